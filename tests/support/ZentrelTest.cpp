@@ -1,0 +1,44 @@
+#include "tests/support/ZentrelTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Home.h"
+#include "platform/foundation/SharedInstances.h"
+#include "tests/support/TestHooks.h"
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string tmpl = (fs::temp_directory_path() / "zentrel-test-XXXXXX").string();
+  char* made = mkdtemp(tmpl.data());
+  path_ = made ? made : tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void ZentrelTest::SetUp() {
+  std::string tmpl = (fs::temp_directory_path() / "zentrel-home-XXXXXX").string();
+  char* made = mkdtemp(tmpl.data());
+  ASSERT_NE(made, nullptr);
+  home_ = made;
+  SharedInstances::resetAll();
+  Home::setRoot(home_);
+  Clock::pin(Date(kPinnedNow));
+  testhooks::pinZone("UTC");
+}
+
+void ZentrelTest::TearDown() {
+  SharedInstances::resetAll();
+  testhooks::pinZone("UTC");
+  Clock::unpin();
+  Home::setRoot("");
+  std::error_code ec;
+  fs::remove_all(home_, ec);
+}
+
+void ZentrelTest::setZone(const std::string& olsonName) { testhooks::pinZone(olsonName); }

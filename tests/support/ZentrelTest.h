@@ -1,0 +1,36 @@
+// Base fixture for every test: a fresh temporary device home, the clock pinned at a known
+// instant (2026-03-02 09:00:00 UTC, a Monday), the zone pinned, and every shared instance reset
+// before and after the case.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/foundation/Date.h"
+
+class ZentrelTest : public ::testing::Test {
+ protected:
+  static constexpr double kPinnedNow = 1772442000.0;  // 2026-03-02T09:00:00Z
+  void SetUp() override;
+  void TearDown() override;
+
+  // Pins the process zone for the case (restored on tear-down), e.g. "Europe/Berlin".
+  void setZone(const std::string& olsonName);
+  std::string home() const { return home_; }
+
+ private:
+  std::string home_;
+};
+
+// A unique empty temporary folder that is removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
