@@ -1,0 +1,95 @@
+// One connection to an SQLite file: statements with bound "?" arguments, result sets,
+// exclusive transactions, savepoints and a cache of prepared statements. Every connection waits
+// for a busy file (another process writing) up to its busy timeout before failing.
+// Not thread-safe: one thread at a time, normally through a DatabaseQueue.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/sqlite/ResultSet.h"
+#include "platform/sqlite/SqlValue.h"
+
+struct sqlite3;
+class Statement;
+
+class Database {
+ public:
+  static constexpr const char* kErrorDomain = "Database";
+  static constexpr int kDefaultBusyTimeoutMs = 5000;
+
+  enum class OpenMode { kCreate, kExistingOnly, kReadOnly };
+
+  // Opens (and with kCreate makes) the file. nullptr and *error on failure. A file that exists
+  // but is not a database opens; the first statement then fails with "file is not a database".
+  static std::unique_ptr<Database> open(const std::string& path, Error* error = nullptr,
+                                        OpenMode mode = OpenMode::kCreate);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // Runs a statement for its effect; false (and the failure logged) when it fails.
+  bool executeUpdate(const std::string& sql, const SqlArgs& args = {});
+  // Runs a query; an invalid ResultSet when it cannot be prepared or bound.
+  ResultSet executeQuery(const std::string& sql, const SqlArgs& args = {});
+  // Runs several ";"-separated statements without arguments (schema scripts).
+  bool executeStatements(const std::string& sql);
+  // The first column of the first row; absent when there is no row, it is NULL or the query fails.
+  std::optional<int64_t> int64ForQuery(const std::string& sql, const SqlArgs& args = {});
+  std::optional<std::string> stringForQuery(const std::string& sql, const SqlArgs& args = {});
+
+  int lastErrorCode() const;
+  std::string lastErrorMessage() const;
+  Error lastError() const;
+  int64_t changes() const;
+  int64_t lastInsertRowId() const;
+
+  void setBusyTimeoutMs(int ms);
+  int busyTimeoutMs() const { return busyTimeoutMs_; }
+
+  // Transactions. Exclusive takes the write lock up front, so two writers never both hold a read
+  // lock and dead-end on upgrade; the busy timeout covers the wait.
+  bool beginExclusiveTransaction();
+  bool beginDeferredTransaction();
+  bool commit();
+  bool rollback();
+  bool inTransaction() const;
+
+  // Savepoints nest inside a transaction or stand alone. The name is an identifier of ours,
+  // never outside text.
+  bool startSavepoint(const std::string& name);
+  bool releaseSavepoint(const std::string& name);
+  bool rollbackToSavepoint(const std::string& name);
+  // Runs block inside a savepoint; rolls it back when the block sets rollback.
+  // Returns true when the savepoint was released with the block's changes.
+  bool inSavepoint(const std::string& name, const std::function<void(bool& rollback)>& block);
+
+  // Schema questions (tests and migrations).
+  bool tableExists(const std::string& table);
+  bool columnExists(const std::string& table, const std::string& column);
+  std::vector<std::string> columnNames(const std::string& table);
+
+  void setShouldCacheStatements(bool on);
+  void clearCachedStatements();
+
+  // Result sets hand their statement back here when they close.
+  void releaseStatement(const std::shared_ptr<Statement>& stmt);
+
+ private:
+  Database(sqlite3* handle, std::string path);
+  std::shared_ptr<Statement> prepare(const std::string& sql);
+  void logFailure(const std::string& sql) const;
+
+  sqlite3* db_;
+  std::string path_;
+  int busyTimeoutMs_ = 0;
+  bool cacheStatements_ = true;
+  std::unordered_map<std::string, std::vector<std::shared_ptr<Statement>>> cache_;
+};

@@ -1,0 +1,57 @@
+#include "platform/sqlite/DatabaseQueue.h"
+
+#include <spdlog/spdlog.h>
+
+std::unique_ptr<DatabaseQueue> DatabaseQueue::open(const std::string& path, Error* error,
+                                                   Database::OpenMode mode) {
+  auto db = Database::open(path, error, mode);
+  if (!db) return nullptr;
+  return std::make_unique<DatabaseQueue>(std::move(db));
+}
+
+bool DatabaseQueue::enter(Error* error) {
+  if (isCurrentThreadInside()) {
+    spdlog::error("Database queue re-entered from its own block; the inner call is refused");
+    return setError(error, Error{Database::kErrorDomain, 1, "Database queue re-entered",
+                                 "A database operation was called from inside another one"});
+  }
+  return true;
+}
+
+bool DatabaseQueue::inDatabase(const std::function<void(Database&)>& block) {
+  if (!enter(nullptr)) return false;
+  std::lock_guard lock(mutex_);
+  owner_.store(std::this_thread::get_id());
+  block(*db_);
+  owner_.store(std::thread::id());
+  return true;
+}
+
+bool DatabaseQueue::inTransaction(const std::function<void(Database&, bool&)>& block,
+                                  Error* error) {
+  if (!enter(error)) return false;
+  std::lock_guard lock(mutex_);
+  owner_.store(std::this_thread::get_id());
+  struct Leave {
+    std::atomic<std::thread::id>& owner;
+    ~Leave() { owner.store(std::thread::id()); }
+  } leave{owner_};
+
+  if (!db_->beginExclusiveTransaction()) {
+    return setError(error, db_->lastError());
+  }
+  bool rollback = false;
+  block(*db_, rollback);
+  if (rollback) {
+    Error cause = db_->lastError();
+    if (db_->inTransaction()) db_->rollback();
+    return setError(error, Error{Database::kErrorDomain, cause.code, "Transaction rolled back",
+                                 cause.failureReason});
+  }
+  if (!db_->commit()) {
+    Error cause = db_->lastError();
+    if (db_->inTransaction()) db_->rollback();
+    return setError(error, cause);
+  }
+  return true;
+}

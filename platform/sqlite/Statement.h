@@ -1,0 +1,47 @@
+// One prepared SQL statement of a Database connection: typed binds by position ("?", 1-based) and
+// typed reads of the current row by column index (0-based). Owned by its Database (which may cache
+// it for reuse); used on the connection's thread only and never after the Database is gone.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Date.h"
+#include "platform/sqlite/SqlValue.h"
+
+struct sqlite3_stmt;
+
+class Statement {
+ public:
+  Statement(sqlite3_stmt* stmt, std::string sql) : stmt_(stmt), sql_(std::move(sql)) {}
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  const std::string& sql() const { return sql_; }
+  int parameterCount() const;
+
+  // Returns the SQLite result code (SQLITE_OK on success).
+  int bind(int index, const SqlValue& value);
+  // Binds every value in order; fails when the count does not match the statement's "?" count.
+  int bindAll(const SqlArgs& args);
+  int step();    // SQLITE_ROW, SQLITE_DONE or an error code
+  void reset();  // resets and clears the bindings
+
+  int columnCount() const;
+  std::string columnName(int index) const;
+  int columnIndex(const std::string& name) const;  // -1 when absent (case-insensitive)
+  bool isNull(int index) const;
+  int64_t int64At(int index) const;                      // NULL reads 0
+  double doubleAt(int index) const;                      // NULL reads 0
+  std::optional<std::string> stringAt(int index) const;  // NULL reads absent
+  std::optional<Date> dateAt(int index) const;           // NULL reads absent; seconds since 1970
+
+  bool inUse() const { return inUse_; }
+  void setInUse(bool v) { inUse_ = v; }
+
+ private:
+  sqlite3_stmt* stmt_;
+  std::string sql_;
+  bool inUse_ = false;
+};
