@@ -1,12 +1,13 @@
 #include "tests/support/TestHooks.h"
 
-#include <cstdlib>
-#include <ctime>
+#include <gtest/gtest.h>
+
+#include "platform/foundation/TimeZone.h"
 
 namespace testhooks {
 void pinZone(const std::string& olsonName) {
-  // Replaced by the platform's TimeZone default once the calendar layer exists.
-  setenv("TZ", olsonName.c_str(), 1);
-  tzset();
+  auto zone = TimeZone::timeZoneWithName(olsonName);
+  ASSERT_TRUE(zone.has_value()) << "unknown time zone " << olsonName;
+  TimeZone::setDefaultTimeZone(*zone);
 }
 }  // namespace testhooks
