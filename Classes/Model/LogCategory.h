@@ -15,7 +15,8 @@ class LogCategory : public SyncObject {
   static constexpr const char* kUnloggedGuid = "unlogged";
   static constexpr const char* kOtherGuid = "other";
   static constexpr uint64_t kUnloggedDarkColor = 0x666666;  // under the "black" theme
-  static constexpr uint64_t kUnloggedLightColor = 0x7F7F7F;  // the platform's 50 % grey
+  // The platform's 50 % grey as a drawn pixel holds it (127.5 rounds up).
+  static constexpr uint64_t kUnloggedLightColor = 0x808080;
 
   ModelKind kind() const override { return ModelKind::LogCategory; }
 
@@ -33,9 +34,9 @@ class LogCategory : public SyncObject {
   static Ref<LogCategory> otherCategory();
 
   std::optional<std::string> name;
-  std::optional<std::string> imageGuid;  // "cat_<n>" resource icon or a custom image's GUID
-  uint64_t color = 0;                    // 0xRRGGBB
-  uint64_t order = 0;                    // manual sort position
+  std::optional<std::string> imageGuid;   // "cat_<n>" resource icon or a custom image's GUID
+  uint64_t color = 0;                     // 0xRRGGBB
+  uint64_t order = 0;                     // manual sort position
   std::optional<std::string> parentGuid;  // enclosing group; absent at the top level
   uint64_t nestingLevel = 0;              // not stored: depth filled when the tree is flattened
   bool archived = false;

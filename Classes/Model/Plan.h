@@ -20,8 +20,8 @@ class Plan {
   // leave the other fields as they are.
   void setPlanType(int32_t type);
 
-  uint64_t plannedDuration = 0;        // seconds (type 1)
-  std::optional<Date> plannedFinish;   // type 2
+  uint64_t plannedDuration = 0;       // seconds (type 1)
+  std::optional<Date> plannedFinish;  // type 2
   // 0 no alert, 1 at the planned end, 2/3/4/5: 1/5/10/15 minutes before.
   int32_t alertTime = 1;
   int32_t alertRepeatInterval = 0;  // repeat every 5*n minutes; 0 none

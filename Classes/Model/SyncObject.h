@@ -30,8 +30,8 @@ class SyncObject {
   virtual bool merge(const SyncObject& other) const;
 
   std::optional<std::string> guid;
-  int32_t syncStatus = 0;  // 1: changed here and still to be sent; 0: in step with the server
-  uint64_t revision = 0;   // the server revision at which the record was last exchanged
+  int32_t syncStatus = 0;        // 1: changed here and still to be sent; 0: in step with the server
+  uint64_t revision = 0;         // the server revision at which the record was last exchanged
   int64_t modifiedRevision = 0;  // carried, never interpreted
   bool deleted = false;          // soft delete; rows are never removed
   std::optional<std::string> globalGuid;  // carried, never interpreted

@@ -35,7 +35,12 @@ enum ActivityMinDuration : int {
   ActivityMinDuration5Minutes = 3,
 };
 enum TimePrecision : int { TimePrecisionSeconds = 0, TimePrecisionMinutes = 1 };
-enum DayFormat : int { DayFormatDDMM = 0, DayFormatMMDD = 1, DayFormatDDMMM = 2, DayFormatMMMDD = 3 };
+enum DayFormat : int {
+  DayFormatDDMM = 0,
+  DayFormatMMDD = 1,
+  DayFormatDDMMM = 2,
+  DayFormatMMMDD = 3
+};
 enum TimeFormat : int { TimeFormat12Hour = 0, TimeFormat24Hour = 1 };
 enum DurationFormat : int {
   DurationFormat0 = 0,
@@ -77,7 +82,11 @@ enum ReportInterval : int {
   ReportIntervalPreviousWeek = 5,
   ReportIntervalPreviousMonth = 6,
 };
-enum BarChartPlotType : int { BarChartPlotTypeHistogram = 0, BarChartPlotTypeLine = 1, BarChartPlotTypeArea = 2 };
+enum BarChartPlotType : int {
+  BarChartPlotTypeHistogram = 0,
+  BarChartPlotTypeLine = 1,
+  BarChartPlotTypeArea = 2
+};
 enum BarChartPlotPeriod : int { BarChartPlotPeriodDay = 0, BarChartPlotPeriodWeek = 1 };
 
 class User {

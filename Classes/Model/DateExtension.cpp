@@ -1,0 +1,86 @@
+#include "Classes/Model/DateExtension.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/SharedInstances.h"
+
+namespace DateExtension {
+
+namespace {
+constexpr CalendarUnits kDayUnits = CalendarUnitYear | CalendarUnitMonth | CalendarUnitDay;
+
+// -1 not computed yet, else 0 or 1.
+std::atomic<int> g24Hour{-1};
+}  // namespace
+
+const Calendar& sharedAutoupdatingCalendar() {
+  static const Calendar calendar = Calendar::autoupdatingCurrentCalendar();
+  return calendar;
+}
+
+Date day(Date date) {
+  const Calendar& cal = sharedAutoupdatingCalendar();
+  return cal.dateFromComponents(cal.components(kDayUnits, date));
+}
+
+Date dayStart(Date date) { return day(date); }
+
+Date dayFinish(Date date) {
+  const Calendar& cal = sharedAutoupdatingCalendar();
+  DateComponents c = cal.components(kDayUnits, date);
+  c.hour = 23;
+  c.minute = 59;
+  c.second = 59;
+  return cal.dateFromComponents(c);
+}
+
+DateComponents dayComponent(Date date) {
+  return sharedAutoupdatingCalendar().components(kDayUnits, date);
+}
+
+DateComponents dayTimeComponent(Date date) {
+  return sharedAutoupdatingCalendar().components(
+      kDayUnits | CalendarUnitHour | CalendarUnitMinute | CalendarUnitSecond, date);
+}
+
+DateComponents weekdayTimeComponents(Date date) {
+  return sharedAutoupdatingCalendar().components(CalendarUnitWeekday | CalendarUnitHour, date);
+}
+
+bool isTheSameDayWithDate(Date date, std::optional<Date> other) {
+  if (!other) return false;
+  return dayComponent(date) == dayComponent(*other);
+}
+
+Date dateByAddingDays(Date date, int64_t days) {
+  if (days == 0) return date;
+  return sharedAutoupdatingCalendar().dateByAddingUnit(CalendarUnitDay, static_cast<long>(days),
+                                                       date);
+}
+
+Date dateWithZeroSeconds(Date date) {
+  const Calendar& cal = sharedAutoupdatingCalendar();
+  return cal.dateFromComponents(
+      cal.components(kDayUnits | CalendarUnitHour | CalendarUnitMinute, date));
+}
+
+Date dateFromComponents(const DateComponents& components) {
+  return sharedAutoupdatingCalendar().dateFromComponents(components);
+}
+
+int64_t daysBetweenDate1(Date a, Date b) { return sharedAutoupdatingCalendar().daysBetween(a, b); }
+
+bool currentLocaleTimeIs24HourFormat() {
+  static std::once_flag registered;
+  std::call_once(registered, [] { SharedInstances::registerReset([] { g24Hour = -1; }); });
+  int cached = g24Hour.load();
+  if (cached < 0) {
+    cached = Locale::currentLocale().timeIs24HourFormat() ? 1 : 0;
+    g24Hour = cached;
+  }
+  return cached == 1;
+}
+
+}  // namespace DateExtension

@@ -1,0 +1,5 @@
+#include "Classes/Model/SyncObject.h"
+
+bool SyncObject::merge(const SyncObject& other) const {
+  return hasGuid() && other.hasGuid() && *guid == *other.guid && deleted == other.deleted;
+}
