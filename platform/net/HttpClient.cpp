@@ -1,7 +1,6 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/SharedInstances.h"
 
 namespace {
@@ -250,7 +250,7 @@ std::pair<HttpResponse, std::optional<Error>> HttpClient::sendSynchronously(
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
-  spdlog::debug("HTTP {} {}", method, path);
+  ZLOG_DEBUG("HTTP {} {}", method, path);
   CURLcode rc = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

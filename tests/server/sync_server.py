@@ -44,7 +44,7 @@ def new_account(email, password, disabled=False, first="", last=""):
         "firstName": first,
         "lastName": last,
         "notify": None,
-        "revision": 0,
+        "revision": 1,  # a new account starts at revision 1; 0 means "never synchronised"
         "rows": {k: {} for k in KINDS},
     }
 
