@@ -1,0 +1,268 @@
+#include "platform/foundation/Localization.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/SharedInstances.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct State {
+  std::mutex mutex;
+  std::string language = Localization::kBaseLanguage;
+  std::string resourceOverride;
+  std::map<std::string, Localization::Table, std::less<>> tables;  // by language
+};
+
+State& state() {
+  static State* s = [] {
+    auto* made = new State();
+    SharedInstances::registerReset([] { Localization::reset(); });
+    return made;
+  }();
+  return *s;
+}
+
+std::string executableDirectory() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string defaultResourceDirectory() {
+  if (const char* env = std::getenv("ZENTREL_RESOURCES"); env && *env) return env;
+#ifdef ZENTREL_RESOURCE_DIR
+  if (std::error_code ec; fs::is_directory(ZENTREL_RESOURCE_DIR, ec)) return ZENTREL_RESOURCE_DIR;
+#endif
+  return (fs::path(executableDirectory()) / "Resources").string();
+}
+
+void appendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// A small cursor over the table text that tracks the line for error messages.
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : s_(text) {
+    if (s_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;  // UTF-8 byte order mark
+  }
+
+  // Skips white space and comments; false on an unterminated comment.
+  bool skip() {
+    for (;;) {
+      while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) advance();
+      if (s_.substr(pos_, 2) == "//") {
+        while (pos_ < s_.size() && s_[pos_] != '\n') advance();
+      } else if (s_.substr(pos_, 2) == "/*") {
+        size_t end = s_.find("*/", pos_ + 2);
+        if (end == std::string_view::npos) return fail("unterminated comment");
+        while (pos_ < end + 2) advance();
+      } else {
+        return true;
+      }
+    }
+  }
+
+  bool atEnd() const { return pos_ >= s_.size(); }
+  bool peek(char c) const { return pos_ < s_.size() && s_[pos_] == c; }
+  bool expect(char c) {
+    if (!peek(c)) return fail(std::string("expected '") + c + "'");
+    advance();
+    return true;
+  }
+
+  // A quoted string with escapes, or a bare word of letters, digits and "_.-".
+  bool token(std::string& out) {
+    out.clear();
+    if (!peek('"')) {
+      while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) ||
+                                  s_[pos_] == '_' || s_[pos_] == '.' || s_[pos_] == '-')) {
+        out += s_[pos_];
+        advance();
+      }
+      return out.empty() ? fail("expected a string") : true;
+    }
+    advance();
+    while (pos_ < s_.size() && s_[pos_] != '"') {
+      char c = s_[pos_];
+      advance();
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (pos_ >= s_.size()) break;
+      char e = s_[pos_];
+      advance();
+      switch (e) {
+        case 'n':
+          out += '\n';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '\'':
+          out += '\'';
+          break;
+        case 'U':
+        case 'u': {
+          uint32_t cp = 0;
+          for (int i = 0; i < 4; ++i) {
+            if (pos_ >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[pos_]))) {
+              return fail("bad \\U escape");
+            }
+            cp = cp * 16 + std::stoul(std::string(1, s_[pos_]), nullptr, 16);
+            advance();
+          }
+          appendUtf8(out, cp);
+          break;
+        }
+        default:
+          out += e;
+          break;  // an unknown escape stands for the character itself
+      }
+    }
+    if (pos_ >= s_.size()) return fail("unterminated string");
+    advance();  // closing quote
+    return true;
+  }
+
+  bool fail(const std::string& what) {
+    error = "line " + std::to_string(line_) + ": " + what;
+    return false;
+  }
+
+  std::string error;
+
+ private:
+  void advance() {
+    if (s_[pos_] == '\n') ++line_;
+    ++pos_;
+  }
+  std::string_view s_;
+  size_t pos_ = 0;
+  int line_ = 1;
+};
+
+// Loads and merges every table of one language; later files (by name) win on duplicate keys.
+Localization::Table loadLanguage(const std::string& dir, const std::string& language) {
+  Localization::Table table;
+  fs::path folder = fs::path(dir) / (language + ".lproj");
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return table;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".strings") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!Localization::parseStrings(text.str(), table, &error)) {
+      ZLOG_WARN("Strings table {} is damaged at {}", file.string(), error);
+    }
+  }
+  return table;
+}
+}  // namespace
+
+bool Localization::parseStrings(std::string_view text, Table& into, std::string* error) {
+  Parser p(text);
+  std::string key, value;
+  for (;;) {
+    if (!p.skip()) break;
+    if (p.atEnd()) return true;
+    if (!p.token(key) || !p.skip()) break;
+    if (p.peek(';')) {  // `"key";` stands for `"key" = "key";`
+      p.expect(';');
+      into[key] = key;
+      continue;
+    }
+    if (!p.expect('=') || !p.skip() || !p.token(value) || !p.skip() || !p.expect(';')) break;
+    into[key] = value;
+  }
+  if (error) *error = p.error;
+  return false;
+}
+
+std::string Localization::localizedString(std::string_view key) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  const std::string dir =
+      s.resourceOverride.empty() ? defaultResourceDirectory() : s.resourceOverride;
+  for (const std::string& language : {s.language, std::string(kBaseLanguage)}) {
+    auto it = s.tables.find(language);
+    if (it == s.tables.end()) it = s.tables.emplace(language, loadLanguage(dir, language)).first;
+    if (auto found = it->second.find(key); found != it->second.end()) return found->second;
+  }
+  return std::string(key);
+}
+
+std::string Localization::language() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.language;
+}
+
+void Localization::setLanguage(const std::string& language) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.language = language.empty() ? kBaseLanguage : language;
+}
+
+std::string Localization::resourceDirectory() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.resourceOverride.empty() ? defaultResourceDirectory() : s.resourceOverride;
+}
+
+void Localization::setResourceDirectory(const std::string& path) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.resourceOverride = path;
+  s.tables.clear();
+}
+
+void Localization::reset() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.language = kBaseLanguage;
+  s.resourceOverride.clear();
+  s.tables.clear();
+}
