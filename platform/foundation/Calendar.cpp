@@ -347,7 +347,9 @@ bool Calendar::rangeOfUnit(CalendarUnit unit, Date* startDate, double* interval,
       toStartOfDay(*cal);
       start = timeOf(*cal);
       add(*cal, unit == CalendarUnitYear ? UCAL_YEAR : UCAL_MONTH,
-          unit == CalendarUnitMonth ? 1 : unit == CalendarUnitQuarter ? 3 : 1);
+          unit == CalendarUnitMonth     ? 1
+          : unit == CalendarUnitQuarter ? 3
+                                        : 1);
       toStartOfDay(*cal);
       end = timeOf(*cal);
       break;
@@ -378,8 +380,8 @@ Calendar::Range Calendar::rangeOfUnit(CalendarUnit smaller, CalendarUnit larger,
     return {1, actualMax(UCAL_DAY_OF_YEAR)};
   }
   if (smaller == CalendarUnitMonth && larger == CalendarUnitYear) return {1, 12};
-  if (smaller == CalendarUnitWeekday && (larger == CalendarUnitWeekOfYear ||
-                                         larger == CalendarUnitWeekOfMonth)) {
+  if (smaller == CalendarUnitWeekday &&
+      (larger == CalendarUnitWeekOfYear || larger == CalendarUnitWeekOfMonth)) {
     return {1, 7};
   }
   if (smaller == CalendarUnitHour && larger == CalendarUnitDay) return {0, 24};
@@ -401,8 +403,8 @@ long Calendar::daysBetween(Date a, Date b) const {
 }
 
 bool Calendar::isDate(Date a, Date inSameDayAsDate) const {
-  constexpr CalendarUnits kDay = CalendarUnitEra | CalendarUnitYear | CalendarUnitMonth |
-                                 CalendarUnitDay;
+  constexpr CalendarUnits kDay =
+      CalendarUnitEra | CalendarUnitYear | CalendarUnitMonth | CalendarUnitDay;
   return components(kDay, a) == components(kDay, inSameDayAsDate);
 }
 
@@ -435,8 +437,7 @@ std::vector<std::string> Calendar::monthSymbols() const {
 std::vector<std::string> Calendar::shortMonthSymbols() const {
   int32_t n = 0;
   auto s = symbolsFor(locale());
-  auto* list =
-      s->getMonths(n, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
+  auto* list = s->getMonths(n, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
   return symbols(list, n, 0);
 }
 std::vector<std::string> Calendar::standaloneMonthSymbols() const {

@@ -7,20 +7,34 @@ namespace {
 template <class Components>
 auto fieldFor(Components& c, CalendarUnit unit) -> decltype(&c.year) {
   switch (unit) {
-    case CalendarUnitEra: return &c.era;
-    case CalendarUnitYear: return &c.year;
-    case CalendarUnitMonth: return &c.month;
-    case CalendarUnitDay: return &c.day;
-    case CalendarUnitHour: return &c.hour;
-    case CalendarUnitMinute: return &c.minute;
-    case CalendarUnitSecond: return &c.second;
-    case CalendarUnitNanosecond: return &c.nanosecond;
-    case CalendarUnitWeekday: return &c.weekday;
-    case CalendarUnitWeekdayOrdinal: return &c.weekdayOrdinal;
-    case CalendarUnitQuarter: return &c.quarter;
-    case CalendarUnitWeekOfMonth: return &c.weekOfMonth;
-    case CalendarUnitWeekOfYear: return &c.weekOfYear;
-    case CalendarUnitYearForWeekOfYear: return &c.yearForWeekOfYear;
+    case CalendarUnitEra:
+      return &c.era;
+    case CalendarUnitYear:
+      return &c.year;
+    case CalendarUnitMonth:
+      return &c.month;
+    case CalendarUnitDay:
+      return &c.day;
+    case CalendarUnitHour:
+      return &c.hour;
+    case CalendarUnitMinute:
+      return &c.minute;
+    case CalendarUnitSecond:
+      return &c.second;
+    case CalendarUnitNanosecond:
+      return &c.nanosecond;
+    case CalendarUnitWeekday:
+      return &c.weekday;
+    case CalendarUnitWeekdayOrdinal:
+      return &c.weekdayOrdinal;
+    case CalendarUnitQuarter:
+      return &c.quarter;
+    case CalendarUnitWeekOfMonth:
+      return &c.weekOfMonth;
+    case CalendarUnitWeekOfYear:
+      return &c.weekOfYear;
+    case CalendarUnitYearForWeekOfYear:
+      return &c.yearForWeekOfYear;
   }
   return nullptr;
 }

@@ -19,11 +19,16 @@ using icubridge::toUtf8;
 namespace {
 icu::DateFormat::EStyle icuStyle(DateFormatterStyle s) {
   switch (s) {
-    case DateFormatterStyle::None: return icu::DateFormat::kNone;
-    case DateFormatterStyle::Short: return icu::DateFormat::kShort;
-    case DateFormatterStyle::Medium: return icu::DateFormat::kMedium;
-    case DateFormatterStyle::Long: return icu::DateFormat::kLong;
-    case DateFormatterStyle::Full: return icu::DateFormat::kFull;
+    case DateFormatterStyle::None:
+      return icu::DateFormat::kNone;
+    case DateFormatterStyle::Short:
+      return icu::DateFormat::kShort;
+    case DateFormatterStyle::Medium:
+      return icu::DateFormat::kMedium;
+    case DateFormatterStyle::Long:
+      return icu::DateFormat::kLong;
+    case DateFormatterStyle::Full:
+      return icu::DateFormat::kFull;
   }
   return icu::DateFormat::kNone;
 }
@@ -204,8 +209,8 @@ std::optional<Date> DateFormatter::dateFromString(const std::string& text) const
 std::vector<std::string> DateFormatter::monthSymbols() const {
   std::lock_guard lock(impl_->mutex);
   int32_t n = 0;
-  auto* list = impl_->current().getDateFormatSymbols()->getMonths(
-      n, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
+  auto* list = impl_->current().getDateFormatSymbols()->getMonths(n, icu::DateFormatSymbols::FORMAT,
+                                                                  icu::DateFormatSymbols::WIDE);
   return toStrings(list, n, 0);
 }
 std::vector<std::string> DateFormatter::shortMonthSymbols() const {

@@ -97,8 +97,8 @@ TEST_F(CalendarTest, WeekOfYearAcrossTheYearEnd) {
 TEST_F(CalendarTest, StartOfWeekMonthAndYear) {
   struct Case {
     int firstWeekday;
-    long y, m, d;           // the date (15:30 local)
-    long sy, sm, sd;        // expected start of its week
+    long y, m, d;     // the date (15:30 local)
+    long sy, sm, sd;  // expected start of its week
   };
   const Case weeks[] = {
       {1, 2025, 12, 31, 2025, 12, 28},  // Wednesday, weeks from Sunday
@@ -106,7 +106,7 @@ TEST_F(CalendarTest, StartOfWeekMonthAndYear) {
       {1, 2026, 3, 1, 2026, 3, 1},      // a Sunday starts its own week
       {2, 2026, 3, 1, 2026, 2, 23},     // but ends a Monday week
       {2, 2026, 3, 2, 2026, 3, 2},
-      {7, 2026, 1, 2, 2025, 12, 27},    // weeks from Saturday, across the year end
+      {7, 2026, 1, 2, 2025, 12, 27},  // weeks from Saturday, across the year end
   };
   for (const auto& c : weeks) {
     Calendar cal = calendarIn("Europe/Berlin", c.firstWeekday);
@@ -129,7 +129,8 @@ TEST_F(CalendarTest, StartOfWeekMonthAndYear) {
   EXPECT_EQ(start, local(cal, 2026, 1, 1));
   EXPECT_EQ(length, 365 * 86400.0);
   EXPECT_EQ(cal.startOfUnit(CalendarUnitDay, mid), local(cal, 2026, 3, 15));
-  EXPECT_EQ(cal.rangeOfUnit(CalendarUnitDay, CalendarUnitMonth, local(cal, 2024, 2, 10)).length, 29);
+  EXPECT_EQ(cal.rangeOfUnit(CalendarUnitDay, CalendarUnitMonth, local(cal, 2024, 2, 10)).length,
+            29);
   EXPECT_EQ(cal.rangeOfUnit(CalendarUnitDay, CalendarUnitMonth, mid).length, 31);
 }
 
@@ -140,8 +141,8 @@ TEST_F(CalendarTest, DaylightSavingDaysLast23And25Hours) {
     double hours;
   };
   const Case cases[] = {
-      {"Europe/Berlin", 2026, 3, 29, 23},    {"Europe/Berlin", 2026, 10, 25, 25},
-      {"America/New_York", 2026, 3, 8, 23},  {"America/New_York", 2026, 11, 1, 25},
+      {"Europe/Berlin", 2026, 3, 29, 23},   {"Europe/Berlin", 2026, 10, 25, 25},
+      {"America/New_York", 2026, 3, 8, 23}, {"America/New_York", 2026, 11, 1, 25},
       {"Europe/Berlin", 2026, 3, 2, 24},
   };
   for (const auto& c : cases) {

@@ -102,7 +102,7 @@ TEST_F(FormatterTest, LocaleConventions) {
   struct Case {
     const char* locale;
     bool is24Hour;
-    const char* monthDayTemplate;  // "MMMd"
+    const char* monthDayTemplate;    // "MMMd"
     const char* hourMinuteTemplate;  // "jmm"
   };
   const Case cases[] = {
@@ -180,8 +180,7 @@ TEST_F(FormatterTest, NumbersByLocale) {
         f.setMinimumFractionDigits(c.fractionDigits);
         f.setMaximumFractionDigits(c.fractionDigits);
       }
-      EXPECT_EQ(f.stringFromNumber(c.value),
-                std::string(locale) == "en_US" ? c.enUS : c.deDE)
+      EXPECT_EQ(f.stringFromNumber(c.value), std::string(locale) == "en_US" ? c.enUS : c.deDE)
           << locale << " " << c.value;
     }
   }
