@@ -309,7 +309,7 @@ bool Calendar::rangeOfUnit(CalendarUnit unit, Date* startDate, double* interval,
     case CalendarUnitHour: {
       double into = fraction(date) + get(*cal, UCAL_SECOND);
       if (unit != CalendarUnitSecond) into += 60.0 * get(*cal, UCAL_MINUTE);
-      // Offsets of a whole number of hours keep the local hour aligned with the instant's.
+      // Back to the local boundary, so +05:30 zones get their own hours.
       start = date.dateByAddingTimeInterval(-into);
       end = start.dateByAddingTimeInterval(unit == CalendarUnitSecond   ? 1
                                            : unit == CalendarUnitMinute ? 60

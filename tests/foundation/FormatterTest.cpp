@@ -132,9 +132,10 @@ TEST_F(FormatterTest, LocaleConventions) {
   EXPECT_EQ(styled.stringFromDate(nov10), "10 Nov.");
 }
 
-TEST_F(FormatterTest, OneFormatterPerThreadAndASharedOne) {
+TEST_F(FormatterTest, OneFormatterPerThreadAndSharedOnes) {
   DateFormatter shared("yyyy-MM-dd HH:mm");
   shared.setTimeZone(zone("UTC"));
+  const Calendar sharedCalendar = Calendar::autoupdatingCurrentCalendar();
   std::vector<std::thread> threads;
   std::vector<int> wrong(4, 0);
   const char* zones[] = {"Europe/Berlin", "America/New_York", "Asia/Tokyo", "UTC"};
@@ -146,6 +147,9 @@ TEST_F(FormatterTest, OneFormatterPerThreadAndASharedOne) {
       for (int i = 0; i < 200; ++i) {
         if (own.stringFromDate(Date(kPinnedNow)) != expected[t]) ++wrong[t];
         if (shared.stringFromDate(Date(kPinnedNow)) != "2026-03-02 09:00") ++wrong[t];
+        if (sharedCalendar.daysBetween(Date(kPinnedNow), Date(kPinnedNow + i * 86400.0)) != i) {
+          ++wrong[t];
+        }
       }
     });
   }
