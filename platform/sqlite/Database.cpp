@@ -1,8 +1,8 @@
 #include "platform/sqlite/Database.h"
 
-#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include "platform/foundation/Log.h"
 #include "platform/sqlite/Statement.h"
 
 namespace {
@@ -32,7 +32,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, Error* error, 
   if (rc != SQLITE_OK) {
     std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
     sqlite3_close_v2(handle);
-    spdlog::error("Could not open database at \"{}\": {}", path, message);
+    ZLOG_ERROR("Could not open database at \"{}\": {}", path, message);
     setError(error, Error{kErrorDomain, rc, "Could not open database", message});
     return nullptr;
   }
@@ -86,7 +86,7 @@ void Database::releaseStatement(const std::shared_ptr<Statement>& stmt) {
 }
 
 void Database::logFailure(const std::string& sql) const {
-  spdlog::error("Database error {}: \"{}\" in \"{}\"", lastErrorCode(), lastErrorMessage(), sql);
+  ZLOG_ERROR("Database error {}: \"{}\" in \"{}\"", lastErrorCode(), lastErrorMessage(), sql);
 }
 
 bool Database::executeUpdate(const std::string& sql, const SqlArgs& args) {
@@ -95,8 +95,8 @@ bool Database::executeUpdate(const std::string& sql, const SqlArgs& args) {
   bool ok = false;
   int rc = stmt->bindAll(args);
   if (rc != SQLITE_OK) {
-    spdlog::error("Database error {}: {} arguments for {} parameters in \"{}\"", rc, args.size(),
-                  stmt->parameterCount(), sql);
+    ZLOG_ERROR("Database error {}: {} arguments for {} parameters in \"{}\"", rc, args.size(),
+               stmt->parameterCount(), sql);
   } else {
     do {
       rc = stmt->step();
@@ -113,8 +113,8 @@ ResultSet Database::executeQuery(const std::string& sql, const SqlArgs& args) {
   if (!stmt) return ResultSet();
   int rc = stmt->bindAll(args);
   if (rc != SQLITE_OK) {
-    spdlog::error("Database error {}: {} arguments for {} parameters in \"{}\"", rc, args.size(),
-                  stmt->parameterCount(), sql);
+    ZLOG_ERROR("Database error {}: {} arguments for {} parameters in \"{}\"", rc, args.size(),
+               stmt->parameterCount(), sql);
     releaseStatement(stmt);
     return ResultSet();
   }
@@ -125,7 +125,7 @@ bool Database::executeStatements(const std::string& sql) {
   char* message = nullptr;
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
   if (rc != SQLITE_OK) {
-    spdlog::error("Database error {}: \"{}\" in \"{}\"", rc, message ? message : "", sql);
+    ZLOG_ERROR("Database error {}: \"{}\" in \"{}\"", rc, message ? message : "", sql);
   }
   sqlite3_free(message);
   return rc == SQLITE_OK;

@@ -1,6 +1,6 @@
 #include "platform/sqlite/DatabaseQueue.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/foundation/Log.h"
 
 std::unique_ptr<DatabaseQueue> DatabaseQueue::open(const std::string& path, Error* error,
                                                    Database::OpenMode mode) {
@@ -11,7 +11,7 @@ std::unique_ptr<DatabaseQueue> DatabaseQueue::open(const std::string& path, Erro
 
 bool DatabaseQueue::enter(Error* error) {
   if (isCurrentThreadInside()) {
-    spdlog::error("Database queue re-entered from its own block; the inner call is refused");
+    ZLOG_ERROR("Database queue re-entered from its own block; the inner call is refused");
     return setError(error, Error{Database::kErrorDomain, 1, "Database queue re-entered",
                                  "A database operation was called from inside another one"});
   }

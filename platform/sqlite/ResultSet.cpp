@@ -1,8 +1,8 @@
 #include "platform/sqlite/ResultSet.h"
 
-#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include "platform/foundation/Log.h"
 #include "platform/sqlite/Database.h"
 #include "platform/sqlite/Statement.h"
 
@@ -35,8 +35,8 @@ bool ResultSet::next() {
   done_ = true;
   if (rc != SQLITE_DONE) {
     error_ = true;
-    spdlog::error("Database error {}: \"{}\" in \"{}\"", rc,
-                  db_ ? db_->lastErrorMessage() : std::string(), stmt_->sql());
+    ZLOG_ERROR("Database error {}: \"{}\" in \"{}\"", rc,
+               db_ ? db_->lastErrorMessage() : std::string(), stmt_->sql());
   }
   return false;
 }

@@ -1,0 +1,232 @@
+// The data-access object over the one SQLite file "database.sqlite" in the app-group container.
+// It alone creates and migrates the schema (to version 24), and every read and write of activity
+// types, activities, intervals, goals and the sync bookkeeping goes through it.
+//
+// Not a singleton: the composition root makes one with the file's path and hands it to the
+// services. Thread-safe: every operation runs as one exclusive transaction on the DAO's serial
+// queue and blocks its caller until done. Operations taking `Database& db, bool& rollback` run
+// inside a transaction the caller already opened on dbQueue() (sync apply, backup restore) and
+// must only be called from such a block; calling any other DAO operation from inside a queue
+// block is refused (it fails) instead of deadlocking.
+//
+// Every write returns whether it was stored; a failing statement is logged and its transaction
+// rolled back. When the file could not be opened or migrated, openError() says why, writes fail
+// and reads return nothing.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Classes/Model/CategoryGroup.h"
+#include "Classes/Model/DateRange.h"
+#include "Classes/Model/Goal.h"
+#include "Classes/Model/LogCategory.h"
+#include "Classes/Model/TimeInterval.h"
+#include "Classes/Model/TimeLog.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Ref.h"
+
+class Database;
+class DatabaseQueue;
+class ResultSet;
+class SqlValue;
+class WatchSyncReset;
+
+// Per-type totals over live rows (the statistics service copies them into its own record).
+struct CategoryTotals {
+  int64_t duration = 0;  // seconds, sum of finish - start
+  int64_t numberOfIntervals = 0;
+  int64_t numberOfActivities = 0;
+};
+
+class DAO {
+ public:
+  static constexpr const char* kFileName = "database.sqlite";
+  static constexpr const char* kErrorDomain = "DAO";
+  static constexpr int kLastVersion = 24;
+  // Error codes of openError() and of failed operations.
+  static constexpr long kErrorNotOpened = 1;  // the file could not be opened
+  static constexpr long kErrorMigration = 2;  // opening or a migration step failed
+  static constexpr long kErrorStatement = 3;  // a statement of an operation failed
+  static constexpr long kErrorNotFound = 4;   // the row to change is not stored (or deleted)
+
+  // The decoded filesystem path of "database.sqlite" in the app-group container.
+  static std::string defaultPath();
+
+  // Creates the file's folder, opens the file (creating it when missing) and brings its schema
+  // to version 24. Never fails outright: see openError().
+  explicit DAO(const std::string& path);
+  ~DAO();
+  DAO(const DAO&) = delete;
+  DAO& operator=(const DAO&) = delete;
+
+  // --- Opening state ---
+  const std::string& path() const { return path_; }
+  // The queue of the DAO's one connection; null when the file could not be opened.
+  DatabaseQueue* dbQueue() const { return dbQueue_.get(); }
+  int currentVersion() const { return currentVersion_; }  // user_version as found on opening
+  int lastVersion() const { return kLastVersion; }
+  bool needMigration() const { return currentVersion_ < kLastVersion; }
+  // False when the file could not be opened or migrated; openError() then tells why.
+  bool isReady() const { return dbQueue_ && !openError_; }
+  const std::optional<Error>& openError() const { return openError_; }
+  // Which interval time columns readers take: true start/finish, false the whole-minute copies.
+  bool secondsPrecision() const { return secondsPrecision_; }
+  void setSecondsPrecision(bool on) { secondsPrecision_ = on; }
+  // The watch bridge, told to resend everything after a sync result that deleted all data.
+  void setWatchSyncReset(std::shared_ptr<WatchSyncReset> bridge) { watchSyncReset_ = bridge; }
+
+  // A new, unsaved type with a new GUID and these values (order 0, no parent).
+  static Ref<LogCategory> categoryWithName(const std::string& name, uint64_t color,
+                                           const std::string& image);
+
+  // --- Activity types and groups ---
+  std::vector<Ref<LogCategory>> categories();     // not deleted, by order_num
+  std::vector<Ref<LogCategory>> allCategories();  // deleted included (their flag not read)
+  std::vector<Ref<LogCategory>> categories(bool includeDeleted);
+  bool saveCategory(const Ref<LogCategory>& category);
+  bool saveCategory(const Ref<LogCategory>& category, Database& db, bool& rollback);
+  bool updateCategory(const Ref<LogCategory>& category);
+  bool updateCategory(const Ref<LogCategory>& category, Database& db, bool& rollback);
+  bool updateOrders(const std::vector<Ref<LogCategory>>& categories);  // order_num 1, 2, 3, ...
+  bool removeCategorySilently(const Ref<LogCategory>& category, Error* error = nullptr);
+  // Removes every type or none; *error names the first type that failed.
+  bool removeCategoriesSilently(const std::vector<Ref<LogCategory>>& categories,
+                                Error* error = nullptr);
+  uint64_t maxOrder();           // deleted rows included; 0 for no rows
+  int64_t numberOfCategories();  // rows not deleted (types and groups, archived included)
+
+  // --- Activities ---
+  std::vector<Ref<TimeLog>> currentActivities();  // running and paused, intervals newest first
+  // The activity (also when deleted) with its live intervals; absent when not stored.
+  Ref<TimeLog> timeLogByGUID(const std::string& guid);
+  Ref<TimeLog> timeLogByGUIDIncludingDeleted(const std::string& guid);
+  Ref<TimeLog> timeLogByGUIDIncludingDeleted(const std::string& guid, Database& db, bool& rollback);
+  // Live activities of the type that have live intervals, by GUID. The paged form counts
+  // activities (each comes back whole, on one page only).
+  std::vector<Ref<TimeLog>> logsForCategory(const Ref<LogCategory>& category);
+  std::vector<Ref<TimeLog>> logsForCategory(const Ref<LogCategory>& category, uint64_t limit,
+                                            uint64_t offset);
+  // Most recently updated activities, deleted ones included (`deleted` does not filter).
+  std::vector<Ref<TimeLog>> lastActivitiesLimit(uint64_t limit, uint64_t offset, bool deleted);
+  std::vector<std::string> lastDeletedActivities(uint64_t count);  // GUIDs, newest first
+  bool saveLog(const Ref<TimeLog>& log);
+  bool saveLog(const Ref<TimeLog>& log, Database& db, bool& rollback);
+  bool updateLog(const Ref<TimeLog>& log);
+  // The activity's live intervals by GUID (guid, range, logGuid, syncStatus).
+  std::map<std::string, Ref<TimeInterval>> intervalsForLogGuid(const std::string& logGuid,
+                                                               Database& db);
+  bool removeLogSilently(const Ref<TimeLog>& log);
+
+  // --- Intervals ---
+  // Live intervals overlapping the range (absent: any time) of the types (empty: any type),
+  // newest start first.
+  std::vector<Ref<TimeInterval>> dateIntervalsForDateRange(
+      const Ref<DateRange>& range, const std::vector<std::string>& categories);
+  std::vector<Ref<TimeInterval>> dateIntervalsForDateRange(const Ref<DateRange>& range);
+  // At most 500 live intervals of live types whose type name or comments contain the text
+  // literally (any case), newest first.
+  std::vector<Ref<TimeInterval>> dateIntervalsForSearchString(const std::string& text);
+  std::vector<Ref<TimeInterval>> lastIntervalsForTypes(const std::vector<std::string>& categories,
+                                                       uint64_t limit);
+  // Updates the interval's row, or inserts it under a new GUID (set on the object) with its
+  // activity's type and comment.
+  bool saveOrUpdateInterval(const Ref<TimeInterval>& interval);
+  bool removeTimeInterval(const Ref<TimeInterval>& interval);
+
+  // --- Counts and totals ---
+  int64_t numberOfActivities();
+  int64_t numberOfIntervals();
+  CategoryTotals totalStatisticsForCategories(const std::vector<std::string>& categories);
+
+  // --- Whole database (inside the caller's transaction) ---
+  // Sync delete-all: intervals, activities, types, goals and goal links.
+  bool deleteAll(Database& db, bool& rollback);
+  // Backup restore: intervals, activities and types; goals and their links stay.
+  bool deleteActivitiesAndTypes(Database& db, bool& rollback);
+
+  // --- Sync reads: rows changed here (sync_status 1) or newer than the revision ---
+  std::vector<Ref<LogCategory>> categoriesForSync(int64_t revision);
+  std::vector<Ref<TimeLog>> logsForSync(int64_t revision);
+  std::vector<Ref<TimeInterval>> timeIntervalsForSync(int64_t revision);
+  std::vector<Ref<Goal>> goalsForSync(int64_t revision);
+
+  // --- Revisions and write times ---
+  int64_t maxRevision();  // over the four tables
+  int64_t maxCategoriesRevisionInDb(Database& db, bool& rollback);
+  int64_t maxLogsRevisionInDb(Database& db, bool& rollback);
+  int64_t maxIntervalsRevisionInDb(Database& db, bool& rollback);
+  int64_t maxGoalsRevisionInDb(Database& db, bool& rollback);
+  int64_t maxUpdated();  // latest updated_on over types, activities and intervals
+
+  // --- Writing a sync result (one transaction: all or nothing) ---
+  bool syncTypesToUpdateOnServer(const std::vector<Ref<LogCategory>>& typesToUpdateOnServer,
+                                 const std::vector<Ref<LogCategory>>& typesToUpdateOnClient,
+                                 const std::vector<Ref<TimeLog>>& activitiesToUpdateOnServer,
+                                 const std::vector<Ref<TimeLog>>& activitiesToUpdateOnClient,
+                                 const std::vector<Ref<TimeInterval>>& intervalsToUpdateOnServer,
+                                 const std::vector<Ref<TimeInterval>>& intervalsToUpdateOnClient,
+                                 const std::vector<Ref<Goal>>& goalsToUpdateOnServer,
+                                 const std::vector<Ref<Goal>>& goalsToUpdateOnClient,
+                                 bool deleteAll, int64_t syncRevision);
+  bool syncCategory(const Ref<LogCategory>& category, Database& db, bool& rollback);
+  bool syncCategory(const Ref<LogCategory>& category, bool checkIfExist, Database& db,
+                    bool& rollback);
+  bool syncActivity(const Ref<TimeLog>& log, Database& db, bool& rollback);
+  bool syncActivity(const Ref<TimeLog>& log, bool checkIfExist, Database& db, bool& rollback);
+  bool syncInterval(const Ref<TimeInterval>& interval, Database& db, bool& rollback);
+  bool syncInterval(const Ref<TimeInterval>& interval, bool checkIfExist, Database& db,
+                    bool& rollback);
+  bool syncGoal(const Ref<Goal>& goal, Database& db, bool& rollback);
+  bool syncGoal(const Ref<Goal>& goal, bool checkIfExist, Database& db, bool& rollback);
+  bool categoryExists(const std::string& guid, Database& db, bool& rollback);
+  bool activityExists(const std::string& guid, Database& db, bool& rollback);
+  bool intervalExists(const std::string& guid, Database& db, bool& rollback);
+  bool goalExists(const std::string& guid, Database& db, bool& rollback);
+
+  // After a first sync: marks in step, at `revision`, the activities and intervals that were
+  // sent (GUIDs given) and not written since the upload snapshot (updated_on <= snapshot).
+  // Rows written meanwhile keep sync_status 1.
+  bool updateActivitiesAndIntervalsRevision(int64_t revision, int64_t snapshotUpdatedOn,
+                                            const std::vector<std::string>& sentActivityGuids,
+                                            const std::vector<std::string>& sentIntervalGuids);
+  // Sign-out: every row of the four tables back to never synchronised.
+  bool unsync();
+
+  // --- Goals ---
+  std::vector<Ref<Goal>> goals();  // not deleted, by order
+  bool saveGoal(const Ref<Goal>& goal);
+  // Updates a live goal and replaces its type links; fails (not found) for a deleted or unknown
+  // goal and never undeletes one.
+  bool updateGoal(const Ref<Goal>& goal);
+  bool removeGoal(const Ref<Goal>& goal);
+
+ private:
+  void open();
+  bool runOpening(Database& db, bool& rollback);
+  bool migrate(Database& db, bool& rollback);
+  void initCategories(Database& db);
+  bool saveDefaultCategory(const Ref<LogCategory>& category, Database& db);
+
+  // Runs a write as one transaction; false when not ready, refused, failed or rolled back.
+  bool write(const char* what, const std::function<bool(Database& db, bool& rollback)>& block);
+  // Runs a read as one transaction; does nothing when not ready.
+  void read(const std::function<void(Database& db)>& block);
+
+  std::vector<Ref<TimeLog>> timeLogsForResultSet(ResultSet& rs);
+  Ref<DateRange> rangeFrom(ResultSet& rs, int start, int finish, int startM, int finishM) const;
+  std::vector<Ref<TimeInterval>> intervalList(Database& db, const std::string& sql,
+                                              const std::vector<SqlValue>& args);
+  bool insertGoalLinks(const Ref<Goal>& goal, Database& db);
+
+  std::string path_;
+  std::unique_ptr<DatabaseQueue> dbQueue_;
+  int currentVersion_ = 0;
+  bool secondsPrecision_ = false;
+  std::optional<Error> openError_;
+  std::shared_ptr<WatchSyncReset> watchSyncReset_;
+};
