@@ -28,7 +28,7 @@ class HttpClientTest : public ZentrelTest {
 
 TEST_F(HttpClientTest, SendsBasicAuthAcceptAndJsonBody) {
   auto [resp, err] =
-      client().sendSynchronously("POST", "sync/applyChanges", R"({"updateRevision":0})");
+      client().sendSynchronously("POST", "sync/applyChanges", R"({"updateRevision":1})");
   ASSERT_FALSE(err) << err->description;
   EXPECT_EQ(resp.statusCode, 200);
   EXPECT_TRUE((*resp.json)["success"].get<bool>());
@@ -37,7 +37,7 @@ TEST_F(HttpClientTest, SendsBasicAuthAcceptAndJsonBody) {
   EXPECT_EQ(log[0]["headers"]["Accept"], "application/json");
   EXPECT_EQ(log[0]["headers"]["Content-Type"], "application/json");
   EXPECT_EQ(log[0]["headers"]["Authorization"], "Basic YW5uQGV4YW1wbGUuY29tOnMzY3JldCBwYXNz");
-  EXPECT_EQ(log[0]["body"], R"({"updateRevision":0})");
+  EXPECT_EQ(log[0]["body"], R"({"updateRevision":1})");
 }
 
 TEST_F(HttpClientTest, FailuresCarryResponseAndUrlErrorCodes) {

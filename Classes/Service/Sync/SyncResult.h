@@ -21,6 +21,9 @@ class SyncResult {
 
   uint64_t clientRevision = 0;  // 0 on the first synchronisation after sign-out
   uint64_t syncRevision = 0;    // the server revision the download reported
+  // The latest local write time when the client changes were collected: after a first
+  // synchronisation only rows not written since are marked in step.
+  int64_t collectedMaxUpdated = 0;
   Ref<SyncChanges> clientChanges;
   Ref<SyncChanges> serverChanges;
   std::map<std::string, Ref<SyncMergeConflict>> conflicts;     // open

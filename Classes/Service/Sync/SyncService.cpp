@@ -1,0 +1,560 @@
+#include "Classes/Service/Sync/SyncService.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Classes/Model/SettingsKeys.h"
+#include "Classes/Model/SyncSettings.h"
+#include "Classes/Model/User.h"
+#include "Classes/Service/DAO.h"
+#include "Classes/Service/Sync/SyncMerger.h"
+#include "Classes/Service/UserService.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
+#include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
+
+namespace K = SettingsKeys;
+
+namespace {
+
+Error syncError(long code, const std::string& description, const std::string& reason = "") {
+  return Error{"", code, description, reason};
+}
+
+Error cancelledError() {
+  return syncError(999, SyncService::kCancelledDescription, SyncService::kCancelledDescription);
+}
+
+// The shared account item: the account name is the item's account, the password its secret.
+struct StoredAccount {
+  std::string username;
+  std::string password;
+};
+
+std::optional<StoredAccount> storedAccount() {
+  auto accounts = Keychain::accountsForService(K::kAccountItemIdentifier);
+  if (accounts.empty()) return std::nullopt;
+  StoredAccount a{accounts.front(), ""};
+  if (auto pw = Keychain::passwordForService(K::kAccountItemIdentifier, a.username)) {
+    a.password = *pw;
+  }
+  return a;
+}
+
+int accountStatus() {
+  auto user = UserService::sharedInstance().user();
+  return user ? user->accountStatus() : 0;
+}
+
+Value valueOf(const HttpResponse& response) {
+  Value v;
+  JSON::readJSON(response.body, &v);
+  return v;
+}
+
+// A non-negative integer revision that is not 0, or none.
+std::optional<int64_t> usableRevision(const Value& v) {
+  if (!v.isInteger() || v.asInteger() <= 0) return std::nullopt;
+  return v.asInteger();
+}
+
+void post(const char* name) { NotificationCenter::defaultCenter().post(name); }
+
+template <class T>
+std::vector<std::string> guidsOf(const std::vector<Ref<T>>& rows) {
+  std::vector<std::string> out;
+  for (const auto& r : rows) {
+    if (r && r->hasGuid()) out.push_back(*r->guid);
+  }
+  return out;
+}
+
+template <class T>
+void logList(const char* side, const char* what, const std::vector<Ref<T>>& rows, bool withGuids) {
+  if (rows.empty()) return;
+  ZLOG_INFO("Number of changed {} on {}: {}", what, side, rows.size());
+  if (withGuids && rows.size() < 5) {
+    std::string list;
+    for (const auto& r : rows) {
+      if (!list.empty()) list += ", ";
+      list += r->guid ? r->guid->substr(0, 8) : std::string();
+    }
+    ZLOG_INFO("Guids: {}", list);
+  }
+}
+
+void logChanges(const char* side, const SyncChanges& c) {
+  logList(side, "intervals", c.timeIntervals, true);
+  logList(side, "activities", c.logs, true);
+  logList(side, "categories", c.categories, false);
+  logList(side, "goals", c.goals, false);
+}
+
+}  // namespace
+
+SyncService& SyncService::sharedInstance() {
+  static SyncService* instance = [] {
+    auto* s = new SyncService();
+    SharedInstances::registerReset([s] {
+      std::lock_guard<std::mutex> lock(s->taskMutex_);
+      if (s->download_) s->download_->cancel();
+      s->download_.reset();
+      s->dao_.reset();
+      s->syncInfo_.reset();
+      s->syncingSilently_ = false;
+      s->needsCancel_ = false;
+      s->syncingMaxUpdated_ = 0;
+      s->syncedAfterStart_ = false;
+      s->syncScheduled_ = false;
+      if (s->startTimer_) s->startTimer_->invalidate();
+      if (s->retryTimer_) s->retryTimer_->invalidate();
+      s->startTimer_.reset();
+      s->retryTimer_.reset();
+    });
+    return s;
+  }();
+  return *instance;
+}
+
+void SyncService::setDAO(Ref<DAO> dao) { dao_ = std::move(dao); }
+
+// --- Clients -----------------------------------------------------------------------------------
+
+std::string SyncService::serverAddress() {
+  return UserDefaults::standardUserDefaults().stringForKey(kServerAddressKey).value_or("");
+}
+
+void SyncService::setServerAddress(const std::string& address) {
+  UserDefaults::standardUserDefaults().setObject(Value(address), kServerAddressKey);
+}
+
+HttpClient SyncService::getClient() const {
+  HttpClient client(serverAddress());
+  client.setDefaultHeader("Accept", "application/json");
+  return client;
+}
+
+HttpClient SyncService::getAuthorizedClient() const {
+  HttpClient client = getClient();
+  if (auto account = storedAccount()) client.setBasicAuth(account->username, account->password);
+  return client;
+}
+
+std::optional<Error> SyncService::mapAuthFailure(const HttpResponse& response, const Error& error) {
+  if (response.statusCode != 401) return error;
+  if (response.headerField("authentication_fail_reason") == "disabled") {
+    return syncError(402, "Account not verified");
+  }
+  ZLOG_ERROR("Invalid login/password");
+  if (auto account = storedAccount()) {
+    Keychain::setPassword("", K::kAccountItemIdentifier, account->username);
+  }
+  return syncError(401, "Invalid login/password");
+}
+
+// --- Download and merge ------------------------------------------------------------------------
+
+void SyncService::getChangesAndMerge(ResultHandler handler) {
+  const int64_t r = revision();
+  auto result = std::make_shared<SyncResult>();
+  result->clientRevision = static_cast<uint64_t>(r);
+  ZLOG_INFO("Revision on client: {}", r);
+  HttpClient client = getAuthorizedClient();
+  client.setDelivery(HttpClient::Delivery::OnTransferThread);
+  auto dao = dao_;
+  auto fail = [handler](Error e) {
+    DispatchQueue::main().async([handler, e] { handler(nullptr, e); });
+  };
+  auto task = client.GET(
+      "sync/changes/" + std::to_string(r),
+      [this, r, result, dao, handler, fail](const HttpResponse& response,
+                                            const std::optional<Error>& error) {
+        if (error) {
+          if (error->code == -999 && error->domain == HttpClient::kErrorDomain) {
+            return fail(cancelledError());
+          }
+          return fail(*mapAuthFailure(response, *error));
+        }
+        ZLOG_INFO("Pushing changes");
+        Error readError;
+        auto server = SyncChanges::initWithDictionary(response.body, &readError);
+        if (!server) {
+          ZLOG_ERROR("Error while reading changes from server: {}", readError.failureReason);
+          return fail(readError);
+        }
+        result->serverChanges = server;
+        result->syncRevision = server->revision;
+        const auto s = static_cast<int64_t>(server->revision);
+        if (s < r) {
+          ZLOG_ERROR(
+              "Something wrong: server revision is less than client. It's possible server had "
+              "serious issue");
+        }
+        ZLOG_INFO("Revision on server: {}", s);
+        logChanges("Server", *server);
+        if (!dao) return fail(syncError(1, "Could not read local changes"));
+        result->collectedMaxUpdated = dao->maxUpdated();
+        auto& local = *result->clientChanges;
+        local.categories = dao->categoriesForSync(s);
+        local.logs = dao->logsForSync(s);
+        local.timeIntervals = dao->timeIntervalsForSync(s);
+        local.goals = dao->goalsForSync(s);
+        logChanges("Client", local);
+        SyncMerger().merge(*result);
+        handler(result, std::nullopt);
+      });
+  std::lock_guard<std::mutex> lock(taskMutex_);
+  download_ = task;
+}
+
+void SyncService::getChanges(ResultHandler handler) {
+  auto result = std::make_shared<SyncResult>();
+  result->clientRevision = static_cast<uint64_t>(revision());
+  ZLOG_INFO("Revision on client: {}", 0);
+  getAuthorizedClient().GET(
+      "sync/changes/0",
+      [this, result, handler](const HttpResponse& response, const std::optional<Error>& error) {
+        if (error) return handler(nullptr, mapAuthFailure(response, *error));
+        Error readError;
+        auto server = SyncChanges::initWithDictionary(response.body, &readError);
+        if (!server) return handler(nullptr, readError);
+        result->serverChanges = server;
+        result->syncRevision = server->revision;
+        logChanges("Server", *server);
+        result->clientChanges = std::make_shared<SyncChanges>();
+        if (saveResult(result, static_cast<int64_t>(server->revision), /*deleteAll=*/true)) {
+          post(kSyncFinishedNotification);
+          handler(nullptr, std::nullopt);
+        } else {
+          handler(nullptr, syncError(1, "Could not save data"));
+        }
+      });
+}
+
+// --- Upload and store --------------------------------------------------------------------------
+
+void SyncService::postResults(Ref<SyncResult> result, ReplyHandler handler) {
+  getAuthorizedClient().POST(
+      "sync/applyChanges", result->toJSON(),
+      [this, result, handler](const HttpResponse& response, const std::optional<Error>& error) {
+        if (error) {
+          if (response.statusCode == 401) {
+            ZLOG_INFO("Sync: server returned 401 after push");
+            return handler(Value(), mapAuthFailure(response, *error));
+          }
+          ZLOG_INFO("Sync: server returned error after push");
+          return handler(Value(), error);
+        }
+        storeAndReply(result, valueOf(response), handler);
+      });
+}
+
+void SyncService::storeAndReply(const Ref<SyncResult>& result, const Value& reply,
+                                ReplyHandler handler) {
+  const bool cancelled = needsCancel_;
+  if (!reply["success"].asBool()) {
+    ZLOG_INFO("Sync: server returned failure after push");
+    if (cancelled) return handler(Value(), cancelledError());
+    const char* text = "Server returned success = false";
+    return handler(Value(), syncError(1, text, text));
+  }
+  // The server accepted the upload: its revision must be stored even when a newer local change
+  // asked to cancel, or the next run would pair rows with their own echo.
+  auto n = usableRevision(reply["data"]["syncRevision"]);
+  if (!n) {
+    const char* text = "Server returned success without a usable revision";
+    return handler(Value(), syncError(1, text, text));
+  }
+  if (!saveResult(result, *n)) {
+    ZLOG_INFO("Sync: saveResults fail after push");
+    const char* text = "Server returned success but could not save data";
+    return handler(Value(), syncError(1, text, text));
+  }
+  ZLOG_INFO("Sync: saveResults success after push");
+  post(kSyncFinishedNotification);
+  if (cancelled) return handler(Value(), cancelledError());
+  handler(reply, std::nullopt);
+}
+
+bool SyncService::saveResult(const Ref<SyncResult>& result, int64_t syncRevision, bool deleteAll) {
+  if (!dao_ || !result) return false;
+  std::lock_guard<std::mutex> lock(storeMutex_);
+  auto typesServer = result->typesToUpdateOnServer();
+  auto typesClient = result->typesToUpdateOnClientOnly();
+  auto logsServer = result->logsToUpdateOnServer();
+  auto logsClient = result->logsToUpdateOnClientOnly();
+  auto intervalsServer = result->intervalsToUpdateOnServer();
+  auto intervalsClient = result->intervalsToUpdateOnClientOnly();
+  auto goalsServer = result->goalsToUpdateOnServer();
+  auto goalsClient = result->goalsToUpdateOnClientOnly();
+  bool ok = dao_->syncTypesToUpdateOnServer(typesServer, typesClient, logsServer, logsClient,
+                                            intervalsServer, intervalsClient, goalsServer,
+                                            goalsClient, deleteAll, syncRevision);
+  if (ok) {
+    if (result->clientRevision == 0) {
+      dao_->updateActivitiesAndIntervalsRevision(syncRevision, result->collectedMaxUpdated,
+                                                 guidsOf(logsServer), guidsOf(intervalsServer));
+    }
+    saveRevision(syncRevision);
+    ZLOG_INFO("Saved sync data");
+  }
+  if (!typesServer.empty() || !typesClient.empty()) post(kCategoryUpdatedNotification);
+  if (!logsServer.empty() || !logsClient.empty() || !intervalsServer.empty() ||
+      !intervalsClient.empty()) {
+    post(kLogAddedNotification);
+  }
+  if (!goalsServer.empty() || !goalsClient.empty()) post(kGoalUpdatedNotification);
+  return ok;
+}
+
+// --- Silent synchronisation --------------------------------------------------------------------
+
+bool SyncService::syncNeeded() {
+  auto user = UserService::sharedInstance().user();
+  return user && user->accountStatus() == 1 && syncInfo()->syncRevision != 0 &&
+         !(user->syncOptions && user->syncOptions->frequency == SyncFrequencyManual);
+}
+
+void SyncService::syncSilently() {
+  syncedAfterStart_ = true;
+  if (!syncNeeded() || !dao_) return;
+  if (syncingSilently_) {
+    if (needsCancel_ || dao_->maxUpdated() != syncingMaxUpdated_) {
+      needsCancel_ = true;
+      ZLOG_WARN("Syncing already. Skip new sync and set needsCancel to true");
+    } else {
+      ZLOG_WARN("Trying to sync with the same maxUpdated: {}. Skip it without cancelling",
+                static_cast<int64_t>(syncingMaxUpdated_));
+    }
+    return;
+  }
+  syncingMaxUpdated_ = dao_->maxUpdated();
+  syncingSilently_ = true;
+  DispatchQueue::global().async([this] {
+    ZLOG_INFO("Syncing silently");
+    getChangesAndMerge([this](Ref<SyncResult> result, std::optional<Error> error) {
+      if (error) return silentDownloadFailed(*error);
+      silentMerged(result);
+    });
+  });
+}
+
+void SyncService::silentDownloadFailed(const Error& error) {
+  if (error.code == 999) {
+    ZLOG_ERROR("Sync cancelled");
+    needsCancel_ = false;
+    syncingSilently_ = false;
+    scheduleRetry();
+    return;
+  }
+  ZLOG_ERROR("Error while getting changes from server: {}", error.description);
+  int32_t status = LastSyncStatusFailed;
+  if (error.code == 401) {
+    status = LastSyncStatusWrongPassword;
+  } else if (error.code == 402) {
+    ZLOG_INFO("Account not activated");
+    status = LastSyncStatusNotActivated;
+  }
+  finishSilent(status, /*postError=*/false, /*postFinished=*/false);
+}
+
+void SyncService::silentMerged(const Ref<SyncResult>& result) {
+  // On the background queue.
+  if (needsCancel_) {
+    needsCancel_ = false;
+    syncingSilently_ = false;
+    return;
+  }
+  if (!result->conflicts.empty()) {
+    DispatchQueue::main().async([this] {
+      ZLOG_INFO("Conflicts found while syncing");
+      finishSilent(LastSyncStatusConflicts, /*postError=*/true, false);
+    });
+    return;
+  }
+  if (!result->clientChanges->hasChanges() && !result->serverChanges->hasChanges()) {
+    DispatchQueue::main().async([this] {
+      ZLOG_INFO("Nothing changed during sync");
+      finishSilent(LastSyncStatusSuccess, false, false);
+    });
+    return;
+  }
+  postResults(result, [this](Value, std::optional<Error> error) {
+    if (!error) {
+      ZLOG_INFO("Synced successfully");
+      return finishSilent(LastSyncStatusSuccess, false, /*postFinished=*/true);
+    }
+    ZLOG_ERROR("Error occured while pushing data: {}", error->description);
+    int32_t status = LastSyncStatusFailed;
+    if (error->code == 401) status = LastSyncStatusWrongPassword;
+    if (error->code == 402) {
+      ZLOG_INFO("Account not activated");
+      status = LastSyncStatusNotActivated;
+    }
+    if (error->code == 999) {
+      ZLOG_ERROR("Sync cancelled");
+      scheduleRetry();
+    }
+    finishSilent(status, /*postError=*/error->code != 999, false);
+  });
+}
+
+void SyncService::finishSilent(int32_t status, bool postError, bool postFinished) {
+  auto info = syncInfo();
+  info->lastSyncTime = Date::now();
+  info->lastSyncStatus = status;
+  saveSyncInfo(info);
+  resetSyncInfo();
+  if (postError) post(kSilentSyncErrorNotification);
+  if (postFinished) post(kSilentSyncFinishedNotification);
+  needsCancel_ = false;
+  syncingSilently_ = false;
+}
+
+void SyncService::scheduleRetry() {
+  if (retryTimer_) retryTimer_->invalidate();
+  retryTimer_ = Timer::scheduledTimerWithTimeInterval(10, false, [this] { syncSilently(); });
+}
+
+void SyncService::cancel() {
+  needsCancel_ = true;
+  std::lock_guard<std::mutex> lock(taskMutex_);
+  if (download_) download_->cancel();
+}
+
+void SyncService::scheduleSyncOnStart() {
+  if (syncScheduled_) return;
+  startTimer_ = Timer::scheduledTimerWithTimeInterval(10, false, [this] { syncOnStart(); });
+  syncScheduled_ = true;
+}
+
+void SyncService::syncOnStart() {
+  if (!syncedAfterStart_) syncSilently();
+}
+
+void SyncService::resetSyncOnStart() {
+  syncScheduled_ = false;
+  syncedAfterStart_ = false;
+}
+
+// --- Account requests --------------------------------------------------------------------------
+
+void SyncService::loginWithUsername(const std::string& username, const std::string& password,
+                                    UserHandler handler) {
+  HttpClient client = getClient();
+  client.setBasicAuth(username, password);
+  client.GET("sync/userInfo", [this, username, password, handler](
+                                  const HttpResponse& response, const std::optional<Error>& error) {
+    if (error) return handler(nullptr, mapAuthFailure(response, *error));
+    Value reply = valueOf(response);
+    saveUsername(username, password);
+    auto user = std::make_shared<User>();
+    user->username = username;
+    user->password = password;
+    if (reply["firstName"].isString()) user->firstName = reply["firstName"].asString();
+    if (reply["lastName"].isString()) user->lastName = reply["lastName"].asString();
+    handler(user, std::nullopt);
+  });
+}
+
+void SyncService::accountRequest(const std::string& path, const Value& body, bool authorized,
+                                 const Ref<User>& user, UserHandler handler) {
+  HttpClient client = authorized ? getAuthorizedClient() : getClient();
+  client.POST(path, JSON::writeJSON(body),
+              [user, handler](const HttpResponse& response, const std::optional<Error>& error) {
+                if (error) return handler(nullptr, error);
+                Value reply = valueOf(response);
+                if (reply["success"].asBool()) return handler(user, std::nullopt);
+                std::string reason = reply["reason"].asString();
+                handler(nullptr, syncError(403, reason, reason));
+              });
+}
+
+void SyncService::createUser(const Ref<User>& user, UserHandler handler) {
+  Value::Dictionary body{{"email", Value(user->username)},
+                         {"password", Value(user->password)},
+                         {"firstName", Value(user->firstName.value_or(""))},
+                         {"lastName", Value(user->lastName.value_or(""))},
+                         {"subscribe", Value(user->notifyByEmail)}};
+  accountRequest("oauth/register", Value(body), /*authorized=*/false, user, std::move(handler));
+}
+
+void SyncService::deleteUser(const Ref<User>& user, UserHandler handler) {
+  Value::Dictionary body{{"email", Value(user->username)}};
+  accountRequest("sync/deleteAccount", Value(body), true, user, std::move(handler));
+}
+
+void SyncService::updateNotifications(const Ref<User>& user, UserHandler handler) {
+  Value::Dictionary body{{"email", Value(user->username)}, {"notify", Value(user->notifyByEmail)}};
+  accountRequest(user->notifyByEmail ? "oauth/api/user/subscribe" : "oauth/api/user/unsubscribe",
+                 Value(body), true, user, std::move(handler));
+}
+
+void SyncService::getServerSyncInfo(ReplyHandler handler) {
+  getAuthorizedClient().GET("sync/userInfo", [this, handler](const HttpResponse& response,
+                                                             const std::optional<Error>& error) {
+    if (error) return handler(Value(), mapAuthFailure(response, *error));
+    handler(valueOf(response), std::nullopt);
+  });
+}
+
+// --- Bookkeeping -------------------------------------------------------------------------------
+
+Ref<SyncInfo> SyncService::syncInfo() {
+  if (syncInfo_) return syncInfo_;
+  auto info = std::make_shared<SyncInfo>();
+  if (accountStatus() != 0) {
+    UserDefaults& d = UserDefaults::standardUserDefaults();
+    info->syncRevision = revision();
+    Value date = d.objectForKey(K::kLastSyncDate);
+    if (date.isDate()) info->lastSyncTime = date.asDate();
+    info->lastSyncStatus = static_cast<int32_t>(d.integerForKey(K::kLastSyncStatus));
+  }
+  syncInfo_ = info;
+  return info;
+}
+
+void SyncService::saveSyncInfo(const Ref<SyncInfo>& info) {
+  if (!info || accountStatus() == 0) return;
+  UserDefaults& d = UserDefaults::standardUserDefaults();
+  if (info->lastSyncTime) d.setObject(Value(*info->lastSyncTime), K::kLastSyncDate);
+  d.setInteger(info->lastSyncStatus, K::kLastSyncStatus);
+  d.synchronize();
+}
+
+void SyncService::resetSyncInfo() { syncInfo_.reset(); }
+
+void SyncService::logout() {
+  if (dao_) dao_->unsync();
+  saveRevision(0);
+  UserDefaults& d = UserDefaults::standardUserDefaults();
+  d.removeObjectForKey(K::kLastSyncDate);
+  d.removeObjectForKey(K::kLastSyncStatus);
+  d.synchronize();
+  resetSyncInfo();
+}
+
+int64_t SyncService::revision() const {
+  Value stored = UserDefaults::standardUserDefaults().objectForKey(K::kClientRevision);
+  if (stored.isInteger()) return stored.asInteger();
+  return dao_ ? dao_->maxRevision() : 0;
+}
+
+void SyncService::saveRevision(int64_t revision) {
+  UserDefaults& d = UserDefaults::standardUserDefaults();
+  d.setInteger(revision, K::kClientRevision);
+  d.synchronize();
+}
+
+void SyncService::saveUsername(const std::string& username, const std::string& password) {
+  for (const auto& old : Keychain::accountsForService(K::kAccountItemIdentifier)) {
+    if (old != username) Keychain::deletePasswordForService(K::kAccountItemIdentifier, old);
+  }
+  Keychain::setPassword(password, K::kAccountItemIdentifier, username);
+}

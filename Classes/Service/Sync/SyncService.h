@@ -1,0 +1,145 @@
+// The sync engine and account client. It downloads the server's changes since the client
+// revision, collects this device's changes through the DAO, has them merged (SyncMerger),
+// uploads the result and stores it through the DAO in one transaction; it runs that cycle
+// silently after local edits and on activation, and it makes the account requests.
+//
+// Threads: the public calls and every completion run on the main thread, except that
+// getChangesAndMerge hands a merged result to its handler on a background queue. The download,
+// collection and merge run on the global queue; `syncingSilently` and `needsCancel` are atomic
+// flags shared with it. Storing a result is serialised by one lock.
+//
+// Errors have the empty domain: 1 (upload refused, an unusable reply, or storing failed),
+// 401 (wrong account name or password: the stored password is cleared), 402 (account not
+// activated), 403 (an account request refused, the server's reason as text), 999 (cancelled by a
+// newer local change); transport failures pass unchanged (-1004 when no server answers).
+// The password goes only into the Authorization header; it is never logged.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "Classes/Service/Sync/SyncResult.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Ref.h"
+#include "platform/foundation/Value.h"
+
+class DAO;
+class HttpClient;
+struct HttpResponse;
+class HttpTask;
+class Timer;
+class User;
+
+// The outcome of the last synchronisation, as kept under "lastSyncStatus".
+enum LastSyncStatus : int32_t {
+  LastSyncStatusSuccess = 0,
+  LastSyncStatusWrongPassword = 1,
+  LastSyncStatusNotActivated = 2,
+  LastSyncStatusConflicts = 3,
+  LastSyncStatusFailed = 4,
+};
+
+class SyncInfo {
+ public:
+  std::optional<Date> lastSyncTime;
+  int64_t syncRevision = 0;  // the client revision
+  int32_t lastSyncStatus = LastSyncStatusSuccess;
+};
+
+class SyncService {
+ public:
+  // The standard-defaults key of the sync server's base address ("" until the user's server is
+  // set; then every request fails with an unsupported-address error).
+  static constexpr const char* kServerAddressKey = "syncServerAddress";
+  static constexpr const char* kCancelledDescription = "Sync cancellled";
+
+  using ResultHandler = std::function<void(Ref<SyncResult>, std::optional<Error>)>;
+  using ReplyHandler = std::function<void(Value, std::optional<Error>)>;
+  using UserHandler = std::function<void(Ref<User>, std::optional<Error>)>;
+
+  static SyncService& sharedInstance();
+
+  // Keeps the DAO for all later sync work, replacing any earlier one.
+  void setDAO(Ref<DAO> dao);
+  Ref<DAO> dao() const { return dao_; }
+
+  // --- The clients ---
+  static std::string serverAddress();
+  static void setServerAddress(const std::string& address);
+  // Unauthenticated: base address, "Accept: application/json", JSON bodies.
+  HttpClient getClient() const;
+  // getClient with Basic credentials from the stored account.
+  HttpClient getAuthorizedClient() const;
+
+  // --- Synchronisation ---
+  // Download since the client revision, collect, merge. Success: (result, none) on a background
+  // queue; failure: (none, error) on the main queue.
+  void getChangesAndMerge(ResultHandler handler);
+  // Download the whole account and replace every local row with it; (none, none) on success.
+  void getChanges(ResultHandler handler);
+  // Upload and, when accepted, store the result; main queue.
+  void postResults(Ref<SyncResult> result, ReplyHandler handler);
+  bool saveResult(const Ref<SyncResult>& result, int64_t syncRevision, bool deleteAll = false);
+
+  void syncSilently();
+  bool syncNeeded();
+  void scheduleSyncOnStart();
+  void syncOnStart();
+  void resetSyncOnStart();
+  // Stops the synchronisation under way as a newer local change would: a download in flight is
+  // abandoned (999); a merged result is dropped before upload; an upload already sent is stored
+  // when accepted and then reported as 999.
+  void cancel();
+
+  // --- Account requests ---
+  void loginWithUsername(const std::string& username, const std::string& password,
+                         UserHandler handler);
+  void createUser(const Ref<User>& user, UserHandler handler);
+  void deleteUser(const Ref<User>& user, UserHandler handler);
+  void updateNotifications(const Ref<User>& user, UserHandler handler);
+  void getServerSyncInfo(ReplyHandler handler);
+
+  // --- Bookkeeping ---
+  Ref<SyncInfo> syncInfo();
+  void saveSyncInfo(const Ref<SyncInfo>& info);
+  void resetSyncInfo();
+  // Forgets the sync state: every row marked changed and unsent, client revision 0, the last
+  // sync date and status removed. The keychain is left alone.
+  void logout();
+  // The stored "clientRevision" when present, else the newest revision in the database.
+  int64_t revision() const;
+  void saveRevision(int64_t revision);
+  void saveUsername(const std::string& username, const std::string& password);
+
+  bool isSyncingSilently() const { return syncingSilently_; }
+
+ private:
+  SyncService() = default;
+  friend struct SyncServiceAccess;
+
+  std::optional<Error> mapAuthFailure(const HttpResponse& response, const Error& error);
+  void accountRequest(const std::string& path, const Value& body, bool authorized,
+                      const Ref<User>& user, UserHandler handler);
+  void silentDownloadFailed(const Error& error);
+  void silentMerged(const Ref<SyncResult>& result);
+  void finishSilent(int32_t status, bool postError, bool postFinished);
+  void scheduleRetry();
+  void storeAndReply(const Ref<SyncResult>& result, const Value& reply, ReplyHandler handler);
+
+  Ref<DAO> dao_;
+  Ref<SyncInfo> syncInfo_;
+  std::atomic<bool> syncingSilently_{false};
+  std::atomic<bool> needsCancel_{false};
+  std::atomic<int64_t> syncingMaxUpdated_{0};
+  bool syncedAfterStart_ = false;
+  bool syncScheduled_ = false;
+  Ref<Timer> startTimer_;
+  Ref<Timer> retryTimer_;
+  std::mutex taskMutex_;
+  Ref<HttpTask> download_;
+  std::mutex storeMutex_;  // one store at a time, whichever synchronisation makes it
+};
