@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -16,6 +15,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Home.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/Value.h"
@@ -109,8 +109,11 @@ void setAside() {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   const std::string aside = Keychain::path() + ".corrupt-" + stamp;
   const bool moved = ::rename(Keychain::path().c_str(), aside.c_str()) == 0;
-  std::fprintf(stderr, "Keychain: the store %s could not be read%s\n", Keychain::path().c_str(),
-               moved ? (" and was moved to " + aside).c_str() : "");
+  if (moved)
+    ZLOG_ERROR("The keychain store {} could not be read and was moved to {}", Keychain::path(),
+               aside);
+  else
+    ZLOG_ERROR("The keychain store {} could not be read", Keychain::path());
 }
 
 // Reads the store; an absent file is an empty store. The caller holds gMutex, and the file lock

@@ -15,6 +15,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Home.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SharedInstances.h"
 
@@ -39,8 +40,7 @@ std::map<std::string, Ref<UserDefaults>>& suites() {
 
 void report(const Error& error) {
   // Never values: only the file and what went wrong.
-  std::fprintf(stderr, "UserDefaults: %s (%s)\n", error.description.c_str(),
-               error.failureReason.c_str());
+  ZLOG_ERROR("{} ({})", error.description, error.failureReason);
   std::function<void(const Error&)> observer;
   {
     std::lock_guard lock(gRegistryMutex);

@@ -10,7 +10,7 @@
 //
 // A file that cannot be read or is not a property-list dictionary is never taken as empty and
 // overwritten: it is renamed to "<file>.corrupt-<yyyyMMdd-HHmmss>" and the problem is reported
-// (standard error and the error observer) before the suite continues without it.
+// (the error log and the error observer) before the suite continues without it.
 //
 // Dates are kept to the whole second on disk. Values registered with registerDefaults() answer
 // for absent keys and are never written. One shared object per suite and process; all members are

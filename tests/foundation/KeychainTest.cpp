@@ -9,6 +9,8 @@
 #include "platform/foundation/Home.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/ZentrelTest.h"
@@ -101,6 +103,7 @@ TEST_F(KeychainTest, StoreOpenToOthersIsRefused) {
 
 TEST_F(KeychainTest, SecretsAppearInNoOtherFileAndNoMessage) {
   const std::string secret = "s3cr3t-Pässwörd";
+  auto log = Log::addCaptureLogger();
   testing::internal::CaptureStderr();
   ASSERT_TRUE(Keychain::setPassword(secret, "password", "ann@example.com"));
   UserDefaults::standardUserDefaults().setObject("ann@example.com", "firstName");
@@ -114,6 +117,8 @@ TEST_F(KeychainTest, SecretsAppearInNoOtherFileAndNoMessage) {
   EXPECT_EQ(error.code, Keychain::kDecodeError);
   const std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_EQ(messages.find("s3cr3t"), std::string::npos) << messages;
+  EXPECT_TRUE(log->contains("could not be read"));
+  EXPECT_FALSE(log->contains("s3cr3t"));
   EXPECT_EQ(error.description.find("s3cr3t"), std::string::npos);
 
   // Neither in clear nor in the Base64 form that a property list gives data.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/foundation/Home.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
@@ -198,8 +200,10 @@ TEST_F(UserDefaultsTest, CorruptFileIsSetAsideAndReported) {
       fs::remove(Home::preferences() + "/" + name);
     writeFile(standardPath(), c.content);
 
+    auto log = Log::addCaptureLogger();
     auto& d = UserDefaults::standardUserDefaults();
     EXPECT_TRUE(d.objectForKey("a").isNull());
+    EXPECT_TRUE(log->contains("com.quillmoss.zentrel2.plist could not be used and was moved to"));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].code, UserDefaults::kCorruptFileError);
     const auto aside =
