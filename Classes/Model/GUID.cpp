@@ -1,12 +1,18 @@
 #include "Classes/Model/GUID.h"
 
-#include <cctype>
-
 #include "platform/foundation/UUID.h"
 
 std::string generateGUID() {
-  std::string s = UUID::UUIDString();
   // Identities are compared as exact strings, so upper case is guaranteed here too.
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+  return upperCasedGUID(UUID::UUIDString());
+}
+
+std::string upperCasedGUID(std::string guid) {
+  for (char& c : guid)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return guid;
+}
+
+bool isPresentGUID(const std::optional<std::string>& guid) {
+  return guid.has_value() && !guid->empty();
 }

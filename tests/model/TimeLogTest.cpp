@@ -280,6 +280,11 @@ TEST_F(TimeLogTest, GeneratedGuidsAreUpperCaseUuids) {
     seen.insert(g);
   }
   EXPECT_EQ(seen.size(), 200u);
+
+  EXPECT_EQ(upperCasedGUID("ab-Cd-09-é"), "AB-CD-09-é");
+  EXPECT_FALSE(isPresentGUID(""));
+  EXPECT_FALSE(isPresentGUID(std::nullopt));
+  EXPECT_TRUE(isPresentGUID("A"));
 }
 
 TEST_F(TimeLogTest, PseudoTypes) {
