@@ -106,6 +106,20 @@ class User {
   int accountStatus() const;
   void setAccountStatus(int) {}  // kept for callers that set it; has no effect
 
+  // The shared account keychain item: one generic-password item of the service "password",
+  // whose account attribute is the account name and whose secret is the password. Shared by
+  // every process on the home; the sync service reads it for its authorisation. An item that
+  // cannot be read counts as absent (empty name and password). Thread-safe.
+  struct Account {
+    std::string name;
+    std::string password;
+  };
+  static Account storedAccount();
+  // Writes the name, then the password, into the item.
+  static void storeAccount(const std::string& name, const std::string& password);
+  // Deletes the item; name and password read as empty afterwards.
+  static void resetStoredAccount();
+
   bool runBefore = false;
   std::optional<std::string> userDeviceId;
   int actionOnStartNewActivity = ActionOnStartNewActivityPause;
