@@ -2,8 +2,8 @@
 // Stateless and thread-safe.
 //
 // What the XML form cannot carry: null (writing a Value with a null anywhere fails), dates finer
-// than a whole second (they are written rounded down to the second), and control characters other
-// than tab, line feed and carriage return in strings (they are dropped).
+// than a whole second (they are written rounded down to the second), and in strings NUL (it ends
+// the string) and other control characters than tab, line feed and carriage return (dropped).
 #pragma once
 #include <string>
 #include <string_view>
