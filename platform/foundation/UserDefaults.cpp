@@ -144,14 +144,21 @@ UserDefaults::Stamp UserDefaults::stampOf(const struct stat& st) {
   return stamp;
 }
 
-bool UserDefaults::readFileLocked(Value::Dictionary* out, Stamp* stamp, bool holdingFileLock) {
+UserDefaults::ReadResult UserDefaults::readFileLocked(Value::Dictionary* out, Stamp* stamp,
+                                                      bool holdingFileLock) {
   out->clear();
   *stamp = Stamp();
   int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return true;  // no file yet: nothing stored
-    setAsideLocked(std::string("cannot open: ") + std::strerror(errno), holdingFileLock);
-    return false;
+    const int err = errno;
+    if (err == ENOENT) return ReadResult::Read;  // no file yet: nothing stored
+    if (err == EACCES || err == EPERM)
+      return setAsideLocked(std::string("cannot open: ") + std::strerror(err), holdingFileLock);
+    // Out of descriptors or memory: the file may be fine, so it stays where it is.
+    report(Error::errorWithDomain(kErrorDomain, kReadError,
+                                  "The preferences file " + path_ + " could not be opened",
+                                  std::strerror(err)));
+    return ReadResult::Failed;
   }
   struct stat st {};
   std::string text;
@@ -168,24 +175,22 @@ bool UserDefaults::readFileLocked(Value::Dictionary* out, Stamp* stamp, bool hol
   }
   const int readErrno = errno;
   ::close(fd);
-  if (!ok) {
-    setAsideLocked(std::string("cannot read: ") + std::strerror(readErrno), holdingFileLock);
-    return false;
-  }
+  if (!ok)
+    return setAsideLocked(std::string("cannot read: ") + std::strerror(readErrno), holdingFileLock);
   Value root;
   Error error;
   if (!PropertyList::readXML(text, &root, &error) || !root.isDictionary()) {
-    setAsideLocked(
+    return setAsideLocked(
         error.failureReason.empty() ? "not a dictionary" : "cannot parse: " + error.failureReason,
         holdingFileLock);
-    return false;
   }
   *out = root.asDictionary();
   *stamp = stampOf(st);
-  return true;
+  return ReadResult::Read;
 }
 
-void UserDefaults::setAsideLocked(const std::string& reason, bool holdingFileLock) {
+UserDefaults::ReadResult UserDefaults::setAsideLocked(const std::string& reason,
+                                                      bool holdingFileLock) {
   std::optional<FileLock> lock;
   if (!holdingFileLock) {
     lock.emplace(path_ + ".lock");
@@ -197,9 +202,9 @@ void UserDefaults::setAsideLocked(const std::string& reason, bool holdingFileLoc
       size_t n;
       while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
       std::fclose(f);
-      if (PropertyList::readXML(text, &root) && root.isDictionary()) return;
+      if (PropertyList::readXML(text, &root) && root.isDictionary()) return ReadResult::Failed;
     } else if (errno == ENOENT) {
-      return;
+      return ReadResult::Failed;  // read again on the next access
     }
   }
   std::string aside = path_ + ".corrupt-" + timestamp();
@@ -211,6 +216,7 @@ void UserDefaults::setAsideLocked(const std::string& reason, bool holdingFileLoc
                                     (moved ? " could not be used and was moved to " + aside
                                            : " could not be used nor moved aside"),
                                 reason));
+  return moved ? ReadResult::SetAside : ReadResult::Failed;
 }
 
 void UserDefaults::refreshLocked(bool force) {
@@ -224,7 +230,8 @@ void UserDefaults::refreshLocked(bool force) {
   }
   Value::Dictionary disk;
   Stamp stamp;
-  readFileLocked(&disk, &stamp, false);
+  // On a failed read the last known state stays, and the next access tries again.
+  if (readFileLocked(&disk, &stamp, false) == ReadResult::Failed) return;
   // Changes not written yet stay on top of what the file says.
   for (const auto& [key, change] : pending_) {
     if (change)
@@ -252,7 +259,9 @@ bool UserDefaults::flushLocked(bool durable) {
   // Start from what is on disk now, so that other processes' keys survive.
   Value::Dictionary merged;
   Stamp ignored;
-  readFileLocked(&merged, &ignored, true);
+  // A file that could neither be read nor set aside is never written over.
+  if (readFileLocked(&merged, &ignored, true) == ReadResult::Failed)
+    return fail("the current file cannot be read; the changes are kept for the next write");
   if (pending_.empty()) {
     // Nothing to change: only make sure the file that is there has reached the disk.
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);

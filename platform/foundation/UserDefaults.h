@@ -35,6 +35,7 @@ class UserDefaults {
   static constexpr const char* kErrorDomain = "UserDefaults";
   static constexpr long kCorruptFileError = 1;
   static constexpr long kWriteError = 2;
+  static constexpr long kReadError = 3;  // the file stays; the suite keeps its last known state
 
   static UserDefaults& standardUserDefaults();
   // The shared object of a suite; "" is the standard suite. Empty for a name that cannot be a
@@ -87,11 +88,13 @@ class UserDefaults {
     bool operator==(const Stamp&) const = default;
   };
 
+  enum class ReadResult { Read, SetAside, Failed };
+
   static Stamp stampOf(const struct stat& st);
   void refreshLocked(bool force);
   bool flushLocked(bool durable);
-  bool readFileLocked(Value::Dictionary* out, Stamp* stamp, bool holdingFileLock);
-  void setAsideLocked(const std::string& reason, bool holdingFileLock);
+  ReadResult readFileLocked(Value::Dictionary* out, Stamp* stamp, bool holdingFileLock);
+  ReadResult setAsideLocked(const std::string& reason, bool holdingFileLock);
   const Value* lookupLocked(const std::string& key) const;
 
   const std::string suiteName_;
