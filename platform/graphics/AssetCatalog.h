@@ -1,0 +1,45 @@
+// The application's image resources. Names come from the manifest "assets.txt" in the resource
+// folder's "Images" directory; each is drawn as a deterministic placeholder when first asked for
+// (or read from a PNG file of that name in the same folder, which takes precedence). An unknown
+// name gives nothing. Images are kept per name and scale for the process.
+// The resource folder is $ZENTREL_RESOURCES, else the nearest "Resources" folder holding
+// "Images/assets.txt" above the executable, else above the working directory.
+// Thread-safe.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Ref.h"
+#include "platform/graphics/Image.h"
+
+namespace ui {
+
+class AssetCatalog {
+ public:
+  static AssetCatalog& sharedInstance();
+
+  // Overrides where resources are found ("" returns to the default search).
+  void setResourceDirectory(const std::string& path);
+  std::string resourceDirectory();
+
+  // The image for a name ("x", "x.png", "x@2x" or "x@2x.png"); a name with "@2x" is scale 2,
+  // otherwise `scale`. Empty for a name the catalogue does not know.
+  Ref<Image> imageNamed(const std::string& name, double scale);
+  bool contains(const std::string& name);
+  std::vector<std::string> names();
+
+  // A file path holding the resource "name.type" (for callers that read resource files):
+  // a checked-in file, or the placeholder written once to a folder under the temporary
+  // directory. "" when the name is unknown or the type is not "png".
+  std::string pathForResource(const std::string& name, const std::string& type);
+
+  // Expands the brace patterns of the manifest: "a{1..3}" and "b{x,y,}".
+  static std::vector<std::string> expandPattern(const std::string& pattern);
+
+ private:
+  AssetCatalog() = default;
+  struct State;
+  State& state();
+};
+
+}  // namespace ui

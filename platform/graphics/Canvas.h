@@ -1,0 +1,124 @@
+// A drawing context over a new bitmap of a given size in points and a scale (pixels per point),
+// backed by Cairo: paths, rounded rectangles, arcs, fills and strokes, linear gradients, clipping
+// (to paths and to image masks), transparency layers, blend modes, images (stretched by their cap
+// insets) and the stand-in for text (one box per character, sized by the Font metric model, so
+// drawing never depends on installed fonts). Coordinates are points, origin at the top left.
+// One canvas belongs to one thread at a time.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Ref.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+
+namespace ui {
+
+enum class BlendMode {
+  Normal,
+  Multiply,
+  Screen,
+  Overlay,
+  ColorBurn,
+  Clear,
+  Copy,
+  SourceIn,
+  SourceOut,
+  SourceAtop,
+  DestinationOver,
+  DestinationIn,
+  DestinationOut,
+  DestinationAtop,
+};
+
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+
+// Which corners a rounded rectangle rounds (bit set).
+enum RectCorner : unsigned {
+  kCornerTopLeft = 1,
+  kCornerTopRight = 2,
+  kCornerBottomLeft = 4,
+  kCornerBottomRight = 8,
+  kCornerAll = 15,
+};
+
+class Canvas {
+ public:
+  Canvas(Size size, double scale, bool opaque = false);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  Size size() const { return size_; }
+  double scale() const { return scale_; }
+  // The drawn bitmap; closes any open layers and masks first. The canvas stays usable.
+  Ref<Image> makeImage();
+
+  void save();
+  void restore();
+  void translate(double dx, double dy);
+  void scaleBy(double sx, double sy);
+
+  void setFillColor(const Color& c) { fill_ = c; }
+  void setStrokeColor(const Color& c) { stroke_ = c; }
+  void setLineWidth(double w);
+  void setAlpha(double a) { alpha_ = a; }
+  void setBlendMode(BlendMode mode);
+  // Shadows are accepted and ignored: nothing measures them.
+  void setShadow(Size, double, const Color&) {}
+
+  // Paths (the current path is consumed by fill, stroke and clip).
+  void beginPath();
+  void moveTo(double x, double y);
+  void lineTo(double x, double y);
+  // Angles in radians; clockwise in screen terms (y down) when `clockwise`.
+  void addArc(double cx, double cy, double r, double start, double end, bool clockwise);
+  void addRect(const Rect& r);
+  void addEllipse(const Rect& r);
+  void addRoundedRect(const Rect& r, double radius, unsigned corners = kCornerAll);
+  void closePath();
+  void fillPath(bool evenOdd = false);
+  void strokePath();
+
+  void fillRect(const Rect& r);
+  void strokeRect(const Rect& r);
+  void clearRect(const Rect& r);
+
+  void clip(bool evenOdd = false);
+  void clipToRect(const Rect& r);
+  // Everything drawn until the matching restore() shows only where the image (stretched over
+  // the rectangle) is opaque.
+  void clipToMask(const Rect& r, const Image& mask);
+
+  void beginTransparencyLayer();
+  void endTransparencyLayer();
+
+  // Draws the image over the rectangle with the current blend mode and alpha; an image with cap
+  // insets is stretched in nine parts (corners kept, edges and middle stretched).
+  void drawImage(const Image& image, const Rect& r);
+  // Fills the current clip with a linear gradient; colours are spread evenly when `locations` is
+  // empty. The gradient extends past its ends.
+  void drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations,
+                          Point start, Point end);
+  // One line of text in the rectangle, vertically centred; characters past the width are cut.
+  void drawText(const std::string& text, const Rect& r, const Font& font, const Color& color,
+                TextAlignment alignment = TextAlignment::Left);
+
+ private:
+  struct Impl;
+  void setSource(const Color& c);
+  void drawImagePart(const Image& image, const Rect& srcPx, const Rect& dst);
+  void closeFrame();
+
+  std::unique_ptr<Impl> impl_;
+  Size size_;
+  double scale_;
+  Color fill_ = Color::blackColor();
+  Color stroke_ = Color::blackColor();
+  double alpha_ = 1;
+};
+
+}  // namespace ui

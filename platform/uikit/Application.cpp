@@ -1,0 +1,157 @@
+#include "platform/uikit/Application.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedInstances.h"
+
+namespace ui {
+
+namespace {
+constexpr const char* kWillResignActive = "UIApplicationWillResignActiveNotification";
+constexpr const char* kDidEnterBackground = "UIApplicationDidEnterBackgroundNotification";
+constexpr const char* kWillEnterForeground = "UIApplicationWillEnterForegroundNotification";
+constexpr const char* kWillTerminate = "UIApplicationWillTerminateNotification";
+constexpr const char* kMemoryWarning = "UIApplicationDidReceiveMemoryWarningNotification";
+
+std::string schemeOf(const std::string& url) {
+  auto colon = url.find(':');
+  if (colon == std::string::npos) return "";
+  std::string s = url.substr(0, colon);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+}  // namespace
+
+Application& Application::sharedApplication() {
+  static Application* app = [] {
+    auto* a = new Application();
+    SharedInstances::registerReset([a] {
+      Ref<ApplicationDelegate> old = std::move(a->delegate);
+      *a = Application();
+    });
+    return a;
+  }();
+  return *app;
+}
+
+void Application::post(const char* name) { NotificationCenter::defaultCenter().post(name); }
+
+bool Application::canOpenURL(const std::string& url) const {
+  std::string s = schemeOf(url);
+  if (s.empty()) return false;
+  static const std::set<std::string> builtIn = {"http", "https", "mailto", "tel", "sms"};
+  return builtIn.count(s) > 0 || installedSchemes_.count(s) > 0;
+}
+
+bool Application::openURL(const std::string& url, std::function<void(bool)> completion) {
+  bool ok = canOpenURL(url);
+  if (ok) opened_.push_back(url);
+  if (completion) completion(ok);
+  return ok;
+}
+
+void Application::scheduleLocalNotification(const LocalNotification& n) { scheduled_.push_back(n); }
+
+void Application::presentLocalNotificationNow(const LocalNotification& n) {
+  delivered_.push_back(n);
+  if (state_ == ApplicationState::Active && delegate) delegate->didReceiveLocalNotification(*this, n);
+}
+
+void Application::cancelLocalNotification(const LocalNotification& n) {
+  auto it = std::find(scheduled_.begin(), scheduled_.end(), n);
+  if (it != scheduled_.end()) scheduled_.erase(it);
+}
+
+long Application::beginBackgroundTask(std::function<void()> expiration) {
+  long id = nextTask_++;
+  tasks_.emplace_back(id, std::move(expiration));
+  return id;
+}
+
+void Application::endBackgroundTask(long identifier) {
+  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
+                              [identifier](const auto& t) { return t.first == identifier; }),
+               tasks_.end());
+}
+
+bool Application::launch(const Value& options) {
+  state_ = ApplicationState::Inactive;
+  bool ok = delegate ? delegate->didFinishLaunchingWithOptions(*this, options) : true;
+  becomeActive();
+  return ok;
+}
+
+void Application::resignActive() {
+  if (state_ != ApplicationState::Active) return;
+  if (delegate) delegate->applicationWillResignActive(*this);
+  post(kWillResignActive);
+  state_ = ApplicationState::Inactive;
+}
+
+void Application::becomeActive() {
+  if (state_ == ApplicationState::Active) return;
+  state_ = ApplicationState::Active;
+  if (delegate) delegate->applicationDidBecomeActive(*this);
+  post(kApplicationDidBecomeActiveNotification);
+}
+
+void Application::enterBackground() {
+  if (state_ == ApplicationState::Background) return;
+  resignActive();
+  state_ = ApplicationState::Background;
+  if (delegate) delegate->applicationDidEnterBackground(*this);
+  post(kDidEnterBackground);
+}
+
+void Application::enterForeground() {
+  if (state_ != ApplicationState::Background) return;
+  if (delegate) delegate->applicationWillEnterForeground(*this);
+  post(kWillEnterForeground);
+  state_ = ApplicationState::Inactive;
+  becomeActive();
+}
+
+void Application::terminate() {
+  if (delegate) delegate->applicationWillTerminate(*this);
+  post(kWillTerminate);
+}
+
+void Application::receiveMemoryWarning() {
+  if (delegate) delegate->applicationDidReceiveMemoryWarning(*this);
+  post(kMemoryWarning);
+}
+
+bool Application::receiveURL(const std::string& url, const Value& options) {
+  return delegate ? delegate->openURL(*this, url, options) : false;
+}
+
+void Application::deliverDueNotifications() {
+  Date now = Clock::now();
+  std::vector<LocalNotification> due;
+  for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+    if (!it->fireDate || *it->fireDate <= now) {
+      due.push_back(*it);
+      it = scheduled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& n : due) presentLocalNotificationNow(n);
+}
+
+void Application::runUntilIdle() {
+  RunLoop::main().runUntilIdle();
+  deliverDueNotifications();
+  RunLoop::main().runUntilIdle();
+}
+
+void Application::advanceTime(double seconds) {
+  Clock::advance(seconds);
+  runUntilIdle();
+}
+
+}  // namespace ui

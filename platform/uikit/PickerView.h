@@ -1,0 +1,40 @@
+// A picker of one or more wheels (components) of titled rows, asked from a data source and a
+// delegate (plain callbacks). pick() is the person's choice of a row, which the delegate hears.
+// Main thread only.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/uikit/View.h"
+
+namespace ui {
+
+class PickerView : public View {
+ public:
+  explicit PickerView(Rect frame = Rect(0, 0, 320, 216)) : View(frame) {}
+  std::string kind() const override { return "PickerView"; }
+
+  // Data source and delegate.
+  std::function<int(PickerView&)> numberOfComponents;
+  std::function<int(PickerView&, int component)> numberOfRowsInComponent;
+  std::function<std::string(PickerView&, int row, int component)> titleForRow;
+  std::function<void(PickerView&, int row, int component)> didSelectRow;
+  bool showsSelectionIndicator = true;
+
+  int componentCount();
+  int rowCount(int component);
+  std::string title(int row, int component);
+  void reloadAllComponents();
+  void reloadComponent(int component);
+  // Programmatic selection: the delegate is not told.
+  void selectRow(int row, int component, bool animated = false);
+  int selectedRowInComponent(int component) const;
+  // The person picks a row; false for a row that does not exist.
+  bool pick(int row, int component = 0);
+
+ private:
+  std::vector<int> selected_;
+};
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+// The device screen: bounds in points, scale, the interface idiom and the orientation.
+// rotate() turns the device, swapping width and height, and tells the window's screens.
+// Defaults to a 375 x 667 phone at scale 2. Main thread only.
+#pragma once
+#include "platform/graphics/Geometry.h"
+
+namespace ui {
+
+enum class UserInterfaceIdiom { Phone, Pad };
+enum class InterfaceOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+class Screen {
+ public:
+  static Screen& mainScreen();
+
+  Rect bounds() const;
+  double scale() const { return scale_; }
+  UserInterfaceIdiom idiom() const { return idiom_; }
+  InterfaceOrientation orientation() const { return orientation_; }
+  bool isLandscape() const {
+    return orientation_ == InterfaceOrientation::LandscapeLeft ||
+           orientation_ == InterfaceOrientation::LandscapeRight;
+  }
+
+  // Sets up the device: portrait size, scale and idiom (tests and the shell).
+  void configure(Size portraitSize, double scale, UserInterfaceIdiom idiom);
+  void rotate(InterfaceOrientation orientation);
+
+ private:
+  Screen() = default;
+  Size portrait_{375, 667};
+  double scale_ = 2;
+  UserInterfaceIdiom idiom_ = UserInterfaceIdiom::Phone;
+  InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;
+};
+
+}  // namespace ui

@@ -1,0 +1,376 @@
+#include "platform/uikit/ScreenDump.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/uikit/AlertController.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/DatePicker.h"
+#include "platform/uikit/ImageView.h"
+#include "platform/uikit/Label.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/PickerView.h"
+#include "platform/uikit/ProgressOverlay.h"
+#include "platform/uikit/SegmentedControl.h"
+#include "platform/uikit/Slider.h"
+#include "platform/uikit/Switch.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TableView.h"
+#include "platform/uikit/TextField.h"
+#include "platform/uikit/TextView.h"
+#include "platform/uikit/Window.h"
+
+namespace ui {
+
+namespace {
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+std::string num(int n) { return "#" + std::to_string(n); }
+
+// Texts of the labels, buttons and switches under a view, depth-first, skipping `skip`.
+void collectTexts(View& v, std::vector<std::string>& out, const std::vector<const View*>& skip) {
+  if (v.hidden || std::find(skip.begin(), skip.end(), &v) != skip.end()) return;
+  if (auto* l = dynamic_cast<Label*>(&v)) {
+    if (!l->text.empty()) out.push_back(l->text);
+    return;
+  }
+  if (auto* b = dynamic_cast<Button*>(&v)) {
+    if (!b->currentTitle().empty()) out.push_back("[" + b->currentTitle() + "]");
+    return;
+  }
+  for (auto& s : v.subviews()) collectTexts(*s, out, skip);
+}
+
+std::string accessoryMark(TableViewCellAccessoryType t) {
+  switch (t) {
+    case TableViewCellAccessoryType::None: return "";
+    case TableViewCellAccessoryType::DisclosureIndicator: return " >";
+    case TableViewCellAccessoryType::DetailDisclosureButton: return " (i) >";
+    case TableViewCellAccessoryType::DetailButton: return " (i)";
+    case TableViewCellAccessoryType::Checkmark: return " [x]";
+  }
+  return "";
+}
+
+}  // namespace
+
+ScreenDump::Target ScreenDump::mk(Kind kind, std::vector<std::string> labels,
+                                     std::function<bool()> tap) {
+  Target t;
+  t.kind = kind;
+  t.labels = std::move(labels);
+  t.tap = std::move(tap);
+  return t;
+}
+
+int ScreenDump::add(Target t) {
+  t.number = int(targets_.size()) + 1;
+  targets_.push_back(std::move(t));
+  return targets_.back().number;
+}
+
+void ScreenDump::line(int depth, const std::string& s) {
+  text_ += std::string(size_t(depth) * 2, ' ') + s + "\n";
+}
+
+ScreenDump::ScreenDump(Window& window) {
+  window.layoutIfNeeded();
+  Ref<ViewController> root = window.rootViewController;
+  if (!root) {
+    line(0, "(no screen)");
+    return;
+  }
+  // The topmost screen that is not an alert fills the screen; an alert floats over it.
+  ViewController* base = root.get();
+  AlertController* alert = nullptr;
+  for (ViewController* v = root.get(); v; v = v->presentedViewController().get()) {
+    if (auto* a = dynamic_cast<AlertController*>(v)) {
+      alert = a;
+      break;
+    }
+    base = v;
+  }
+  if (base != root.get()) line(0, "(modal)");
+  controller(*base, 0);
+  if (alert) {
+    std::string head = "[Alert]";
+    if (alert->alertTitle) head += " " + *alert->alertTitle;
+    line(0, head);
+    if (alert->message && !alert->message->empty()) line(1, *alert->message);
+    for (auto& f : alert->textFields()) {
+      TextField* field = f.get();
+      Target t = mk(Kind::Field, {field->placeholder}, [field] { return field->becomeFirstResponder(); });
+      t.field = field;
+      int n = add(std::move(t));
+      line(1, "[field " + field->placeholder + ": \"" + field->text + "\"] " + num(n));
+    }
+    for (auto& a : alert->actions()) {
+      Ref<AlertController> keep = std::static_pointer_cast<AlertController>(alert->shared_from_this());
+      std::string title = a->title;
+      int n = add(mk(Kind::AlertAction, {title}, [keep, title] { return keep->answer(title); }));
+      const char* style = a->style == AlertActionStyle::Cancel        ? " (cancel)"
+                          : a->style == AlertActionStyle::Destructive ? " (destructive)"
+                                                                      : "";
+      line(1, "(" + title + ")" + style + (a->enabled ? "" : " (disabled)") + " " + num(n));
+    }
+  }
+  if (ProgressOverlay::isVisible()) {
+    std::string s = "[Progress] " + ProgressOverlay::status();
+    if (ProgressOverlay::kind() == ProgressOverlay::Kind::Progress) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, " %.0f%%", ProgressOverlay::progress() * 100);
+      s += buf;
+    }
+    line(0, s);
+  }
+}
+
+void ScreenDump::controller(ViewController& vc, int depth) {
+  if (auto* tab = dynamic_cast<TabBarController*>(&vc)) {
+    if (auto sel = tab->selectedViewController()) controller(*sel, depth);
+    if (!tab->isTabBarVisible()) return;
+    std::string bar = "[Tabs]";
+    const auto& tabs = tab->viewControllers();
+    for (int i = 0; i < int(tabs.size()); ++i) {
+      const TabBarItem& item = tabs[size_t(i)]->tabBarItem();
+      std::string title = item.title.empty() ? tabs[size_t(i)]->title() : item.title;
+      TabBarController* t = tab;
+      int n = add(mk(Kind::Tab, {title}, [t, i] { return t->tapTab(i); }));
+      std::string shown = i == tab->selectedIndex() ? "*" + title + "*" : title;
+      if (item.badgeValue) shown += "(" + *item.badgeValue + ")";
+      bar += " " + shown + " " + num(n) + (i + 1 < int(tabs.size()) ? " |" : "");
+    }
+    line(depth, bar);
+    return;
+  }
+  if (auto* nav = dynamic_cast<NavigationController*>(&vc)) {
+    auto top = nav->topViewController();
+    if (!top) return;
+    if (!nav->navigationBarHidden) {
+      std::string bar = "[Nav]";
+      if (auto back = nav->backButtonTitle()) {
+        int n = add(mk(Kind::Back, {"<", "Back", *back}, [nav] { return nav->goBack(); }));
+        bar += " < " + *back + " " + num(n) + " |";
+      }
+      NavigationItem& item = top->navigationItem();
+      auto items = [&](const std::vector<Ref<BarButtonItem>>& list) {
+        for (auto& it : list) {
+          if (it->isSpace()) continue;
+          std::string title = it->displayTitle();
+          Ref<BarButtonItem> keep = it;
+          int n = add(mk(Kind::BarItem, {title}, [keep] { return keep->tap(); }));
+          bar += " [" + title + "]" + (it->enabled ? "" : "(disabled)") + " " + num(n);
+        }
+      };
+      items(item.leftBarButtonItems);
+      std::string title = item.title.empty() ? top->title() : item.title;
+      if (item.titleView) {
+        std::vector<std::string> texts;
+        collectTexts(*item.titleView, texts, {});
+        if (!texts.empty()) title = texts.front();
+        if (auto* b = dynamic_cast<Button*>(item.titleView.get())) {
+          int n = add(mk(Kind::Button, {b->currentTitle()}, [b] { return b->tap(); }));
+          title += " " + num(n);
+        }
+        if (auto* seg = dynamic_cast<SegmentedControl*>(item.titleView.get())) {
+          title.clear();
+          for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
+            std::string st = seg->titleForSegmentAtIndex(i);
+            int n = add(mk(Kind::Segment, {st}, [seg, i] { return seg->select(i); }));
+            title += (int(i) == seg->selectedSegmentIndex ? "*" + st + "*" : st) + " " + num(n) + " ";
+          }
+        }
+      }
+      bar += " \"" + title + "\" |";
+      items(item.rightBarButtonItems);
+      line(depth, bar);
+    }
+    controller(*top, depth);
+    return;
+  }
+  if (!vc.title().empty() && !vc.navigationController()) line(depth, "== " + vc.title() + " ==");
+  view(*vc.view(), depth);
+}
+
+void ScreenDump::table(TableView& t, int depth) {
+  t.ensureLoaded();
+  if (t.tableHeaderView) view(*t.tableHeaderView, depth);
+  for (int s = 0; s < t.numberOfSections(); ++s) {
+    std::string head;
+    if (auto title = t.headerTitle(s)) head = *title;
+    if (auto hv = t.headerView(s)) {
+      std::vector<std::string> texts;
+      collectTexts(*hv, texts, {});
+      for (auto& x : texts) head += (head.empty() ? "" : " | ") + x;
+    }
+    line(depth, "-- " + head + (head.empty() ? "" : " ") + "--");
+    for (int r = 0; r < t.numberOfRowsInSection(s); ++r) {
+      IndexPath p{s, r};
+      Ref<TableViewCell> cell = t.cellForRowAtIndexPath(p);
+      if (!cell || cell->hidden) continue;
+      std::vector<std::string> texts;
+      std::vector<const View*> skip;
+      if (cell->hasTextLabel() && !cell->textLabel()->text.empty()) {
+        texts.push_back(cell->textLabel()->text);
+        skip.push_back(cell->textLabel().get());
+      }
+      if (cell->hasDetailTextLabel() && !cell->detailTextLabel()->text.empty()) {
+        texts.push_back(cell->detailTextLabel()->text);
+        skip.push_back(cell->detailTextLabel().get());
+      }
+      collectTexts(*cell->contentView(), texts, skip);
+      std::string rowText;
+      for (auto& x : texts) rowText += (rowText.empty() ? "" : " | ") + x;
+      TableView* tp = &t;
+      Target target = mk(Kind::Row, {}, [tp, p] { return tp->tapRow(p); });
+      target.table = tp;
+      target.indexPath = p;
+      for (auto& x : texts) target.labels.push_back(x);
+      if (!texts.empty()) target.labels.push_back(rowText);
+      int n = add(std::move(target));
+      std::string extra = accessoryMark(cell->accessoryType);
+      if (auto* sw = dynamic_cast<Switch*>(cell->accessoryView.get())) {
+        int m = add(mk(Kind::Switch, texts, [sw] { return sw->toggle(); }));
+        extra += std::string(" [") + (sw->isOn() ? "on" : "off") + " " + num(m) + "]";
+      } else if (cell->accessoryView && !cell->accessoryView->hidden) {
+        std::vector<std::string> acc;
+        collectTexts(*cell->accessoryView, acc, {});
+        for (auto& x : acc) extra += " " + x;
+        if (auto* b = dynamic_cast<Button*>(cell->accessoryView.get())) {
+          int m = add(mk(Kind::Button, {b->currentTitle()}, [b] { return b->tap(); }));
+          extra += " " + num(m);
+        }
+      }
+      if (cell->selected) extra += " (selected)";
+      line(depth + 1, num(n) + " " + (rowText.empty() ? "(empty row)" : rowText) + extra);
+    }
+    std::string foot;
+    if (auto title = t.footerTitle(s)) foot = *title;
+    if (auto fv = t.footerView(s)) {
+      std::vector<std::string> texts;
+      collectTexts(*fv, texts, {});
+      for (auto& x : texts) foot += (foot.empty() ? "" : " | ") + x;
+    }
+    if (!foot.empty()) line(depth + 1, "(" + foot + ")");
+  }
+  if (t.tableFooterView) view(*t.tableFooterView, depth);
+}
+
+void ScreenDump::view(View& v, int depth) {
+  if (v.hidden || v.alpha <= 0) return;
+  if (auto* t = dynamic_cast<TableView*>(&v)) {
+    table(*t, depth);
+    return;
+  }
+  if (auto* l = dynamic_cast<Label*>(&v)) {
+    if (!l->text.empty()) line(depth, l->text);
+    return;
+  }
+  if (auto* b = dynamic_cast<Button*>(&v)) {
+    std::string title = b->currentTitle();
+    if (title.empty()) title = !b->accessibilityLabel.empty() ? b->accessibilityLabel
+                               : b->currentImage()        ? b->currentImage()->nameX()
+                                                          : "";
+    if (title.empty()) title = "(button)";
+    int n = add(mk(Kind::Button, {title}, [b] { return b->tap(); }));
+    line(depth, "[" + title + "]" + (b->enabled ? "" : " (disabled)") + (b->selected ? " (selected)" : "") + " " + num(n));
+    return;
+  }
+  if (auto* sw = dynamic_cast<Switch*>(&v)) {
+    std::string label = sw->accessibilityLabel.empty() ? "switch" : sw->accessibilityLabel;
+    int n = add(mk(Kind::Switch, {label}, [sw] { return sw->toggle(); }));
+    line(depth, label + ": " + (sw->isOn() ? "on" : "off") + " " + num(n));
+    return;
+  }
+  if (auto* seg = dynamic_cast<SegmentedControl*>(&v)) {
+    std::string s = "<";
+    for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
+      std::string title = seg->titleForSegmentAtIndex(i);
+      int n = add(mk(Kind::Segment, {title}, [seg, i] { return seg->select(i); }));
+      s += " " + (int(i) == seg->selectedSegmentIndex ? "*" + title + "*" : title) + " " + num(n) +
+           (i + 1 < seg->numberOfSegments() ? " |" : "");
+    }
+    line(depth, s + " >");
+    return;
+  }
+  if (auto* f = dynamic_cast<TextField*>(&v)) {
+    Target t = mk(Kind::Field, {f->placeholder, f->accessibilityLabel}, [f] { return f->becomeFirstResponder(); });
+    t.field = f;
+    int n = add(std::move(t));
+    std::string shown = f->secureTextEntry ? std::string(Font::codePoints(f->text), '*') : f->text;
+    line(depth, "[field " + f->placeholder + ": \"" + shown + "\"] " + num(n));
+    return;
+  }
+  if (auto* tv = dynamic_cast<TextView*>(&v)) {
+    Target t = mk(Kind::Field, {tv->accessibilityLabel}, [tv] { return tv->becomeFirstResponder(); });
+    t.textView = tv;
+    int n = add(std::move(t));
+    line(depth, "[text: \"" + tv->text + "\"] " + num(n));
+    return;
+  }
+  if (auto* sl = dynamic_cast<Slider*>(&v)) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "[slider %g]", sl->value());
+    line(depth, buf);
+    return;
+  }
+  if (auto* dp = dynamic_cast<DatePicker*>(&v)) {
+    line(depth, "[date picker " + std::to_string(dp->date.seconds()) + "]");
+    return;
+  }
+  if (auto* pv = dynamic_cast<PickerView*>(&v)) {
+    std::string s = "[picker";
+    for (int c = 0; c < pv->componentCount(); ++c) {
+      int row = pv->selectedRowInComponent(c);
+      s += " " + (row < pv->rowCount(c) ? pv->title(row, c) : std::string("-"));
+    }
+    line(depth, s + "]");
+    return;
+  }
+  for (auto& s : v.subviews()) view(*s, depth);
+}
+
+const ScreenDump::Target* ScreenDump::find(const std::string& what, std::optional<Kind> kind) const {
+  if (what.size() > 1 && what[0] == '#') {
+    int n = std::atoi(what.c_str() + 1);
+    if (n >= 1 && n <= int(targets_.size())) {
+      const Target& t = targets_[size_t(n - 1)];
+      if (!kind || t.kind == *kind) return &t;
+    }
+    return nullptr;
+  }
+  auto rank = [](Kind k) {
+    switch (k) {
+      case Kind::AlertAction: return 0;
+      case Kind::Back:
+      case Kind::BarItem: return 1;
+      case Kind::Tab: return 3;
+      default: return 2;
+    }
+  };
+  std::string lw = lower(what);
+  for (int pass = 0; pass < 3; ++pass) {
+    const Target* best = nullptr;
+    for (const Target& t : targets_) {
+      if (kind && t.kind != *kind) continue;
+      bool hit = false;
+      for (const std::string& l : t.labels) {
+        if (l.empty()) continue;
+        if (pass == 0) hit = l == what;
+        if (pass == 1) hit = lower(l) == lw;
+        if (pass == 2) hit = lower(l).rfind(lw, 0) == 0;
+        if (hit) break;
+      }
+      if (hit && (!best || rank(t.kind) < rank(best->kind))) best = &t;
+    }
+    if (best) return best;
+  }
+  return nullptr;
+}
+
+}  // namespace ui

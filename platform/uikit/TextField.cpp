@@ -1,0 +1,66 @@
+#include "platform/uikit/TextField.h"
+
+namespace ui {
+
+bool TextField::becomeFirstResponder() {
+  if (editing_) return true;
+  if (!isInteractive()) return false;
+  if (shouldBeginEditing && !shouldBeginEditing(*this)) return false;
+  editing_ = true;
+  if (didBeginEditing) didBeginEditing(*this);
+  sendActionsForControlEvents(kEditingDidBegin);
+  return true;
+}
+
+bool TextField::resignFirstResponder() {
+  if (!editing_) return true;
+  if (shouldEndEditing && !shouldEndEditing(*this)) return false;
+  editing_ = false;
+  if (didEndEditing) didEndEditing(*this);
+  sendActionsForControlEvents(kEditingDidEnd);
+  return true;
+}
+
+bool TextField::change(size_t location, size_t length, const std::string& replacement) {
+  if (shouldChangeCharacters && !shouldChangeCharacters(*this, location, length, replacement)) {
+    return false;
+  }
+  text.replace(location, length, replacement);
+  sendActionsForControlEvents(kEditingChanged);
+  return true;
+}
+
+bool TextField::typeText(const std::string& typed) {
+  if (!becomeFirstResponder()) return false;
+  return change(text.size(), 0, typed);
+}
+
+bool TextField::replaceText(const std::string& replacement) {
+  if (!becomeFirstResponder()) return false;
+  return change(0, text.size(), replacement);
+}
+
+void TextField::pressReturn() {
+  if (!editing_) return;
+  bool proceed = !shouldReturn || shouldReturn(*this);
+  if (proceed) sendActionsForControlEvents(kEditingDidEndOnExit);
+}
+
+void TextField::drawRect(Canvas& canvas, Rect rect) {
+  if (borderStyle != TextBorderStyle::None) {
+    canvas.beginPath();
+    canvas.addRoundedRect(rect.insetBy(0.5, 0.5), borderStyle == TextBorderStyle::RoundedRect ? 5 : 0);
+    canvas.setLineWidth(1);
+    canvas.setStrokeColor(Color::colorWithWhite(0.8));
+    canvas.strokePath();
+  }
+  Rect inner = rect.insetBy(6, 0);
+  if (text.empty()) {
+    canvas.drawText(placeholder, inner, font, Color::colorWithWhite(0.7), textAlignment);
+  } else {
+    std::string shown = secureTextEntry ? std::string(Font::codePoints(text), '*') : text;
+    canvas.drawText(shown, inner, font, textColor, textAlignment);
+  }
+}
+
+}  // namespace ui

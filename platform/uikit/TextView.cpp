@@ -1,0 +1,51 @@
+#include "platform/uikit/TextView.h"
+
+#include <sstream>
+
+namespace ui {
+
+bool TextView::becomeFirstResponder() {
+  if (editing_) return true;
+  if (!editable || !userInteractionEnabled || isHiddenInHierarchy()) return false;
+  if (shouldBeginEditing && !shouldBeginEditing(*this)) return false;
+  editing_ = true;
+  if (didBeginEditing) didBeginEditing(*this);
+  return true;
+}
+
+bool TextView::resignFirstResponder() {
+  if (!editing_) return true;
+  editing_ = false;
+  if (didEndEditing) didEndEditing(*this);
+  return true;
+}
+
+bool TextView::change(size_t location, size_t length, const std::string& replacement) {
+  if (shouldChangeText && !shouldChangeText(*this, location, length, replacement)) return false;
+  text.replace(location, length, replacement);
+  if (didChange) didChange(*this);
+  return true;
+}
+
+bool TextView::typeText(const std::string& typed) {
+  if (!becomeFirstResponder()) return false;
+  return change(text.size(), 0, typed);
+}
+
+bool TextView::replaceText(const std::string& replacement) {
+  if (!becomeFirstResponder()) return false;
+  return change(0, text.size(), replacement);
+}
+
+void TextView::drawRect(Canvas& canvas, Rect rect) {
+  std::istringstream lines(text);
+  std::string line;
+  double y = rect.minY() + 4;
+  while (std::getline(lines, line) && y < rect.maxY()) {
+    canvas.drawText(line, Rect(rect.minX() + 4, y, rect.width() - 8, font.lineHeight()), font,
+                    textColor, textAlignment);
+    y += font.lineHeight();
+  }
+}
+
+}  // namespace ui
