@@ -1,16 +1,126 @@
-// The activity service. Holds the one DAO that the composition root hands over; activities and
-// their caches come with it. Main thread.
+// The activity service: starts, pauses, resumes and stops activities (turning the running part
+// into an interval, or dropping it when shorter than the user's minimum), validates and saves
+// activities and intervals edited by the user, removes them, merges the watch's batches, and
+// answers the screens' queries. After every change made through it, "LogAddedNotificaiton" is
+// posted once (object empty; userInfo {"event": "start" | "pause" | "stop"} for state changes,
+// none for edits), unless the change failed or the caller asked for silence.
+//
+// Ownership: the composition root (UserService) hands over the one DAO. Besides it the service
+// keeps two caches, the current (running and paused) activities and activities by GUID. They
+// hand out copies: a caller may change what it gets and save it, the cached objects are never
+// shared with a caller.
+//
+// Threads: the screens use it on the main thread, the watch bridge, the bulk delete and the sync
+// merge from their own queues. The caches sit behind a mutex that is never held across DAO calls
+// or notification posts; a load that raced with a cache drop is not kept. Notifications are
+// posted on the calling thread.
+//
+// Every write reports the DAO's result: a failed write answers false (or empty) and posts
+// nothing. Validation failures fill *error (domain "", code 10 or 12; "IntervalError" 201 for an
+// interval that ends before it starts) and store nothing.
 #pragma once
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Classes/Model/DateRange.h"
+#include "Classes/Model/LogCategory.h"
+#include "Classes/Model/TimeInterval.h"
+#include "Classes/Model/TimeLog.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Ref.h"
 
 class DAO;
 
 class LogService {
  public:
+  static constexpr const char* kErrorDomain = "";
+  static constexpr long kErrorInvalid = 10;       // no type, or no interval
+  static constexpr long kErrorIntersection = 12;  // intervals overlap
+  static constexpr const char* kIntervalErrorDomain = "IntervalError";
+  static constexpr long kIntervalErrorNegativeDuration = 201;  // an interval ends before it starts
+
   static LogService& sharedInstance();
+
+  // Drops both caches, then keeps the DAO.
   void setDAO(Ref<DAO> dao);
-  Ref<DAO> dao() const { return dao_; }
+  Ref<DAO> dao() const;
+  // Drops both caches (after writes, and from outside after bulk changes of the database).
+  void cleanCache();
+
+  // --- Current activities ---
+  // Running ones first (latest start first), then paused ones (latest interval end first).
+  std::vector<Ref<TimeLog>> currentActivities();
+  int32_t numberOfRunningActivities();
+
+  // --- State changes (minimum in seconds; 0: none) ---
+  // A new running activity of the type, stored; empty when it could not be stored.
+  Ref<TimeLog> startForCategory(const Ref<LogCategory>& category,
+                                const std::optional<std::string>& by);
+  bool stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify = true);
+  bool pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify = true);
+  bool resume(const Ref<TimeLog>& log);
+  // Stops every paused activity, silently.
+  bool disablePauses();
+  bool enablePauses();  // changes nothing
+
+  // --- Edits (the caller sets modifiedBy first) ---
+  bool saveOrUpdate(const Ref<TimeLog>& log, Error* error);
+  bool remove(const Ref<TimeLog>& log, Error* error);
+  bool saveOrUpdateInterval(const Ref<TimeInterval>& interval, Error* error);
+  // Removes the interval, or the whole activity when it was its last interval and the activity
+  // is not running.
+  bool removeInterval(const Ref<TimeInterval>& interval, Error* error);
+  // The same for each interval, counting the removals made earlier in the call; one cache drop at
+  // the end and no notification (the caller posts).
+  bool removeIntervals(const std::vector<Ref<TimeInterval>>& intervals, Error* error);
+  // The watch's activities: each is checked and written, or skipped and logged. No notification.
+  void saveBatch(const std::vector<Ref<TimeLog>>& logs);
+
+  // --- Look-ups (never write) ---
+  // The stored activity with its live intervals, deleted flag as stored; empty when not stored.
+  Ref<TimeLog> logByGUID(const std::string& guid);
+  Ref<TimeLog> logByGUIDIncludingDeleted(const std::string& guid);
+  // Whether `subject` overlaps (by whole seconds; touching does not) any other interval of the
+  // list. New intervals take part too; only the subject itself (same object or same GUID) is
+  // skipped.
+  bool interval(const Ref<TimeInterval>& subject, const std::vector<Ref<TimeInterval>>& intervals);
+  bool intervalsHaveIntersections(const std::vector<Ref<TimeInterval>>& intervals);
+
+  // --- Queries (the DAO's results) ---
+  std::vector<Ref<TimeInterval>> logsForDateRange(const Ref<DateRange>& range);
+  std::vector<Ref<TimeInterval>> logsForSearchString(const std::string& text);
+  std::vector<Ref<TimeInterval>> logsForDateRange(const Ref<DateRange>& range,
+                                                  const std::vector<std::string>& typeIds);
+  // Restricted to the types and every type below them (none: all types).
+  std::vector<Ref<TimeInterval>> logsForDateRange(const Ref<DateRange>& range,
+                                                  const std::vector<Ref<LogCategory>>& categories);
+  std::vector<Ref<TimeLog>> logsForCategory(const Ref<LogCategory>& category);
+  std::vector<Ref<TimeLog>> logsForCategory(const Ref<LogCategory>& category, uint64_t limit,
+                                            uint64_t offset);
+  std::vector<std::string> lastDeletedActivities(uint64_t count);
+  std::vector<Ref<TimeLog>> lastActivitiesLimit(uint64_t limit, uint64_t offset, bool deleted);
+  std::vector<Ref<TimeInterval>> lastIntervalsForTypes(const std::vector<std::string>& types,
+                                                       uint64_t limit);
+  int64_t numberOfActivities();
+  int64_t numberOfIntervals();
+  int64_t maxUpdated();
 
  private:
+  LogService() = default;
+  void reset();
+  static void installHooks();
+  void post(const char* event);
+  void cleanCurrentActivities();
+  bool failWrite(Error* error);
+
+  mutable std::mutex mutex_;
   Ref<DAO> dao_;
+  std::optional<std::vector<Ref<TimeLog>>> allCurrentActivities_;
+  std::unordered_map<std::string, Ref<TimeLog>> logsCache_;
+  uint64_t currentGeneration_ = 0;  // bumped when the current-activities cache is dropped
+  uint64_t logsGeneration_ = 0;     // bumped when the by-GUID cache is dropped
 };
