@@ -1,0 +1,83 @@
+#include "platform/graphics/ImageCache.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/foundation/Home.h"
+
+namespace fs = std::filesystem;
+
+namespace ui {
+
+namespace {
+constexpr double kScales[] = {3, 2, 1};
+
+std::string scaled(const std::string& base, double scale) {
+  return base + "." + std::to_string(int(scale)) + "x.png";
+}
+}  // namespace
+
+std::string ImageCache::fileNameForKey(const std::string& key) {
+  std::string out;
+  for (unsigned char c : key) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
+      out += char(c);
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    }
+  }
+  return out.empty() ? "%" : out;
+}
+
+std::string ImageCache::folder() const {
+  return (fs::path(Home::library()) / "Caches" / fileNameForKey(name_)).string();
+}
+
+Ref<Image> ImageCache::imageForKey(const std::string& key) {
+  std::lock_guard lock(mu_);
+  if (auto it = memory_.find(key); it != memory_.end()) return it->second;
+  fs::path base = fs::path(folder()) / fileNameForKey(key);
+  for (double s : kScales) {
+    if (auto img = Image::imageWithContentsOfFile(scaled(base.string(), s), s)) {
+      memory_[key] = img;
+      return img;
+    }
+  }
+  return nullptr;
+}
+
+void ImageCache::setImage(const Ref<Image>& image, const std::string& key) {
+  if (!image) return;
+  std::lock_guard lock(mu_);
+  memory_[key] = image;
+  std::error_code ec;
+  fs::create_directories(folder(), ec);
+  std::string base = (fs::path(folder()) / fileNameForKey(key)).string();
+  for (double s : kScales) fs::remove(scaled(base, s), ec);
+  // Written beside and renamed, so a reader never sees half a file.
+  std::string target = scaled(base, image->scale() >= 1 ? image->scale() : 1);
+  std::string tmp = target + "." + std::to_string(getpid()) + ".tmp";
+  if (image->writePNG(tmp)) {
+    fs::rename(tmp, target, ec);
+  }
+  if (ec) fs::remove(tmp, ec);
+}
+
+void ImageCache::removeImageForKey(const std::string& key) {
+  std::lock_guard lock(mu_);
+  memory_.erase(key);
+  std::error_code ec;
+  std::string base = (fs::path(folder()) / fileNameForKey(key)).string();
+  for (double s : kScales) fs::remove(scaled(base, s), ec);
+}
+
+void ImageCache::clearMemory() {
+  std::lock_guard lock(mu_);
+  memory_.clear();
+}
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+// A persistent cache of images under string keys: a memory layer over PNG files in a folder of
+// the device home's caches (Library/Caches/<name>). get and set are synchronous on the caller's
+// thread; entries live until removed. Keys may hold any characters: file names are escaped, so
+// a key never reaches outside the folder. Thread-safe.
+#pragma once
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/foundation/Ref.h"
+#include "platform/graphics/Image.h"
+
+namespace ui {
+
+class ImageCache {
+ public:
+  explicit ImageCache(std::string name) : name_(std::move(name)) {}
+
+  Ref<Image> imageForKey(const std::string& key);
+  void setImage(const Ref<Image>& image, const std::string& key);
+  void removeImageForKey(const std::string& key);
+  // Forgets the memory layer only (the files stay), as a memory warning would.
+  void clearMemory();
+  std::string folder() const;
+
+  static std::string fileNameForKey(const std::string& key);
+
+ private:
+  std::string name_;
+  std::mutex mu_;
+  std::map<std::string, Ref<Image>> memory_;
+};
+
+}  // namespace ui
