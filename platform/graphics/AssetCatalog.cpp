@@ -33,7 +33,8 @@ uint32_t hashName(const std::string& s) {
 }
 
 std::string stripName(std::string name, double* scale) {
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) name.resize(name.size() - 4);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+    name.resize(name.size() - 4);
   if (name.size() > 3 && name.compare(name.size() - 3, 3, "@2x") == 0) {
     name.resize(name.size() - 3);
     if (scale) *scale = 2;
@@ -92,8 +93,12 @@ Ref<Image> drawPlaceholder(const std::string& name, const Entry& e, double scale
     Rect box((e.width - m) / 2 + m * 0.1, (e.height - m) / 2 + m * 0.1, m * 0.8, m * 0.8);
     c.beginPath();
     switch (h % 3) {
-      case 0: c.addEllipse(box); break;
-      case 1: c.addRoundedRect(box, m * 0.15); break;
+      case 0:
+        c.addEllipse(box);
+        break;
+      case 1:
+        c.addRoundedRect(box, m * 0.15);
+        break;
       default:
         c.moveTo(box.midX(), box.minY());
         c.lineTo(box.maxX(), box.midY());
@@ -180,7 +185,8 @@ std::vector<std::string> AssetCatalog::expandPattern(const std::string& pattern)
   std::vector<std::string> tails = expandPattern(pattern.substr(close + 1));
   std::vector<std::string> choices;
   if (size_t dots = body.find(".."); dots != std::string::npos) {
-    int from = std::atoi(body.substr(0, dots).c_str()), to = std::atoi(body.substr(dots + 2).c_str());
+    int from = std::atoi(body.substr(0, dots).c_str()),
+        to = std::atoi(body.substr(dots + 2).c_str());
     for (int i = from; i <= to; ++i) choices.push_back(std::to_string(i));
   } else {
     std::string part;

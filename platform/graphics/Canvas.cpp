@@ -12,20 +12,34 @@ namespace {
 
 cairo_operator_t toCairo(BlendMode m) {
   switch (m) {
-    case BlendMode::Normal: return CAIRO_OPERATOR_OVER;
-    case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
-    case BlendMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
-    case BlendMode::ColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
-    case BlendMode::Clear: return CAIRO_OPERATOR_CLEAR;
-    case BlendMode::Copy: return CAIRO_OPERATOR_SOURCE;
-    case BlendMode::SourceIn: return CAIRO_OPERATOR_IN;
-    case BlendMode::SourceOut: return CAIRO_OPERATOR_OUT;
-    case BlendMode::SourceAtop: return CAIRO_OPERATOR_ATOP;
-    case BlendMode::DestinationOver: return CAIRO_OPERATOR_DEST_OVER;
-    case BlendMode::DestinationIn: return CAIRO_OPERATOR_DEST_IN;
-    case BlendMode::DestinationOut: return CAIRO_OPERATOR_DEST_OUT;
-    case BlendMode::DestinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
+    case BlendMode::Normal:
+      return CAIRO_OPERATOR_OVER;
+    case BlendMode::Multiply:
+      return CAIRO_OPERATOR_MULTIPLY;
+    case BlendMode::Screen:
+      return CAIRO_OPERATOR_SCREEN;
+    case BlendMode::Overlay:
+      return CAIRO_OPERATOR_OVERLAY;
+    case BlendMode::ColorBurn:
+      return CAIRO_OPERATOR_COLOR_BURN;
+    case BlendMode::Clear:
+      return CAIRO_OPERATOR_CLEAR;
+    case BlendMode::Copy:
+      return CAIRO_OPERATOR_SOURCE;
+    case BlendMode::SourceIn:
+      return CAIRO_OPERATOR_IN;
+    case BlendMode::SourceOut:
+      return CAIRO_OPERATOR_OUT;
+    case BlendMode::SourceAtop:
+      return CAIRO_OPERATOR_ATOP;
+    case BlendMode::DestinationOver:
+      return CAIRO_OPERATOR_DEST_OVER;
+    case BlendMode::DestinationIn:
+      return CAIRO_OPERATOR_DEST_IN;
+    case BlendMode::DestinationOut:
+      return CAIRO_OPERATOR_DEST_OUT;
+    case BlendMode::DestinationAtop:
+      return CAIRO_OPERATOR_DEST_ATOP;
   }
   return CAIRO_OPERATOR_OVER;
 }
@@ -83,9 +97,9 @@ void Canvas::closeFrame() {
   Impl::Frame& f = impl_->frames.back();
   for (auto it = f.masks.rbegin(); it != f.masks.rend(); ++it) {
     cairo_pop_group_to_source(cr);
-    cairo_surface_t* ms = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(it->pixels.data()), CAIRO_FORMAT_ARGB32, it->w, it->h,
-        it->w * 4);
+    cairo_surface_t* ms =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(it->pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, it->w, it->h, it->w * 4);
     cairo_pattern_t* mp = cairo_pattern_create_for_surface(ms);
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, -it->rect.x(), -it->rect.y());
@@ -119,7 +133,8 @@ Ref<Image> Canvas::makeImage() {
   int stride = cairo_image_surface_get_stride(impl_->surface);
   std::vector<uint32_t> px(size_t(w) * h);
   const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
-  for (int y = 0; y < h; ++y) std::memcpy(px.data() + size_t(y) * w, data + size_t(y) * stride, size_t(w) * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(px.data() + size_t(y) * w, data + size_t(y) * stride, size_t(w) * 4);
   return std::make_shared<Image>(w, h, scale_, std::move(px));
 }
 
@@ -191,7 +206,9 @@ void Canvas::addArc(double cx, double cy, double r, double start, double end, bo
   }
 }
 
-void Canvas::addRect(const Rect& r) { cairo_rectangle(impl_->cr, r.x(), r.y(), r.width(), r.height()); }
+void Canvas::addRect(const Rect& r) {
+  cairo_rectangle(impl_->cr, r.x(), r.y(), r.width(), r.height());
+}
 
 void Canvas::addEllipse(const Rect& r) {
   cairo_t* cr = impl_->cr;
@@ -345,7 +362,7 @@ void Canvas::drawLinearGradient(const std::vector<Color>& colors,
   cairo_t* cr = impl_->cr;
   cairo_pattern_t* p = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
   for (size_t i = 0; i < colors.size(); ++i) {
-    double loc = i < locations.size()                ? locations[i]
+    double loc = i < locations.size() ? locations[i]
                  : colors.size() == 1 ? 0.0
                                       : double(i) / double(colors.size() - 1);
     double r = 0, g = 0, b = 0, a = 1;

@@ -36,12 +36,24 @@ Color Color::colorWithHue(double h, double s, double v, double a) {
     double f = hh - std::floor(hh);
     double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-      case 0: r = v, g = t, b = p; break;
-      case 1: r = q, g = v, b = p; break;
-      case 2: r = p, g = v, b = t; break;
-      case 3: r = p, g = q, b = v; break;
-      case 4: r = t, g = p, b = v; break;
-      default: r = v, g = p, b = q; break;
+      case 0:
+        r = v, g = t, b = p;
+        break;
+      case 1:
+        r = q, g = v, b = p;
+        break;
+      case 2:
+        r = p, g = v, b = t;
+        break;
+      case 3:
+        r = p, g = q, b = v;
+        break;
+      case 4:
+        r = t, g = p, b = v;
+        break;
+      default:
+        r = v, g = p, b = q;
+        break;
     }
   }
   return colorWithRed(r, g, b, a);
@@ -70,9 +82,12 @@ Color Color::fromRGBA32(uint32_t v) {
 
 int Color::numberOfComponents() const {
   switch (space_) {
-    case Space::Grey: return 2;
-    case Space::RGB: return 4;
-    case Space::Pattern: return 0;
+    case Space::Grey:
+      return 2;
+    case Space::RGB:
+      return 4;
+    case Space::Pattern:
+      return 0;
   }
   return 0;
 }

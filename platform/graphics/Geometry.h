@@ -32,7 +32,9 @@ struct Rect {
   double midX() const { return origin.x + size.width / 2; }
   double midY() const { return origin.y + size.height / 2; }
   bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
-  bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
+  bool contains(Point p) const {
+    return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
+  }
   Rect insetBy(double dx, double dy) const {
     return Rect(origin.x + dx, origin.y + dy, size.width - 2 * dx, size.height - 2 * dy);
   }

@@ -22,7 +22,8 @@ std::string scaled(const std::string& base, double scale) {
 std::string ImageCache::fileNameForKey(const std::string& key) {
   std::string out;
   for (unsigned char c : key) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+        c == '-') {
       out += char(c);
     } else {
       char buf[4];

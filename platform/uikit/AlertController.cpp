@@ -26,7 +26,8 @@ Ref<AlertController> AlertController::alertControllerWithTitle(std::optional<std
   return a;
 }
 
-void AlertController::addTextFieldWithConfigurationHandler(std::function<void(TextField&)> configure) {
+void AlertController::addTextFieldWithConfigurationHandler(
+    std::function<void(TextField&)> configure) {
   auto field = std::make_shared<TextField>();
   if (configure) configure(*field);
   textFields_.push_back(field);

@@ -21,7 +21,8 @@ std::string schemeOf(const std::string& url) {
   auto colon = url.find(':');
   if (colon == std::string::npos) return "";
   std::string s = url.substr(0, colon);
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
   return s;
 }
 }  // namespace
@@ -58,7 +59,8 @@ void Application::scheduleLocalNotification(const LocalNotification& n) { schedu
 
 void Application::presentLocalNotificationNow(const LocalNotification& n) {
   delivered_.push_back(n);
-  if (state_ == ApplicationState::Active && delegate) delegate->didReceiveLocalNotification(*this, n);
+  if (state_ == ApplicationState::Active && delegate)
+    delegate->didReceiveLocalNotification(*this, n);
 }
 
 void Application::cancelLocalNotification(const LocalNotification& n) {

@@ -58,10 +58,10 @@ class Application {
 
   // Verbs.
   bool launch(const Value& options = Value());
-  void resignActive();        // e.g. a call or the control centre: active -> inactive
-  void becomeActive();        // inactive -> active
-  void enterBackground();     // resigns, then goes to the background
-  void enterForeground();     // background -> inactive -> active
+  void resignActive();     // e.g. a call or the control centre: active -> inactive
+  void becomeActive();     // inactive -> active
+  void enterBackground();  // resigns, then goes to the background
+  void enterForeground();  // background -> inactive -> active
   void terminate();
   void receiveMemoryWarning();
   // A URL handed to the application from outside.

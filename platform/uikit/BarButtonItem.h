@@ -11,8 +11,29 @@
 namespace ui {
 
 enum class BarButtonSystemItem {
-  Done, Cancel, Edit, Save, Add, FlexibleSpace, FixedSpace, Compose, Reply, Action, Organize,
-  Bookmarks, Search, Refresh, Stop, Camera, Trash, Play, Pause, Rewind, FastForward, Undo, Redo,
+  Done,
+  Cancel,
+  Edit,
+  Save,
+  Add,
+  FlexibleSpace,
+  FixedSpace,
+  Compose,
+  Reply,
+  Action,
+  Organize,
+  Bookmarks,
+  Search,
+  Refresh,
+  Stop,
+  Camera,
+  Trash,
+  Play,
+  Pause,
+  Rewind,
+  FastForward,
+  Undo,
+  Redo,
 };
 enum class BarButtonItemStyle { Plain, Bordered, Done };
 
@@ -21,8 +42,10 @@ class BarButtonItem {
   using Action = std::function<void(BarButtonItem&)>;
 
   BarButtonItem() = default;
-  static Ref<BarButtonItem> withTitle(const std::string& title, BarButtonItemStyle style, Action action);
-  static Ref<BarButtonItem> withImage(const Ref<Image>& image, BarButtonItemStyle style, Action action);
+  static Ref<BarButtonItem> withTitle(const std::string& title, BarButtonItemStyle style,
+                                      Action action);
+  static Ref<BarButtonItem> withImage(const Ref<Image>& image, BarButtonItemStyle style,
+                                      Action action);
   static Ref<BarButtonItem> withSystemItem(BarButtonSystemItem item, Action action);
   static Ref<BarButtonItem> withCustomView(const Ref<View>& view);
 
@@ -39,7 +62,8 @@ class BarButtonItem {
   std::string accessibilityLabel;
 
   bool isSpace() const {
-    return systemItem == BarButtonSystemItem::FlexibleSpace || systemItem == BarButtonSystemItem::FixedSpace;
+    return systemItem == BarButtonSystemItem::FlexibleSpace ||
+           systemItem == BarButtonSystemItem::FixedSpace;
   }
   // The text a person would read on it: the title, the system item's word, a custom button's
   // title, the accessibility label, or the image's asset name.

@@ -89,7 +89,8 @@ void Button::drawRect(Canvas& canvas, Rect rect) {
   if (!title.empty()) {
     Color c = titleColorForState(currentState())
                   .value_or(effectiveTintColor().value_or(Color::colorWithRed(0, 0.48, 1)));
-    Rect tr = currentImage() ? Rect(x, content.minY(), content.maxX() - x, content.height()) : content;
+    Rect tr =
+        currentImage() ? Rect(x, content.minY(), content.maxX() - x, content.height()) : content;
     canvas.drawText(title, tr, titleLabel_->font, c,
                     currentImage() ? TextAlignment::Left : titleLabel_->textAlignment);
   }

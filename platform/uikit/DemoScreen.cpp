@@ -39,10 +39,9 @@ class DemoDetail : public ViewController {
     auto alert = AlertController::alertControllerWithTitle("Greet " + name + "?", item_,
                                                            AlertControllerStyle::Alert);
     alert->addAction(AlertAction::actionWithTitle("Cancel", AlertActionStyle::Cancel, nullptr));
-    alert->addAction(AlertAction::actionWithTitle("OK", AlertActionStyle::Default,
-                                                  [this, name](AlertAction&) {
-                                                    greeting_->text = "Hello, " + name + "!";
-                                                  }));
+    alert->addAction(AlertAction::actionWithTitle(
+        "OK", AlertActionStyle::Default,
+        [this, name](AlertAction&) { greeting_->text = "Hello, " + name + "!"; }));
     presentViewController(alert, true);
   }
 
@@ -103,7 +102,8 @@ class DemoList : public ViewController, TableViewDataSource, TableViewDelegate {
   void didSelectRowAtIndexPath(TableView& t, IndexPath p) override {
     t.deselectRowAtIndexPath(p);
     if (p.section != 0) return;
-    navigationController()->pushViewController(std::make_shared<DemoDetail>(items_[size_t(p.row)]), true);
+    navigationController()->pushViewController(std::make_shared<DemoDetail>(items_[size_t(p.row)]),
+                                               true);
   }
 
  private:

@@ -19,7 +19,8 @@ void ImageView::drawRect(Canvas& canvas, Rect rect) {
   Rect r = rect;
   if (s.width > 0 && s.height > 0) {
     switch (contentMode) {
-      case ContentMode::ScaleToFill: break;
+      case ContentMode::ScaleToFill:
+        break;
       case ContentMode::ScaleAspectFit:
       case ContentMode::ScaleAspectFill: {
         double fx = rect.width() / s.width, fy = rect.height() / s.height;
@@ -28,9 +29,15 @@ void ImageView::drawRect(Canvas& canvas, Rect rect) {
                  s.height * f);
         break;
       }
-      case ContentMode::Center: r = Rect(rect.midX() - s.width / 2, rect.midY() - s.height / 2, s.width, s.height); break;
-      case ContentMode::Left: r = Rect(rect.minX(), rect.midY() - s.height / 2, s.width, s.height); break;
-      case ContentMode::Right: r = Rect(rect.maxX() - s.width, rect.midY() - s.height / 2, s.width, s.height); break;
+      case ContentMode::Center:
+        r = Rect(rect.midX() - s.width / 2, rect.midY() - s.height / 2, s.width, s.height);
+        break;
+      case ContentMode::Left:
+        r = Rect(rect.minX(), rect.midY() - s.height / 2, s.width, s.height);
+        break;
+      case ContentMode::Right:
+        r = Rect(rect.maxX() - s.width, rect.midY() - s.height / 2, s.width, s.height);
+        break;
     }
   }
   canvas.drawImage(*img, r);

@@ -83,7 +83,8 @@ std::vector<Ref<ViewController>> NavigationController::popToViewController(ViewC
   return popped;
 }
 
-std::vector<Ref<ViewController>> NavigationController::popToRootViewControllerAnimated(bool animated) {
+std::vector<Ref<ViewController>> NavigationController::popToRootViewControllerAnimated(
+    bool animated) {
   if (stack_.empty()) return {};
   return popToViewController(stack_.front().get(), animated);
 }

@@ -39,11 +39,21 @@ void ProgressOverlay::present(Kind kind, const std::string& status, double progr
 }
 
 void ProgressOverlay::show() { present(Kind::Spinner, "", 0); }
-void ProgressOverlay::showWithStatus(const std::string& status) { present(Kind::Spinner, status, 0); }
-void ProgressOverlay::showProgress(double p, const std::string& status) { present(Kind::Progress, status, p); }
-void ProgressOverlay::showSuccessWithStatus(const std::string& status) { present(Kind::Success, status, 0); }
-void ProgressOverlay::showErrorWithStatus(const std::string& status) { present(Kind::Error, status, 0); }
-void ProgressOverlay::showInfoWithStatus(const std::string& status) { present(Kind::Info, status, 0); }
+void ProgressOverlay::showWithStatus(const std::string& status) {
+  present(Kind::Spinner, status, 0);
+}
+void ProgressOverlay::showProgress(double p, const std::string& status) {
+  present(Kind::Progress, status, p);
+}
+void ProgressOverlay::showSuccessWithStatus(const std::string& status) {
+  present(Kind::Success, status, 0);
+}
+void ProgressOverlay::showErrorWithStatus(const std::string& status) {
+  present(Kind::Error, status, 0);
+}
+void ProgressOverlay::showInfoWithStatus(const std::string& status) {
+  present(Kind::Info, status, 0);
+}
 void ProgressOverlay::dismiss() { state().shown = false; }
 
 bool ProgressOverlay::isVisible() {

@@ -26,7 +26,8 @@ namespace ui {
 namespace {
 
 std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
   return s;
 }
 
@@ -48,11 +49,16 @@ void collectTexts(View& v, std::vector<std::string>& out, const std::vector<cons
 
 std::string accessoryMark(TableViewCellAccessoryType t) {
   switch (t) {
-    case TableViewCellAccessoryType::None: return "";
-    case TableViewCellAccessoryType::DisclosureIndicator: return " >";
-    case TableViewCellAccessoryType::DetailDisclosureButton: return " (i) >";
-    case TableViewCellAccessoryType::DetailButton: return " (i)";
-    case TableViewCellAccessoryType::Checkmark: return " [x]";
+    case TableViewCellAccessoryType::None:
+      return "";
+    case TableViewCellAccessoryType::DisclosureIndicator:
+      return " >";
+    case TableViewCellAccessoryType::DetailDisclosureButton:
+      return " (i) >";
+    case TableViewCellAccessoryType::DetailButton:
+      return " (i)";
+    case TableViewCellAccessoryType::Checkmark:
+      return " [x]";
   }
   return "";
 }
@@ -60,7 +66,7 @@ std::string accessoryMark(TableViewCellAccessoryType t) {
 }  // namespace
 
 ScreenDump::Target ScreenDump::mk(Kind kind, std::vector<std::string> labels,
-                                     std::function<bool()> tap) {
+                                  std::function<bool()> tap) {
   Target t;
   t.kind = kind;
   t.labels = std::move(labels);
@@ -104,13 +110,15 @@ ScreenDump::ScreenDump(Window& window) {
     if (alert->message && !alert->message->empty()) line(1, *alert->message);
     for (auto& f : alert->textFields()) {
       TextField* field = f.get();
-      Target t = mk(Kind::Field, {field->placeholder}, [field] { return field->becomeFirstResponder(); });
+      Target t =
+          mk(Kind::Field, {field->placeholder}, [field] { return field->becomeFirstResponder(); });
       t.field = field;
       int n = add(std::move(t));
       line(1, "[field " + field->placeholder + ": \"" + field->text + "\"] " + num(n));
     }
     for (auto& a : alert->actions()) {
-      Ref<AlertController> keep = std::static_pointer_cast<AlertController>(alert->shared_from_this());
+      Ref<AlertController> keep =
+          std::static_pointer_cast<AlertController>(alert->shared_from_this());
       std::string title = a->title;
       int n = add(mk(Kind::AlertAction, {title}, [keep, title] { return keep->answer(title); }));
       const char* style = a->style == AlertActionStyle::Cancel        ? " (cancel)"
@@ -182,7 +190,8 @@ void ScreenDump::controller(ViewController& vc, int depth) {
           for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
             std::string st = seg->titleForSegmentAtIndex(i);
             int n = add(mk(Kind::Segment, {st}, [seg, i] { return seg->select(i); }));
-            title += (int(i) == seg->selectedSegmentIndex ? "*" + st + "*" : st) + " " + num(n) + " ";
+            title +=
+                (int(i) == seg->selectedSegmentIndex ? "*" + st + "*" : st) + " " + num(n) + " ";
           }
         }
       }
@@ -273,12 +282,14 @@ void ScreenDump::view(View& v, int depth) {
   }
   if (auto* b = dynamic_cast<Button*>(&v)) {
     std::string title = b->currentTitle();
-    if (title.empty()) title = !b->accessibilityLabel.empty() ? b->accessibilityLabel
-                               : b->currentImage()        ? b->currentImage()->nameX()
-                                                          : "";
+    if (title.empty())
+      title = !b->accessibilityLabel.empty() ? b->accessibilityLabel
+              : b->currentImage()            ? b->currentImage()->nameX()
+                                             : "";
     if (title.empty()) title = "(button)";
     int n = add(mk(Kind::Button, {title}, [b] { return b->tap(); }));
-    line(depth, "[" + title + "]" + (b->enabled ? "" : " (disabled)") + (b->selected ? " (selected)" : "") + " " + num(n));
+    line(depth, "[" + title + "]" + (b->enabled ? "" : " (disabled)") +
+                    (b->selected ? " (selected)" : "") + " " + num(n));
     return;
   }
   if (auto* sw = dynamic_cast<Switch*>(&v)) {
@@ -299,7 +310,8 @@ void ScreenDump::view(View& v, int depth) {
     return;
   }
   if (auto* f = dynamic_cast<TextField*>(&v)) {
-    Target t = mk(Kind::Field, {f->placeholder, f->accessibilityLabel}, [f] { return f->becomeFirstResponder(); });
+    Target t = mk(Kind::Field, {f->placeholder, f->accessibilityLabel},
+                  [f] { return f->becomeFirstResponder(); });
     t.field = f;
     int n = add(std::move(t));
     std::string shown = f->secureTextEntry ? std::string(Font::codePoints(f->text), '*') : f->text;
@@ -307,7 +319,8 @@ void ScreenDump::view(View& v, int depth) {
     return;
   }
   if (auto* tv = dynamic_cast<TextView*>(&v)) {
-    Target t = mk(Kind::Field, {tv->accessibilityLabel}, [tv] { return tv->becomeFirstResponder(); });
+    Target t =
+        mk(Kind::Field, {tv->accessibilityLabel}, [tv] { return tv->becomeFirstResponder(); });
     t.textView = tv;
     int n = add(std::move(t));
     line(depth, "[text: \"" + tv->text + "\"] " + num(n));
@@ -335,7 +348,8 @@ void ScreenDump::view(View& v, int depth) {
   for (auto& s : v.subviews()) view(*s, depth);
 }
 
-const ScreenDump::Target* ScreenDump::find(const std::string& what, std::optional<Kind> kind) const {
+const ScreenDump::Target* ScreenDump::find(const std::string& what,
+                                           std::optional<Kind> kind) const {
   if (what.size() > 1 && what[0] == '#') {
     int n = std::atoi(what.c_str() + 1);
     if (n >= 1 && n <= int(targets_.size())) {
@@ -346,11 +360,15 @@ const ScreenDump::Target* ScreenDump::find(const std::string& what, std::optiona
   }
   auto rank = [](Kind k) {
     switch (k) {
-      case Kind::AlertAction: return 0;
+      case Kind::AlertAction:
+        return 0;
       case Kind::Back:
-      case Kind::BarItem: return 1;
-      case Kind::Tab: return 3;
-      default: return 2;
+      case Kind::BarItem:
+        return 1;
+      case Kind::Tab:
+        return 3;
+      default:
+        return 2;
     }
   };
   std::string lw = lower(what);

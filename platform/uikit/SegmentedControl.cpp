@@ -70,7 +70,8 @@ void SegmentedControl::drawRect(Canvas& canvas, Rect rect) {
       canvas.fillRect(r);
     }
     Font f = Font::systemFontOfSize(13);
-    canvas.drawText(segments_[i].title, r, f, on ? Color::whiteColor() : tint, TextAlignment::Center);
+    canvas.drawText(segments_[i].title, r, f, on ? Color::whiteColor() : tint,
+                    TextAlignment::Center);
   }
   canvas.setLineWidth(1);
   canvas.setStrokeColor(tint);

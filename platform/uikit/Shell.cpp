@@ -7,8 +7,8 @@
 
 #include "platform/uikit/Application.h"
 #include "platform/uikit/NavigationController.h"
-#include "platform/uikit/ScreenDump.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenDump.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/TextField.h"
@@ -208,7 +208,8 @@ bool Shell::execute(const std::string& raw, std::ostream& out) {
   }
   if (cmd == "rotate") {
     Screen& s = Screen::mainScreen();
-    s.rotate(s.isLandscape() ? InterfaceOrientation::Portrait : InterfaceOrientation::LandscapeLeft);
+    s.rotate(s.isLandscape() ? InterfaceOrientation::Portrait
+                             : InterfaceOrientation::LandscapeLeft);
     settle();
     return true;
   }

@@ -78,7 +78,8 @@ bool TabBarController::tapTab(int index) {
   if (!to->tabBarItem().enabled) return false;
   if (shouldSelectViewController && !shouldSelectViewController(*this, *to)) return false;
   if (index == selected_) {
-    if (auto* nav = dynamic_cast<NavigationController*>(to.get())) nav->popToRootViewControllerAnimated(true);
+    if (auto* nav = dynamic_cast<NavigationController*>(to.get()))
+      nav->popToRootViewControllerAnimated(true);
   } else {
     setSelectedIndex(index);
   }

@@ -18,7 +18,8 @@ bool TableView::valid(IndexPath p) const {
 
 Ref<TableViewCell> TableView::makeCell(IndexPath path) {
   Ref<TableViewCell> cell = dataSource->cellForRowAtIndexPath(*this, path);
-  if (!cell) cell = std::make_shared<TableViewCell>();  // the platform would crash; show a blank row
+  if (!cell)
+    cell = std::make_shared<TableViewCell>();  // the platform would crash; show a blank row
   cell->editing = editing_;
   return cell;
 }
@@ -216,7 +217,8 @@ bool TableView::tapRow(IndexPath path) {
   ensureLoaded();
   if (!valid(path) || !userInteractionEnabled || isHiddenInHierarchy()) return false;
   if (editing_ ? !allowsSelectionDuringEditing : !allowsSelection) return false;
-  std::optional<IndexPath> target = delegate ? delegate->willSelectRowAtIndexPath(*this, path) : path;
+  std::optional<IndexPath> target =
+      delegate ? delegate->willSelectRowAtIndexPath(*this, path) : path;
   if (!target || !valid(*target)) return false;
   if (selected_ && *selected_ != *target) {
     IndexPath old = *selected_;

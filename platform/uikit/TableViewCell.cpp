@@ -24,7 +24,8 @@ Ref<Label> TableViewCell::detailTextLabel() {
   if (style_ == TableViewCellStyle::Default) return nullptr;
   if (!detailTextLabel_) {
     detailTextLabel_ = std::make_shared<Label>();
-    detailTextLabel_->font = Font::systemFontOfSize(style_ == TableViewCellStyle::Subtitle ? 14 : 17);
+    detailTextLabel_->font =
+        Font::systemFontOfSize(style_ == TableViewCellStyle::Subtitle ? 14 : 17);
     detailTextLabel_->textColor = Color::colorWithWhite(0.5);
     contentView_->addSubview(detailTextLabel_);
     setNeedsLayout();
@@ -50,7 +51,8 @@ void TableViewCell::layoutSubviews() {
   if (accessoryView) {
     if (accessoryView->superview() != this) addSubview(accessoryView);
     Rect a = accessoryView->frame();
-    accessoryView->setFrame(Rect(b.width() - a.width() - 10, (b.height() - a.height()) / 2, a.width(), a.height()));
+    accessoryView->setFrame(
+        Rect(b.width() - a.width() - 10, (b.height() - a.height()) / 2, a.width(), a.height()));
   }
   if (backgroundView) {
     if (backgroundView->superview() != this) insertSubview(backgroundView, 0);

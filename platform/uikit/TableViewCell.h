@@ -11,7 +11,13 @@
 namespace ui {
 
 enum class TableViewCellStyle { Default, Value1, Value2, Subtitle };
-enum class TableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark, DetailButton };
+enum class TableViewCellAccessoryType {
+  None,
+  DisclosureIndicator,
+  DetailDisclosureButton,
+  Checkmark,
+  DetailButton
+};
 enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };
 enum class TableViewCellEditingStyle { None, Delete, Insert };
 

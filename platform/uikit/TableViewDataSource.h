@@ -19,8 +19,12 @@ class TableViewDataSource {
   virtual int numberOfSectionsInTableView(TableView&) { return 1; }
   virtual int numberOfRowsInSection(TableView& tableView, int section) = 0;
   virtual Ref<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) = 0;
-  virtual std::optional<std::string> titleForHeaderInSection(TableView&, int) { return std::nullopt; }
-  virtual std::optional<std::string> titleForFooterInSection(TableView&, int) { return std::nullopt; }
+  virtual std::optional<std::string> titleForHeaderInSection(TableView&, int) {
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> titleForFooterInSection(TableView&, int) {
+    return std::nullopt;
+  }
   virtual bool canEditRowAtIndexPath(TableView&, IndexPath) { return false; }
   virtual void commitEditingStyle(TableView&, TableViewCellEditingStyle, IndexPath) {}
   virtual bool canMoveRowAtIndexPath(TableView&, IndexPath) { return false; }

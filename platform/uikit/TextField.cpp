@@ -49,7 +49,8 @@ void TextField::pressReturn() {
 void TextField::drawRect(Canvas& canvas, Rect rect) {
   if (borderStyle != TextBorderStyle::None) {
     canvas.beginPath();
-    canvas.addRoundedRect(rect.insetBy(0.5, 0.5), borderStyle == TextBorderStyle::RoundedRect ? 5 : 0);
+    canvas.addRoundedRect(rect.insetBy(0.5, 0.5),
+                          borderStyle == TextBorderStyle::RoundedRect ? 5 : 0);
     canvas.setLineWidth(1);
     canvas.setStrokeColor(Color::colorWithWhite(0.8));
     canvas.strokePath();

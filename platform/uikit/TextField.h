@@ -10,7 +10,15 @@
 
 namespace ui {
 
-enum class KeyboardType { Default, NumbersAndPunctuation, URL, NumberPad, PhonePad, EmailAddress, DecimalPad };
+enum class KeyboardType {
+  Default,
+  NumbersAndPunctuation,
+  URL,
+  NumberPad,
+  PhonePad,
+  EmailAddress,
+  DecimalPad
+};
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 
 class TextField : public Control {

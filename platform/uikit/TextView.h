@@ -23,7 +23,8 @@ class TextView : public View {
 
   std::function<bool(TextView&)> shouldBeginEditing;
   std::function<void(TextView&)> didBeginEditing;
-  std::function<bool(TextView&, size_t location, size_t length, const std::string&)> shouldChangeText;
+  std::function<bool(TextView&, size_t location, size_t length, const std::string&)>
+      shouldChangeText;
   std::function<void(TextView&)> didChange;
   std::function<void(TextView&)> didEndEditing;
 

@@ -17,7 +17,8 @@ void View::setFrame(Rect frame) {
 
 void View::setBounds(Rect bounds) {
   Point c = center();
-  setFrame(Rect(c.x - bounds.width() / 2, c.y - bounds.height() / 2, bounds.width(), bounds.height()));
+  setFrame(
+      Rect(c.x - bounds.width() / 2, c.y - bounds.height() / 2, bounds.width(), bounds.height()));
 }
 
 void View::setCenter(Point c) {
@@ -50,7 +51,8 @@ void View::removeFromSuperview() {
   Ref<View> keep = shared_from_this();
   parent->willRemoveSubview(*this);
   auto& list = parent->subviews_;
-  list.erase(std::remove_if(list.begin(), list.end(), [this](const Ref<View>& v) { return v.get() == this; }),
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [this](const Ref<View>& v) { return v.get() == this; }),
              list.end());
   superview_ = nullptr;
   parent->needsLayout_ = true;

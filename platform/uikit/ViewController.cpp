@@ -130,7 +130,8 @@ void ViewController::presentViewController(const Ref<ViewController>& vc, bool a
   if (completion) completion();
 }
 
-void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion) {
+void ViewController::dismissViewControllerAnimated(bool animated,
+                                                   std::function<void()> completion) {
   ViewController* from = presented_ ? this : presenting_;
   if (!from || !from->presented_) {
     if (completion) completion();

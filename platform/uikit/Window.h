@@ -2,8 +2,8 @@
 // application's key window and makes the root screen appear; replacing the root of a visible
 // window swaps the screens' appearance. Main thread only.
 #pragma once
-#include "platform/uikit/ViewController.h"
 #include "platform/uikit/View.h"
+#include "platform/uikit/ViewController.h"
 
 namespace ui {
 

@@ -151,7 +151,7 @@ TEST_F(CommonViewsTest, RoundedCellBackgroundRendersClearCornersAndColouredFill)
   Ref<Image> img = imageRepresentation(*view);
   UIViewResizable::setThemeSource(nullptr);
   EXPECT_EQ(img->pixelWidth(), 200);
-  EXPECT_EQ(img->pixelAt(0, 0).a, 0);                                // rounded corner
+  EXPECT_EQ(img->pixelAt(0, 0).a, 0);                                    // rounded corner
   EXPECT_EQ(img->pixelAtPoint(50, 20), (RGBA8{0x33, 0x66, 0xCC, 255}));  // the fill
   EXPECT_EQ(img->pixelAtPoint(50, 0.2), (RGBA8{0, 255, 0, 255}));        // the border
   EXPECT_FALSE(view->borderLayer);  // only roundCorners keeps the layers

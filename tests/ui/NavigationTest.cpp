@@ -6,8 +6,8 @@
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/NavigationController.h"
-#include "platform/uikit/ScreenDump.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenDump.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/Window.h"
 #include "tests/support/ZentrelTest.h"
@@ -163,8 +163,8 @@ TEST_F(NavigationTest, FullScreenModalHidesThePresenterUntilDismissed) {
                       "List.didDisappear", "Modal.didAppear"}));
   log.clear();
   modal->dismissViewControllerAnimated(true);
-  EXPECT_EQ(log, (Log{"Modal.willDisappear", "List.willAppear", "Modal.didDisappear",
-                      "List.didAppear"}));
+  EXPECT_EQ(
+      log, (Log{"Modal.willDisappear", "List.willAppear", "Modal.didDisappear", "List.didAppear"}));
   EXPECT_EQ(window->topViewController(), list.get());
 }
 

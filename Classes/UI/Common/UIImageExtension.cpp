@@ -68,7 +68,8 @@ Ref<ui::Image> imageWithColor(const Ref<ui::Image>& image, const std::optional<u
   ui::Canvas canvas(size, scale);
   canvas.beginTransparencyLayer();
   canvas.clipToMask(rect, *image);
-  canvas.setFillColor(ui::Color::colorWithRed(redValue(*color), greenValue(*color), blueValue(*color), 1));
+  canvas.setFillColor(
+      ui::Color::colorWithRed(redValue(*color), greenValue(*color), blueValue(*color), 1));
   canvas.fillRect(rect);
   canvas.endTransparencyLayer();
   return canvas.makeImage();
