@@ -6,6 +6,7 @@
 
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/CollectionView.h"
 #include "platform/uikit/DatePicker.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
@@ -274,6 +275,25 @@ void ScreenDump::view(View& v, int depth) {
   if (v.hidden || v.alpha <= 0) return;
   if (auto* t = dynamic_cast<TableView*>(&v)) {
     table(*t, depth);
+    return;
+  }
+  if (auto* cv = dynamic_cast<CollectionView*>(&v)) {
+    cv->ensureLoaded();
+    for (int s = 0; s < cv->sectionCount(); ++s) {
+      for (int i = 0; i < cv->itemCount(s); ++i) {
+        IndexPath p{s, i};
+        Ref<CollectionViewCell> cell = cv->cellForItemAtIndexPath(p);
+        std::vector<std::string> texts;
+        collectTexts(*cell, texts, {});
+        std::string label;
+        for (auto& x : texts) label += (label.empty() ? "" : " | ") + x;
+        if (label.empty()) label = cell->accessibilityLabel;
+        if (!label.empty()) texts.push_back(label);
+        int n = add(mk(Kind::Row, texts, [cv, p] { return cv->tapItem(p); }));
+        line(depth, "(" + (label.empty() ? "item" : label) + ")" +
+                        (cell->selected ? " (selected)" : "") + " " + num(n));
+      }
+    }
     return;
   }
   if (auto* l = dynamic_cast<Label*>(&v)) {

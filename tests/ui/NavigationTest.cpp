@@ -5,6 +5,7 @@
 
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/CollectionView.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/ScreenDump.h"
@@ -166,6 +167,38 @@ TEST_F(NavigationTest, FullScreenModalHidesThePresenterUntilDismissed) {
   EXPECT_EQ(
       log, (Log{"Modal.willDisappear", "List.willAppear", "Modal.didDisappear", "List.didAppear"}));
   EXPECT_EQ(window->topViewController(), list.get());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavigationTest, SwipeActionsAndCollectionItems) {
+  show();
+  // The list allows no editing: no swipe actions.
+  EXPECT_TRUE(list->table->swipeActions(IndexPath{0, 0}).empty());
+  EXPECT_FALSE(list->table->swipeToDelete(IndexPath{0, 0}));
+
+  auto grid = std::make_shared<CollectionView>(Rect(0, 0, 130, 200));
+  grid->itemSize = Size{150, 50};
+  std::vector<int> tapped;
+  grid->numberOfItemsInSection = [](CollectionView&, int) { return 3; };
+  grid->cellForItem = [](CollectionView&, IndexPath p) {
+    auto cell = std::make_shared<CollectionViewCell>();
+    cell->accessibilityLabel = "icon " + std::to_string(p.row);
+    return cell;
+  };
+  grid->didSelectItemAtIndexPath = [&](CollectionView&, IndexPath p) { tapped.push_back(p.row); };
+  list->table->tableHeaderView = grid;
+  list->table->reloadData();
+  // The table widens its header to 375 points: two items of 150 fit a line, the third wraps.
+  grid->layoutIfNeeded();
+  EXPECT_EQ(grid->cellForItemAtIndexPath({0, 2})->frame(), Rect(0, 60, 150, 50));
+  ScreenDump dump(*window);
+  const ScreenDump::Target* item = dump.find("icon 2");
+  ASSERT_NE(item, nullptr) << dump.text();
+  EXPECT_TRUE(item->tap());
+  EXPECT_EQ(tapped, (std::vector<int>{2}));
 }
 
 }  // namespace
