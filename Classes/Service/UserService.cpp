@@ -78,7 +78,9 @@ const BoolPreference kBoolPreferences[] = {
     {K::kShowLegendInTheSameView, &User::showLegendInTheSameView, {}, WriteAs::Bool},
     {K::kShowUntrackedTime, &User::showUntrackedTime, {}, WriteAs::Bool},
     {K::kShowOtherStatistics, &User::showOtherStatistics, {}, WriteAs::Bool},
-    {K::kCalendarViewShouldScaleToFit, &User::calendarViewShouldScaleToFit, {},
+    {K::kCalendarViewShouldScaleToFit,
+     &User::calendarViewShouldScaleToFit,
+     {},
      WriteAs::IntZeroOne},
     {K::kPieChartShowGroups, &User::pieChartShowGroups, true, WriteAs::Bool},
     {K::kActivityTabShowGroups, &User::activityTabShowGroups, true, WriteAs::Bool},
@@ -141,9 +143,8 @@ int clampedCategoryOrder(int64_t stored) {
 // first "dd MMM".
 int dayFormatFromLocale() {
   Date probe = DateExtension::dateFromComponents(DateComponents::ymd(2012, 11, 10));
-  std::string text =
-      DateFormatter::localizedStringFromDate(probe, DateFormatterStyle::Short,
-                                             DateFormatterStyle::None);
+  std::string text = DateFormatter::localizedStringFromDate(probe, DateFormatterStyle::Short,
+                                                            DateFormatterStyle::None);
   size_t month = text.find("11");
   size_t day = text.find("10");
   return month < day ? DayFormatMMMDD : DayFormatDDMMM;
@@ -181,9 +182,7 @@ UserService& UserService::sharedInstance() {
   return *gInstance;
 }
 
-std::string UserService::dbPath() {
-  return (fs::path(Home::appGroup()) / DAO::kFileName).string();
-}
+std::string UserService::dbPath() { return (fs::path(Home::appGroup()) / DAO::kFileName).string(); }
 
 std::string UserService::databasePathForUser(const std::string& user) {
   return (fs::path(Home::library()) / "Application Support" / user / DAO::kFileName).string();
@@ -265,8 +264,10 @@ Ref<User> UserService::loadUser() {
       (*u).*p.field = *p.absent;
     }
   }
-  if (auto v = storedNumber(d, K::kTimePickerPrecision)) u->timePickerPrecision = static_cast<uint64_t>(*v);
-  if (auto v = storedNumber(d, K::kMaxNumberOfHours)) u->maxNumberOfHours = static_cast<uint64_t>(*v);
+  if (auto v = storedNumber(d, K::kTimePickerPrecision))
+    u->timePickerPrecision = static_cast<uint64_t>(*v);
+  if (auto v = storedNumber(d, K::kMaxNumberOfHours))
+    u->maxNumberOfHours = static_cast<uint64_t>(*v);
   if (auto v = storedString(d, K::kUserDeviceId)) u->userDeviceId = v;
   if (auto v = storedString(d, K::kCustomCSVFormat)) u->customCSVFormat = v;
   u->theme = storedString(d, K::kTheme);
@@ -275,7 +276,8 @@ Ref<User> UserService::loadUser() {
   if (!u->runBefore) {
     u->cellTapStyle = CellTapStyleSimple;
   } else {
-    u->cellTapStyle = static_cast<int>(storedNumber(d, K::kCellTapStyle).value_or(CellTapStyleAdvanced));
+    u->cellTapStyle =
+        static_cast<int>(storedNumber(d, K::kCellTapStyle).value_or(CellTapStyleAdvanced));
   }
   u->categoryOrder = clampedCategoryOrder(storedNumber(d, K::kCategoryOrder).value_or(0));
   if (auto v = storedNumber(d, K::kDayFormat)) {
@@ -284,7 +286,8 @@ Ref<User> UserService::loadUser() {
     u->dayFormat = dayFormatFromLocale();
   }
   // The device's clock decides; a stored value is never read back.
-  u->timeFormat = DateExtension::currentLocaleTimeIs24HourFormat() ? TimeFormat24Hour : TimeFormat12Hour;
+  u->timeFormat =
+      DateExtension::currentLocaleTimeIs24HourFormat() ? TimeFormat24Hour : TimeFormat12Hour;
 
   u->commentOnStartCategoryRule =
       std::make_shared<CategoryRule>(d.objectForKey(K::kCommentOnStartCategoryRule));
@@ -333,7 +336,8 @@ void UserService::updateUser(const Ref<User>& u) {
   UserDefaults& d = UserDefaults::standardUserDefaults();
   for (const BoolPreference& p : kBoolPreferences)
     d.setObject(written((*u).*p.field ? 1 : 0, p.writeAs), p.key);
-  for (const IntPreference& p : kIntPreferences) d.setObject(written((*u).*p.field, p.writeAs), p.key);
+  for (const IntPreference& p : kIntPreferences)
+    d.setObject(written((*u).*p.field, p.writeAs), p.key);
   d.setInteger(u->cellTapStyle, K::kCellTapStyle);
   d.setInteger(u->categoryOrder, K::kCategoryOrder);
   d.setInteger(u->dayFormat, K::kDayFormat);
@@ -397,8 +401,8 @@ std::string UserService::formattedDay(const DateComponents& day) {
   if (sameDay(day, today)) return Localization::localizedString("Today");
   DateComponents yesterday = DateExtension::dayComponent(DateExtension::dateByAddingDays(now, -1));
   if (sameDay(day, yesterday)) return Localization::localizedString("Yesterday");
-  Date date = currentCalendar_->dateFromComponents(DateComponents::ymd(
-      day.year.value_or(0), day.month.value_or(1), day.day.value_or(1)));
+  Date date = currentCalendar_->dateFromComponents(
+      DateComponents::ymd(day.year.value_or(0), day.month.value_or(1), day.day.value_or(1)));
   const DateFormatter& formatter =
       day.year == today.year ? *dayMonthFormatter_ : *dayMonthYearFormatter_;
   return formatter.stringFromDate(date);
