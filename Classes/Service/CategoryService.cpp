@@ -99,8 +99,9 @@ CategoryService& CategoryService::sharedInstance() {
 }
 
 void CategoryService::installHooks() {
-  ModelLookup::setCategoryByGuid(
-      [](const std::string& guid) { return CategoryService::sharedInstance().categoryByGUID(guid); });
+  ModelLookup::setCategoryByGuid([](const std::string& guid) {
+    return CategoryService::sharedInstance().categoryByGUID(guid);
+  });
   CategoryRule::setTreeProvider([] { return CategoryService::sharedInstance().flatTree(); });
 }
 
@@ -160,7 +161,7 @@ std::shared_ptr<const CategoryService::Tree> CategoryService::tree() {
 }
 
 std::shared_ptr<const CategoryService::Tree> CategoryService::buildTree(const Ref<DAO>& dao,
-                                                                         int order) {
+                                                                        int order) {
   auto tree = std::make_shared<Tree>();
   std::vector<Ref<LogCategory>> rows = dao->categories();
   for (const auto& row : rows)
@@ -255,7 +256,8 @@ std::vector<Ref<LogCategory>> CategoryService::sortLevel(
 
   for (const auto& item : level) {
     if (!visited.insert(item.get()).second) continue;
-    if (auto group = asGroup(item)) group->children = sortLevel(group->children, order, dao, visited);
+    if (auto group = asGroup(item))
+      group->children = sortLevel(group->children, order, dao, visited);
   }
   return level;
 }
@@ -426,17 +428,17 @@ void CategoryService::announce(const std::optional<std::string>& guid) {
 
 bool CategoryService::saveOrUpdate(const Ref<LogCategory>& category, Error* error) {
   if (!category || !hasText(category->name))
-    return setError(error,
-                    validationError("Activity type name cannot be empty", kErrorEmptyName));
-  if (!hasText(category->imageGuid)) return setError(error, validationError("Select icon", kErrorNoIcon));
+    return setError(error, validationError("Activity type name cannot be empty", kErrorEmptyName));
+  if (!hasText(category->imageGuid))
+    return setError(error, validationError("Select icon", kErrorNoIcon));
   category->syncStatus = 1;
 
   Ref<DAO> d = dao();
   bool stored = false;
   if (category->hasGuid()) {
     if (asGroup(category) && hasRecursiveReferences(category))
-      return setError(error, validationError("Group contains recursive reference",
-                                             kErrorRecursiveReference));
+      return setError(
+          error, validationError("Group contains recursive reference", kErrorRecursiveReference));
     stored = d && d->updateCategory(category);
   } else {
     const uint64_t maxOrder = d ? d->maxOrder() : 0;

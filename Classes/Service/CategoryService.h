@@ -53,13 +53,12 @@ class CategoryService {
   void fillRecursive(const std::vector<Ref<LogCategory>>& items, uint64_t level);
   // The level sorted by the style (CategoryOrderStyle; unknown values keep the order), every
   // group's children below it sorted the same way and stored back.
-  std::vector<Ref<LogCategory>> sortIfNeeded(const std::vector<Ref<LogCategory>>& items,
-                                             int order);
+  std::vector<Ref<LogCategory>> sortIfNeeded(const std::vector<Ref<LogCategory>>& items, int order);
 
-  std::vector<Ref<CategoryGroup>> allGroups();    // every group of the tree, flattened order
+  std::vector<Ref<CategoryGroup>> allGroups();     // every group of the tree, flattened order
   std::vector<Ref<LogCategory>> categoriesOnly();  // every plain type of the tree, same order
-  std::vector<Ref<CategoryGroup>> groups();       // the groups of the top level
-  int64_t numberOfCategories();                   // live rows, counted by the DAO on each call
+  std::vector<Ref<CategoryGroup>> groups();        // the groups of the top level
+  int64_t numberOfCategories();                    // live rows, counted by the DAO on each call
 
   // "unlogged" and "other" give the pseudo types; any other GUID a live row (also one left out of
   // the tree), or empty.

@@ -51,8 +51,8 @@ std::vector<Ref<TimeLog>> copiesOf(const std::vector<Ref<TimeLog>>& logs) {
 
 // Present dates and an end not before the start.
 bool runsForward(const Ref<TimeInterval>& interval) {
-  return interval && interval->range && interval->range->fromDate() &&
-         interval->range->toDate() && *interval->range->toDate() >= *interval->range->fromDate();
+  return interval && interval->range && interval->range->fromDate() && interval->range->toDate() &&
+         *interval->range->toDate() >= *interval->range->fromDate();
 }
 
 std::optional<Date> latestEnd(const TimeLog& log) {
@@ -113,8 +113,8 @@ std::string upperCased(std::string s) {
 }
 
 bool isStoredPlainType(const Ref<LogCategory>& type) {
-  return type && type->kind() == ModelKind::LogCategory && type->guid != LogCategory::kUnloggedGuid &&
-         type->guid != LogCategory::kOtherGuid;
+  return type && type->kind() == ModelKind::LogCategory &&
+         type->guid != LogCategory::kUnloggedGuid && type->guid != LogCategory::kOtherGuid;
 }
 
 Ref<LogCategory> typeOf(const TimeLog& log) {
@@ -340,12 +340,12 @@ bool LogService::enablePauses() { return true; }
 
 bool LogService::saveOrUpdate(const Ref<TimeLog>& log, Error* error) {
   if (!log || !typeOf(*log))
-    return setError(error, saveError(kErrorDomain, kErrorInvalid,
-                                     "Activity type should be selected"));
+    return setError(error,
+                    saveError(kErrorDomain, kErrorInvalid, "Activity type should be selected"));
   // A paused log has no running part that could become its interval, so it needs one too.
   if (log->state != ActivityState::kRunning && log->timeIntervals.empty())
-    return setError(error, saveError(kErrorDomain, kErrorInvalid,
-                                     "At least one time interval should be set"));
+    return setError(
+        error, saveError(kErrorDomain, kErrorInvalid, "At least one time interval should be set"));
   for (const auto& i : log->timeIntervals)
     if (!runsForward(i))
       return setError(error, saveError(kIntervalErrorDomain, kIntervalErrorNegativeDuration,
@@ -511,13 +511,12 @@ void LogService::saveBatch(const std::vector<Ref<TimeLog>>& logs) {
       continue;
     }
     if (stored && incoming->startDate) {
-      const bool startsAtRunningPart =
-          std::any_of(incoming->timeIntervals.begin(), incoming->timeIntervals.end(),
-                      [&](const Ref<TimeInterval>& i) {
-                        return i && i->range && i->range->fromDate() &&
-                               std::fabs(i->range->fromDate()->timeIntervalSinceDate(
-                                   *incoming->startDate)) < 1;
-                      });
+      const bool startsAtRunningPart = std::any_of(
+          incoming->timeIntervals.begin(), incoming->timeIntervals.end(),
+          [&](const Ref<TimeInterval>& i) {
+            return i && i->range && i->range->fromDate() &&
+                   std::fabs(i->range->fromDate()->timeIntervalSinceDate(*incoming->startDate)) < 1;
+          });
       if (startsAtRunningPart) {
         ZLOG_INFO("Skip saving activity: {}", guid);
         continue;
