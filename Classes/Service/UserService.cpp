@@ -6,6 +6,7 @@
 
 #include "Classes/Model/CategoryRule.h"
 #include "Classes/Model/DateExtension.h"
+#include "Classes/Model/ModelLookup.h"
 #include "Classes/Model/NotifySettings.h"
 #include "Classes/Model/SettingsKeys.h"
 #include "Classes/Model/SyncSettings.h"
@@ -220,6 +221,10 @@ UserService::UserService() {
   SyncService::sharedInstance().setDAO(dao_);
   BackupService::sharedInstance().setDAO(dao_);
   GoalService::sharedInstance().setDao(dao_);
+
+  // Weeks in the records start on the user's first weekday.
+  ModelLookup::setFirstDayOfWeek(
+      [] { return UserService::sharedInstance().user()->firstDayOfWeek; });
 
   dayMonthFormatter_ = std::make_unique<DateFormatter>(dayHeaderPattern("MMMM dd, cccc"));
   dayMonthYearFormatter_ = std::make_unique<DateFormatter>(dayHeaderPattern("MMMM dd YYYY, cccc"));

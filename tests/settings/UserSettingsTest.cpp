@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "Classes/Model/CategoryRule.h"
+#include "Classes/Model/ModelLookup.h"
 #include "Classes/Model/NotifySettings.h"
 #include "Classes/Model/SyncSettings.h"
 #include "Classes/Model/TwitterSettings.h"
@@ -80,6 +81,12 @@ TEST_F(SettingsTest, TheCacheIsKeptUntilASaveDropsIt) {
   Ref<User> second = service().user();
   EXPECT_NE(second, first);
   EXPECT_FALSE(second->pauseEnabled);
+
+  // The records' weeks follow the saved first weekday.
+  EXPECT_EQ(ModelLookup::firstDayOfWeek(), 2);
+  second->firstDayOfWeek = 1;
+  service().updateUser(second);
+  EXPECT_EQ(ModelLookup::firstDayOfWeek(), 1);
 }
 
 // Every preference: a value other than its default survives a save and a reload, under its exact
