@@ -1,0 +1,166 @@
+#include "Classes/Service/Utils.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "platform/foundation/Home.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/Device.h"
+
+namespace {
+bool startsWithAny(const std::string& text, std::initializer_list<const char*> prefixes) {
+  for (const char* p : prefixes)
+    if (text.rfind(p, 0) == 0) return true;
+  return false;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isValidUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t extra;
+    uint32_t cp;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= s.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      const auto n = static_cast<unsigned char>(s[i + k]);
+      if ((n & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (n & 0x3F);
+    }
+    // Overlong forms, surrogates and values past the last code point are not UTF-8.
+    static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string socialApiAddress() {
+  return UserDefaults::standardUserDefaults()
+      .stringForKey(Utils::kSocialApiAddressKey)
+      .value_or("");
+}
+}  // namespace
+
+void Utils::postToTwitter(const std::string& text, const SocialAccount& usingAccount,
+                          SocialRequestHandler handler) {
+  std::string base = socialApiAddress();
+  if (base.rfind("https://", 0) != 0) {
+    if (handler) {
+      handler("", SocialResponse{},
+              Error{"NSURLErrorDomain", -1002, "unsupported URL", "The API address is not https"});
+    }
+    return;
+  }
+  if (base.back() != '/') base += '/';
+  SocialRequest request;
+  request.method = "POST";
+  request.url = base + kStatusUpdatePath;
+  request.parameters = {{"status", text}};
+  request.account = usingAccount;
+  SocialRequestTransport::shared()->perform(request, std::move(handler));
+}
+
+std::string Utils::stringFromTemplate(const std::string& text,
+                                      const std::map<std::string, std::string>& parameters) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '%') {
+      const size_t close = text.find('%', i + 1);
+      if (close != std::string::npos) {
+        auto found = parameters.find(text.substr(i + 1, close - i - 1));
+        if (found != parameters.end()) {
+          out += found->second;
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    // Not a known placeholder: keep the character; a closing "%" may open the next one.
+    out += text[i++];
+  }
+  return out;
+}
+
+bool Utils::ios10(const std::string& v) { return !startsWithAny(v, {"9", "8"}); }
+bool Utils::ios11(const std::string& v) { return !startsWithAny(v, {"9", "8", "10"}); }
+bool Utils::ios13(const std::string& v) { return !startsWithAny(v, {"9", "8", "10", "11", "12"}); }
+bool Utils::ios10() { return ios10(Device::systemVersion()); }
+bool Utils::ios11() { return ios11(Device::systemVersion()); }
+bool Utils::ios13() { return ios13(Device::systemVersion()); }
+
+std::string Utils::groupedPathByAppendingFileName(const std::string& fileName) {
+  return Home::appGroup() + "/" + fileName;
+}
+
+bool Utils::removePercentEncoding(const std::string& text, std::string* out) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      decoded += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    const int hi = hexValue(text[i + 1]);
+    const int lo = hexValue(text[i + 2]);
+    if (hi < 0 || lo < 0) return false;
+    decoded += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  if (!isValidUtf8(decoded)) return false;
+  *out = std::move(decoded);
+  return true;
+}
+
+std::map<std::string, std::string> Utils::parseUrlQueryToDictionary(const std::string& url) {
+  std::map<std::string, std::string> result;
+  const size_t question = url.find('?');
+  if (question == std::string::npos) return result;
+  std::string query = url.substr(question + 1);
+  if (const size_t hash = query.find('#'); hash != std::string::npos) query.resize(hash);
+
+  size_t start = 0;
+  while (start <= query.size()) {
+    size_t amp = query.find('&', start);
+    if (amp == std::string::npos) amp = query.size();
+    const std::string piece = query.substr(start, amp - start);
+    start = amp + 1;
+    const size_t firstEq = piece.find('=');
+    const size_t lastEq = piece.rfind('=');
+    const std::string rawKey = piece.substr(0, firstEq);
+    const std::string rawValue = lastEq == std::string::npos ? piece : piece.substr(lastEq + 1);
+    std::string key;
+    if (!removePercentEncoding(rawKey, &key) || key.empty()) continue;
+    std::string value;
+    if (!removePercentEncoding(rawValue, &value)) value = rawValue;
+    result[key] = value;
+  }
+  return result;
+}
+
+std::string Utils::currentDeviceId() { return Device::identifierForVendor(); }
+
+bool Utils::migratedZentrelFreeData() {
+  return UserDefaults::standardUserDefaults().boolForKey("Zentrel2FreeMigrated");
+}

@@ -1,0 +1,58 @@
+// The system's signed requests on behalf of a social-network account of the device's account
+// store. The store signs and sends; the caller gets the reply data, the HTTP response and the
+// error, on a queue of the transport's choosing.
+//
+// SocialRequestTransport is the seam: the process-wide transport is a local recorder that keeps
+// every request and answers each with status 200 and no data (nothing reaches the network); tests
+// install fakes with setShared(). Reset to the recorder on a SharedInstances reset. Thread-safe.
+#pragma once
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Ref.h"
+
+// An account of the device's account store.
+struct SocialAccount {
+  std::string identifier;
+  std::string username;
+};
+
+struct SocialRequest {
+  std::string method;  // "POST"
+  std::string url;     // absolute
+  std::map<std::string, std::string> parameters;
+  SocialAccount account;
+};
+
+struct SocialResponse {
+  long statusCode = 0;  // 0 when no response came
+  std::map<std::string, std::string> headerFields;
+};
+
+using SocialRequestHandler = std::function<void(
+    const std::string& data, const SocialResponse& response, const std::optional<Error>& error)>;
+
+class SocialRequestTransport {
+ public:
+  virtual ~SocialRequestTransport() = default;
+  virtual void perform(const SocialRequest& request, SocialRequestHandler handler) = 0;
+
+  static Ref<SocialRequestTransport> shared();
+  static void setShared(Ref<SocialRequestTransport> transport);
+};
+
+// The default transport: records and answers 200 on the calling thread.
+class RecordingSocialRequestTransport : public SocialRequestTransport {
+ public:
+  void perform(const SocialRequest& request, SocialRequestHandler handler) override;
+  std::vector<SocialRequest> requests() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<SocialRequest> requests_;
+};
