@@ -32,6 +32,16 @@ class Goal : public SyncObject {
   // order, goalDurationType, goalType, a copy of categories and alertSoundFile.
   Ref<Goal> clone() const;
 
+  // Texts of the goal screens. They read the user's duration format and the alert sound names,
+  // so they are defined with GoalService and need the service library.
+  // The duration in the user's duration format within "%@ per day" etc.; "" for an unknown period.
+  std::string durationString() const;
+  // "Limit duration" for kLimitDuration, "Reach duration" otherwise (localised).
+  std::string goalTypeString() const;
+  // "None" without alert, "No sound" with an empty sound, else the sound's name; a sound file
+  // that is not one of the known ones shows as "No sound".
+  std::string alertString() const;
+
   std::optional<std::string> name;
   // The types the goal counts (order not significant); absent for a goal without types.
   std::optional<std::vector<std::string>> categories;
