@@ -48,6 +48,15 @@ TEST_F(CategoryServiceTest, TreeHasLevelsPathsAndTheLookupsBelowGroups) {
   EXPECT_EQ(types().groups().size(), 1u);
   EXPECT_EQ(types().numberOfCategories(), 5);
 
+  // Archived types stay in the tree (screens filter them); the flag is stored.
+  auto archived = types().categoryByGUID(*cooking->guid);
+  archived->archived = true;
+  Error error;
+  ASSERT_TRUE(types().saveOrUpdate(archived, &error));
+  EXPECT_TRUE(types().categoryByGUID(*cooking->guid)->archived);
+  EXPECT_EQ(names(types().childCategories(types().categoryByGUID(*home->guid))),
+            (std::vector<std::string>{"Reading", "Cooking"}));
+
   // An empty group has no types below it and tracks nothing.
   auto empty = newGroup("Empty");
   EXPECT_TRUE(types().typeOrChildTypeGuids(types().categoryByGUID(*empty->guid)).empty());
