@@ -15,6 +15,7 @@
 #include "Classes/Service/Backup/BackupService.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/DAO.h"
+#include "Classes/Service/FormatterService.h"
 #include "Classes/Service/GoalService.h"
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/Sync/SyncService.h"
@@ -236,6 +237,11 @@ UserService::~UserService() = default;
 void UserService::setup() {
   Ref<User> current = user();
   if (dao_) dao_->setSecondsPrecision(current->timePrecision == TimePrecisionSeconds);
+  FormatterService& formatter = FormatterService::sharedInstance();
+  formatter.setShowYear(current->showYear);
+  formatter.setDayFormat(current->dayFormat);
+  formatter.setTimeFormat(current->timeFormat);
+  formatter.setDurationFormat(current->durationFormat);
 }
 
 Ref<User> UserService::user() {

@@ -7,6 +7,7 @@
 #include "Classes/Model/SyncSettings.h"
 #include "Classes/Model/TwitterSettings.h"
 #include "Classes/Service/DAO.h"
+#include "Classes/Service/FormatterService.h"
 #include "platform/foundation/Clock.h"
 #include "tests/settings/SettingsTestSupport.h"
 
@@ -342,6 +343,21 @@ TEST_F(SettingsTest, SavingMirrorsTheExtensionKeysIntoTheSharedSuite) {
   u->timePrecision = TimePrecisionSeconds;
   service().updateUser(u);
   EXPECT_TRUE(service().dao()->secondsPrecision());
+}
+
+TEST_F(SettingsTest, SetupAppliesTheStoredSettings) {
+  Ref<User> u = service().user();
+  u->timePrecision = TimePrecisionMinutes;
+  u->durationFormat = 2;
+  service().updateUser(u);
+
+  // The next start, on a device with a 24-hour clock.
+  SharedInstances::resetAll();
+  Locale::setCurrentLocale(Locale("de_DE"));
+  service().setup();
+  EXPECT_FALSE(service().dao()->secondsPrecision());
+  EXPECT_EQ(FormatterService::sharedInstance().durationFormat(), 2);
+  EXPECT_EQ(FormatterService::sharedInstance().formatTime(Date(kPinnedNow + 6 * 3600)), "15:00");
 }
 
 // A damaged preferences file: keys of the wrong kind load at their defaults; the others keep
