@@ -1,0 +1,98 @@
+#include "Classes/Service/Backup/BackupStore.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "Classes/Model/DateExtension.h"
+#include "Classes/Model/TimeInterval.h"
+#include "Classes/Model/TimeLog.h"
+#include "platform/sqlite/Database.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDomain = "Backup";
+constexpr long kCopyFailed = 8;
+
+bool copyFailed(Error* error, const std::string& reason) {
+  return setError(error, Error{kDomain, kCopyFailed, "Could not copy the database", reason});
+}
+
+struct Connection {
+  sqlite3* db = nullptr;
+  void close() {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+  ~Connection() { close(); }
+};
+
+}  // namespace
+
+bool BackupStore::insertInterval(Database& db, const TimeInterval& interval, const TimeLog& log,
+                                 int64_t updatedOn) {
+  if (!interval.range) return false;
+  const Date from = Date(static_cast<double>(interval.range->fromDateSeconds()));
+  const Date to = Date(static_cast<double>(interval.range->toDateSeconds()));
+  return db.executeUpdate(
+      "INSERT INTO time_intervals (guid, start, finish, start_m, finish_m, log_guid, "
+      "sync_status, is_deleted, category_guid, comment, modified_by, updated_on) VALUES (?, ?, "
+      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {interval.guid, interval.range->fromDateSeconds(), interval.range->toDateSeconds(),
+       DateExtension::dateWithZeroSeconds(from).seconds(),
+       DateExtension::dateWithZeroSeconds(to).seconds(), log.guid, 1, false, log.categoryGuid(),
+       log.comment, log.modifiedBy, updatedOn});
+}
+
+bool BackupStore::copyDatabase(const std::string& source, const std::string& target, Error* error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec)) return copyFailed(error, "No database file at " + source);
+
+  Connection from;
+  if (sqlite3_open_v2(source.c_str(), &from.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    return copyFailed(error, from.db ? sqlite3_errmsg(from.db) : "Cannot open the database");
+  sqlite3_busy_timeout(from.db, Database::kDefaultBusyTimeoutMs);
+
+  const std::string partial = target + ".partial-" + std::to_string(::getpid());
+  fs::remove(partial, ec);
+  {
+    Connection to;
+    if (sqlite3_open_v2(partial.c_str(), &to.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+      std::string reason = to.db ? sqlite3_errmsg(to.db) : "Cannot create the copy";
+      fs::remove(partial, ec);
+      return copyFailed(error, reason);
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
+    int rc = SQLITE_ERROR;
+    if (backup) {
+      // One step copies every page; a writer in another process makes it wait (busy timeout)
+      // rather than restart.
+      for (int attempt = 0; attempt < 250; ++attempt) {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        sqlite3_sleep(20);
+      }
+      sqlite3_backup_finish(backup);
+    }
+    if (rc != SQLITE_DONE) {
+      std::string reason = rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED
+                               ? "The database stayed busy"
+                               : sqlite3_errstr(rc);
+      to.close();
+      fs::remove(partial, ec);
+      return copyFailed(error, reason);
+    }
+  }
+  fs::rename(partial, target, ec);
+  if (ec) {
+    std::string reason = ec.message();
+    fs::remove(partial, ec);
+    return copyFailed(error, reason);
+  }
+  return true;
+}
