@@ -204,9 +204,20 @@ UserService::UserService() {
   const std::string sharedPath = dbPath();
   std::error_code ec;
   if (!fs::exists(sharedPath, ec) && fs::exists(legacyPath, ec)) {
-    if (!fs::copy_file(legacyPath, sharedPath, ec)) {
+    // Copied beside the target and renamed into place, so that a copy cut short never leaves a
+    // partial file for the DAO to open as the user's data.
+    const std::string partial = sharedPath + ".copying";
+    fs::remove(partial, ec);
+    bool copied = fs::copy_file(legacyPath, partial, ec);
+    if (copied) {
+      fs::rename(partial, sharedPath, ec);
+      copied = !ec;
+    }
+    if (!copied) {
       ZLOG_ERROR("Error copying file to common path");
       if (ec) ZLOG_ERROR("{}", ec.message());
+      std::error_code ignored;
+      fs::remove(partial, ignored);
     }
   }
 
