@@ -117,8 +117,8 @@ bool ZipArchive::scan(std::vector<Entry>* entries, Error* error) {
     // Unix makers keep the file mode in the upper half of the external attributes.
     unsigned mode = static_cast<unsigned>(info.external_fa >> 16) & S_IFMT;
     if (mode != 0 && mode != S_IFREG && mode != S_IFDIR)
-      return setError(error, zipError(kUnsafeEntry, "Link or special file in the archive",
-                                      entry.name));
+      return setError(error,
+                      zipError(kUnsafeEntry, "Link or special file in the archive", entry.name));
     if (info.flag & 1)
       return setError(error, zipError(kUnsafeEntry, "Encrypted entry in the archive", entry.name));
     entry.directory = entry.name.back() == '/' || mode == S_IFDIR;

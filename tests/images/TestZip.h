@@ -22,11 +22,10 @@ inline bool writeZip(const std::string& path, const std::vector<ZipItem>& items)
     info.external_fa = static_cast<uLong>(item.mode) << 16;
     const uLong madeByUnix = (3 << 8) | 20;
     ok = ok && zipOpenNewFileInZip4_64(zf, item.name.c_str(), &info, nullptr, 0, nullptr, 0,
-                                       nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
-                                       8, Z_DEFAULT_STRATEGY, nullptr, 0, madeByUnix, 0,
-                                       0) == ZIP_OK;
-    ok = ok && zipWriteInFileInZip(zf, item.data.data(),
-                                   static_cast<unsigned>(item.data.size())) == ZIP_OK;
+                                       nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8,
+                                       Z_DEFAULT_STRATEGY, nullptr, 0, madeByUnix, 0, 0) == ZIP_OK;
+    ok = ok && zipWriteInFileInZip(zf, item.data.data(), static_cast<unsigned>(item.data.size())) ==
+                   ZIP_OK;
     ok = ok && zipCloseFileInZip(zf) == ZIP_OK;
   }
   return zipClose(zf, nullptr) == ZIP_OK && ok;

@@ -1,8 +1,7 @@
-#include "platform/zip/ZipArchive.h"
-
 #include <filesystem>
 #include <fstream>
 
+#include "platform/zip/ZipArchive.h"
 #include "tests/images/TestZip.h"
 #include "tests/support/ZentrelTest.h"
 
@@ -35,7 +34,8 @@ class ZipArchiveTest : public ZentrelTest {
 };
 
 TEST_F(ZipArchiveTest, UnpacksFilesAndFoldersAndListsTheFiles) {
-  ASSERT_TRUE(writeZip(zip_, {{"a.png", "AAA"}, {"sub/", "", S_IFDIR | 0755}, {"sub/b.png", "BB"}}));
+  ASSERT_TRUE(
+      writeZip(zip_, {{"a.png", "AAA"}, {"sub/", "", S_IFDIR | 0755}, {"sub/b.png", "BB"}}));
   ZipArchive zip;
   ASSERT_TRUE(zip.unzipOpenFile(zip_));
   Error error;
