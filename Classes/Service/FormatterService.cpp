@@ -215,7 +215,9 @@ std::string FormatterService::formatDuration(int64_t s, int withFormat) {
     // keeps the plain short form of the formats that do not show seconds.
     const int64_t m = magnitude(s);
     if (m < 60 && withFormat != 2 && withFormat != 3) return L("< 1m");
-    return "-" + formatDuration(m, withFormat);
+    std::string text = formatDuration(m, withFormat);
+    text.insert(text.begin(), '-');
+    return text;
   }
   const int64_t h = s / 3600, m = (s - 3600 * h) / 60, sec = s % 60;
   if (s != 0 && s < 60) {
@@ -261,7 +263,9 @@ std::string FormatterService::formatPercent(float fraction) {
 std::string FormatterService::formatDurationInSecondsFrom(Date from, Date to) {
   const double diff = to.timeIntervalSinceDate(from);
   const int64_t whole = static_cast<int64_t>(std::trunc(diff));
-  return (whole < 0 ? "-" : "") + formatDurationInSeconds(whole);
+  std::string text = formatDurationInSeconds(whole);
+  if (whole < 0) text.insert(text.begin(), '-');
+  return text;
 }
 
 std::string FormatterService::formatDurationInSeconds(int64_t seconds) {
