@@ -1,0 +1,303 @@
+#include "bridge/WidgetManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <unordered_map>
+
+#include "bridge/WidgetGroup.h"
+#include "Classes/Model/DateExtension.h"
+#include "Classes/Model/NotifySettings.h"
+#include "Classes/Service/NotifyService.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Home.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
+
+namespace {
+
+Ref<UserDefaults> appGroup() { return UserDefaults::initWithSuiteName(Home::kAppGroup); }
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string formatWithName(const std::string& pattern, const std::string& name) {
+  std::string text = pattern;
+  const auto at = text.find("%@");
+  if (at != std::string::npos) text.replace(at, 2, name);
+  return text;
+}
+
+}  // namespace
+
+std::string WidgetManager::defaultDatabasePath() {
+  const std::string container = Home::appGroup();
+  if (container.empty()) return "";
+  return (std::filesystem::path(container) / "database.sqlite").string();
+}
+
+WidgetManager::WidgetManager(const std::string& path)
+    : dao_(std::make_unique<WidgetDAO>(path)) {}
+
+std::vector<Ref<WidgetActivity>> WidgetManager::findActivities() { return dao_->findActivities(); }
+
+std::vector<Ref<WidgetActivity>> WidgetManager::findRunningActivities() {
+  auto all = findActivities();
+  std::erase_if(all, [](const Ref<WidgetActivity>& a) { return a->state != 1; });
+  return all;
+}
+
+std::vector<Ref<WidgetType>> WidgetManager::findAllTypes() {
+  auto types = dao_->findTypes();
+  std::unordered_map<std::string, Ref<WidgetType>> byGuid;
+  for (const auto& t : types)
+    if (t->guid) byGuid.emplace(*t->guid, t);
+  for (const auto& t : types) {
+    if (!t->parentGuid) continue;
+    auto it = byGuid.find(*t->parentGuid);
+    // Only a group takes children; a parent that is missing or a plain type attaches nothing.
+    if (it == byGuid.end() || it->second->kind() != WidgetModel::Kind::Group || it->second == t)
+      continue;
+    auto& group = static_cast<WidgetGroup&>(*it->second);
+    if (!group.children) group.children.emplace();
+    group.children->push_back(t);
+  }
+  return types;
+}
+
+std::vector<Ref<WidgetType>> WidgetManager::findRoot() {
+  auto all = findAllTypes();
+  std::erase_if(all, [](const Ref<WidgetType>& t) { return t->parentGuid.has_value(); });
+  return all;
+}
+
+std::vector<Ref<WidgetType>> WidgetManager::flatten(const std::vector<Ref<WidgetType>>& types) {
+  std::vector<Ref<WidgetType>> out;
+  // Depth-first with an explicit visited set, so that a cycle in stored parents cannot recurse
+  // forever.
+  std::vector<const WidgetType*> path;
+  std::function<void(const std::vector<Ref<WidgetType>>&)> walk =
+      [&](const std::vector<Ref<WidgetType>>& level) {
+        for (const auto& t : level) {
+          if (!t) continue;
+          out.push_back(t);
+          if (t->kind() != WidgetModel::Kind::Group) continue;
+          if (std::find(path.begin(), path.end(), t.get()) != path.end()) continue;
+          auto& group = static_cast<WidgetGroup&>(*t);
+          if (!group.children) continue;
+          for (const auto& child : *group.children)
+            if (child) child->nestingLevel = group.nestingLevel + 1;
+          path.push_back(t.get());
+          walk(*group.children);
+          path.pop_back();
+        }
+      };
+  walk(types);
+  return out;
+}
+
+std::vector<Ref<WidgetType>> WidgetManager::findCategoriesOnly() {
+  auto all = flatten(findRoot());
+  std::erase_if(all, [](const Ref<WidgetType>& t) { return t->kind() != WidgetModel::Kind::Type; });
+  return all;
+}
+
+Ref<WidgetType> WidgetManager::findById(const std::string& guid) {
+  const std::string wanted = lower(guid);
+  for (const auto& t : findAllTypes())
+    if (t->guid && lower(*t->guid) == wanted) return t;
+  return nullptr;
+}
+
+Ref<WidgetType> WidgetManager::findByName(const std::string& name) {
+  const std::string wanted = lower(name);
+  for (const auto& t : flatten(findAllTypes()))
+    if (t->name && lower(*t->name) == wanted) return t;
+  return nullptr;
+}
+
+bool WidgetManager::startActivity(const std::string& typeGuid) {
+  auto type = findById(typeGuid);
+  if (!type) {
+    ZLOG_WARN("Start refused: no activity type {}", typeGuid);
+    return false;
+  }
+  const Date now = Clock::now();
+  auto activity = std::make_shared<WidgetActivity>();
+  activity->start = now;
+  activity->categoryGuid = type->guid;
+  activity->state = 1;
+  activity->updatedOn = now.seconds();
+  const bool ok = dao_->save(activity);
+  sendUpdateToApp();
+  return ok;
+}
+
+bool WidgetManager::closeRunningStretch(const Ref<WidgetActivity>& copy, int32_t newState) {
+  const Date now = Clock::now();
+  const int64_t stamp = now.seconds();
+  if (copy->state == 1 && copy->start) {
+    auto interval = std::make_shared<WidgetInterval>();
+    interval->from = copy->start;
+    interval->to = now;
+    interval->updatedOn = stamp;
+    const int32_t minimum = minDuration();
+    if (minimum != 0 && interval->duration() < static_cast<uint64_t>(minimum)) {
+      if (copy->intervals.empty()) {
+        // Nothing would be left of the activity: it goes altogether.
+        const bool ok = dao_->removeLogSilently(copy);
+        sendUpdateToApp();
+        return ok;
+      }
+    } else {
+      auto intervals = copy->intervals;
+      intervals.push_back(interval);
+      copy->intervals = std::move(intervals);
+    }
+  }
+  copy->state = newState;
+  copy->start.reset();
+  copy->updatedOn = stamp;
+  const bool ok = dao_->update(copy);
+  sendUpdateToApp();
+  return ok;
+}
+
+bool WidgetManager::stopActivity(const Ref<WidgetActivity>& activity) {
+  if (!activity) return false;
+  return closeRunningStretch(activity->clone(), 0);
+}
+
+bool WidgetManager::pauseActivity(const Ref<WidgetActivity>& activity) {
+  if (!activity) return false;
+  if (!pauseEnabled()) {
+    ZLOG_INFO("Pause refused: pauses are disabled");
+    return false;
+  }
+  return closeRunningStretch(activity->clone(), 2);
+}
+
+bool WidgetManager::resumeActivity(const Ref<WidgetActivity>& activity) {
+  if (!activity) return false;
+  if (activity->state != 2) {
+    ZLOG_INFO("Resume refused: not paused: {}", activity->description());
+    return false;
+  }
+  auto copy = activity->clone();
+  const Date now = Clock::now();
+  copy->state = 1;
+  copy->start = now;
+  copy->updatedOn = now.seconds();
+  const bool ok = dao_->update(copy);
+  sendUpdateToApp();
+  return ok;
+}
+
+int32_t WidgetManager::minDurationForIndex(int64_t index) {
+  switch (index) {
+    case 1: return 10;
+    case 2: return 60;
+    case 3: return 300;
+    default: return 0;
+  }
+}
+
+int32_t WidgetManager::minDuration() {
+  auto group = appGroup();
+  return group ? minDurationForIndex(group->integerForKey("activityMinDuration")) : 0;
+}
+
+bool WidgetManager::pauseEnabled() {
+  auto group = appGroup();
+  if (!group || group->objectForKey("pauseEnabled").isNull()) return true;
+  return group->boolForKey("pauseEnabled");
+}
+
+int WidgetManager::actionOnNewActivity() {
+  auto group = appGroup();
+  int64_t value = 2;
+  if (group && !group->objectForKey("actionOnNewActivity").isNull())
+    value = group->integerForKey("actionOnNewActivity");
+  if (value == 0) return 0;
+  if (value == 2 && pauseEnabled()) return 2;
+  return 1;
+}
+
+NotifySettings WidgetManager::notifySettings() {
+  auto group = appGroup();
+  return NotifySettings(group ? group->objectForKey("notifySettings") : Value());
+}
+
+std::vector<Date> WidgetManager::notifyHours() {
+  const NotifySettings settings = notifySettings();
+  if (!settings.enabled) return {};
+  const auto running = findRunningActivities();
+  return NotifyService::notifyHours(settings, static_cast<int>(running.size()), Clock::now(),
+                                    false);
+}
+
+void WidgetManager::scheduleRemindMeNotifications() {
+  const NotifySettings settings = notifySettings();
+  std::vector<NotificationRequest> requests;
+  if (settings.enabled) {
+    const auto running = findRunningActivities();
+    const auto dates = NotifyService::notifyHours(settings, static_cast<int>(running.size()),
+                                                  Clock::now(), false);
+    std::string body = L("What are you doing now?");
+    if (!running.empty() && running.front()->categoryGuid) {
+      auto type = findById(*running.front()->categoryGuid);
+      if (type && type->name)
+        body = formatWithName(L("What are you doing now? Now running: %@"), *type->name);
+    }
+    for (const Date date : dates) {
+      NotificationRequest r;
+      r.identifier = std::string(kRemindIdentifierPrefix) + generateGUID();
+      r.title = L("Remind");
+      r.body = body;
+      r.userInfo = Value(Value::Dictionary{{"type", "notify"}});
+      r.defaultSound = true;
+      r.trigger = DateExtension::dayTimeComponent(date);
+      r.repeats = false;
+      requests.push_back(std::move(r));
+    }
+  }
+  auto& center = UserNotificationCenter::currentNotificationCenter();
+  center.getPendingNotificationRequests(
+      [&center, requests](const std::vector<NotificationRequest>& pending) {
+        std::vector<std::string> stale;
+        for (const auto& p : pending)
+          if (p.identifier.find(kRemindIdentifierPrefix) != std::string::npos)
+            stale.push_back(p.identifier);
+        center.removePendingNotificationRequestsWithIdentifiers(stale);
+        for (const auto& r : requests) center.addNotificationRequest(r);
+      });
+}
+
+void WidgetManager::cancelRemindMeNotifications() {
+  auto& center = UserNotificationCenter::currentNotificationCenter();
+  center.getPendingNotificationRequests([&center](const std::vector<NotificationRequest>& pending) {
+    std::vector<std::string> ids;
+    for (const auto& p : pending)
+      if (p.userInfo["type"].asString().find("notify") != std::string::npos)
+        ids.push_back(p.identifier);
+    center.removePendingNotificationRequestsWithIdentifiers(ids);
+  });
+}
+
+std::string WidgetManager::generateGUID() { return WidgetDAO::generateGUID(); }
+
+Date WidgetManager::addDayTo(Date date) { return DateExtension::dateByAddingDays(date, 1); }
+
+DateComponents WidgetManager::weekdayTimeComponentsForDate(Date date) {
+  return DateExtension::weekdayTimeComponents(date);
+}
+
+void WidgetManager::sendUpdateToApp() {
+  // Only a desktop-hosted phone application needs the cloud signal; such a host never runs here,
+  // and the application learns of the change from the app-group flag instead.
+  if (!isiOSAppOnMac()) return;
+}

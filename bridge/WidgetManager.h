@@ -1,0 +1,105 @@
+// The one object through which the extensions (and the application's Live Activity buttons)
+// read and change activities in the shared database without the application's services: the
+// type tree, look-ups by GUID and by name, start, stop, pause and resume with the minimum-duration
+// rule, and the remind-me notifications the Today widget schedules while it is on screen.
+//
+// Each extension object makes its own manager (and with it its own connection) on the path of
+// "database.sqlite" in the app-group container; nothing is shared or cached between managers.
+// Every read goes to the database; results are new objects. Every change answers whether it was
+// stored, and a stored change raises the app-group flag "widgetUpdatedActivity". The settings
+// the application mirrors into the app-group suite ("activityMinDuration", "pauseEnabled",
+// "actionOnNewActivity", "notifySettings") are read afresh on every use; absent keys are normal.
+//
+// Caller's thread; one manager is used from one thread at a time.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge/WidgetActivity.h"
+#include "bridge/WidgetDAO.h"
+#include "bridge/WidgetType.h"
+#include "Classes/Model/NotifySettings.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DateComponents.h"
+#include "platform/foundation/Ref.h"
+
+class WidgetManager {
+ public:
+  static constexpr const char* kRemindIdentifierPrefix = "remind-";
+  static constexpr size_t kMaxReminders = 20;
+
+  // "database.sqlite" in the app-group container as a plain filesystem path; "" without a
+  // container.
+  static std::string defaultDatabasePath();
+
+  explicit WidgetManager(const std::string& path);
+  WidgetManager() : WidgetManager(defaultDatabasePath()) {}
+
+  WidgetDAO& dao() { return *dao_; }
+
+  // --- Reading ---
+  std::vector<Ref<WidgetActivity>> findActivities();
+  std::vector<Ref<WidgetActivity>> findRunningActivities();  // state 1, latest start first
+  // Every live type and group by order_num, groups with their children attached (nested types
+  // also stay in the list at their own place).
+  std::vector<Ref<WidgetType>> findAllTypes();
+  std::vector<Ref<WidgetType>> findRoot();  // the top-level elements of findAllTypes
+  // Pre-order walk below the elements; sets each child's nesting level from its group's.
+  static std::vector<Ref<WidgetType>> flatten(const std::vector<Ref<WidgetType>>& types);
+  std::vector<Ref<WidgetType>> findCategoriesOnly();  // plain types of the tree, in tree order
+  // The type or group with that GUID (any letter case); empty when there is none.
+  Ref<WidgetType> findById(const std::string& guid);
+  // The first type or group whose name equals `name` ignoring case, in tree order.
+  Ref<WidgetType> findByName(const std::string& name);
+
+  // --- Changing (true when stored) ---
+  // A new running activity of a live type or group; refused for an unknown GUID. Running
+  // activities are not touched (the callers apply actionOnNewActivity() first).
+  bool startActivity(const std::string& typeGuid);
+  // Both work on a copy (the caller reloads to see the result). A running activity's stretch
+  // becomes an interval unless shorter than minDuration(): then it is dropped, or, when the
+  // activity has no other interval, the whole activity is removed. Pausing is refused while the
+  // application has pauses disabled.
+  bool stopActivity(const Ref<WidgetActivity>& activity);
+  bool pauseActivity(const Ref<WidgetActivity>& activity);
+  // Runs a paused activity again from now; anything else is refused.
+  bool resumeActivity(const Ref<WidgetActivity>& activity);
+
+  // --- App-group settings ---
+  // Seconds of the "activityMinDuration" index: 1, 2, 3 give 10, 60, 300; anything else 0.
+  int32_t minDuration();
+  static int32_t minDurationForIndex(int64_t index);
+  // "pauseEnabled"; absent: true.
+  bool pauseEnabled();
+  // What a start or resume does to the running activities: 0 nothing, 1 stop them, 2 pause them.
+  // Absent means 2; 2 while pauses are disabled and any unknown value mean 1.
+  int actionOnNewActivity();
+
+  // --- Remind-me notifications ---
+  NotifySettings notifySettings();
+  // The reminder dates of the next day (at most 20): the data core's rule on these settings and
+  // on whether something runs now.
+  std::vector<Date> notifyHours();
+  // Removes the pending "remind-" requests, then adds one per reminder date when reminders are on.
+  // Dates and the running type are worked out here, on the caller's thread.
+  void scheduleRemindMeNotifications();
+  // Removes the pending requests whose userInfo "type" contains "notify".
+  void cancelRemindMeNotifications();
+
+  // --- Utilities ---
+  static std::string generateGUID();
+  static Date addDayTo(Date date);
+  static DateComponents weekdayTimeComponentsForDate(Date date);
+  // Whether the process is a phone application running on a desktop; never on this platform.
+  bool isiOSAppOnMac() const { return false; }
+  // Tells a desktop-hosted application that the extension changed data; nothing to do here
+  // (see isiOSAppOnMac).
+  void sendUpdateToApp();
+
+ private:
+  bool closeRunningStretch(const Ref<WidgetActivity>& copy, int32_t newState);
+
+  std::unique_ptr<WidgetDAO> dao_;
+};
