@@ -15,6 +15,8 @@
 #include "Classes/Service/Sync/SyncMergeConflict.h"
 #include "platform/foundation/Ref.h"
 
+class SyncRowSnapshot;
+
 class SyncResult {
  public:
   SyncResult();
@@ -24,6 +26,9 @@ class SyncResult {
   // The latest local write time when the client changes were collected: after a first
   // synchronisation only rows not written since are marked in step.
   int64_t collectedMaxUpdated = 0;
+  // The local rows as they were before collection: storing writes only rows still so. A result
+  // without one (made by hand) is stored unchecked.
+  Ref<SyncRowSnapshot> snapshot;
   Ref<SyncChanges> clientChanges;
   Ref<SyncChanges> serverChanges;
   std::map<std::string, Ref<SyncMergeConflict>> conflicts;     // open

@@ -1,16 +1,19 @@
 #include "Classes/Service/Sync/SyncService.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "Classes/Model/SettingsKeys.h"
 #include "Classes/Model/SyncSettings.h"
 #include "Classes/Model/User.h"
+#include "Classes/Service/CategoryService.h"
 #include "Classes/Service/DAO.h"
+#include "Classes/Service/LogService.h"
 #include "Classes/Service/Sync/SyncMerger.h"
+#include "Classes/Service/Sync/SyncRowSnapshot.h"
 #include "Classes/Service/UserService.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSON.h"
-#include "platform/foundation/Keychain.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
@@ -18,6 +21,8 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
+#include "platform/sqlite/Database.h"
+#include "platform/sqlite/DatabaseQueue.h"
 
 namespace K = SettingsKeys;
 
@@ -29,22 +34,6 @@ Error syncError(long code, const std::string& description, const std::string& re
 
 Error cancelledError() {
   return syncError(999, SyncService::kCancelledDescription, SyncService::kCancelledDescription);
-}
-
-// The shared account item: the account name is the item's account, the password its secret.
-struct StoredAccount {
-  std::string username;
-  std::string password;
-};
-
-std::optional<StoredAccount> storedAccount() {
-  auto accounts = Keychain::accountsForService(K::kAccountItemIdentifier);
-  if (accounts.empty()) return std::nullopt;
-  StoredAccount a{accounts.front(), ""};
-  if (auto pw = Keychain::passwordForService(K::kAccountItemIdentifier, a.username)) {
-    a.password = *pw;
-  }
-  return a;
 }
 
 int accountStatus() {
@@ -142,7 +131,8 @@ HttpClient SyncService::getClient() const {
 
 HttpClient SyncService::getAuthorizedClient() const {
   HttpClient client = getClient();
-  if (auto account = storedAccount()) client.setBasicAuth(account->username, account->password);
+  User::Account account = User::storedAccount();
+  if (!account.name.empty()) client.setBasicAuth(account.name, account.password);
   return client;
 }
 
@@ -152,9 +142,8 @@ std::optional<Error> SyncService::mapAuthFailure(const HttpResponse& response, c
     return syncError(402, "Account not verified");
   }
   ZLOG_ERROR("Invalid login/password");
-  if (auto account = storedAccount()) {
-    Keychain::setPassword("", K::kAccountItemIdentifier, account->username);
-  }
+  User::Account account = User::storedAccount();
+  if (!account.name.empty()) User::storeAccount(account.name, "");
   return syncError(401, "Invalid login/password");
 }
 
@@ -177,6 +166,7 @@ void SyncService::getChangesAndMerge(ResultHandler handler) {
                                             const std::optional<Error>& error) {
         if (error) {
           if (error->code == -999 && error->domain == HttpClient::kErrorDomain) {
+            needsCancel_ = false;
             return fail(cancelledError());
           }
           return fail(*mapAuthFailure(response, *error));
@@ -199,6 +189,10 @@ void SyncService::getChangesAndMerge(ResultHandler handler) {
         ZLOG_INFO("Revision on server: {}", s);
         logChanges("Server", *server);
         if (!dao) return fail(syncError(1, "Could not read local changes"));
+        // Before collecting, so that a row written from here on is never overwritten by the
+        // store with the older copy collected or downloaded now.
+        result->snapshot = SyncRowSnapshot::take(*dao, s, *server);
+        if (!result->snapshot) return fail(syncError(1, "Could not read local changes"));
         result->collectedMaxUpdated = dao->maxUpdated();
         auto& local = *result->clientChanges;
         local.categories = dao->categoriesForSync(s);
@@ -229,6 +223,8 @@ void SyncService::getChanges(ResultHandler handler) {
         logChanges("Server", *server);
         result->clientChanges = std::make_shared<SyncChanges>();
         if (saveResult(result, static_cast<int64_t>(server->revision), /*deleteAll=*/true)) {
+          CategoryService::sharedInstance().cleanCache();
+          LogService::sharedInstance().cleanCache();
           post(kSyncFinishedNotification);
           handler(nullptr, std::nullopt);
         } else {
@@ -243,6 +239,8 @@ void SyncService::postResults(Ref<SyncResult> result, ReplyHandler handler) {
   getAuthorizedClient().POST(
       "sync/applyChanges", result->toJSON(),
       [this, result, handler](const HttpResponse& response, const std::optional<Error>& error) {
+        // A request to cancel concerns this synchronisation only.
+        const bool cancelled = needsCancel_.exchange(false);
         if (error) {
           if (response.statusCode == 401) {
             ZLOG_INFO("Sync: server returned 401 after push");
@@ -251,13 +249,12 @@ void SyncService::postResults(Ref<SyncResult> result, ReplyHandler handler) {
           ZLOG_INFO("Sync: server returned error after push");
           return handler(Value(), error);
         }
-        storeAndReply(result, valueOf(response), handler);
+        storeAndReply(result, valueOf(response), cancelled, handler);
       });
 }
 
-void SyncService::storeAndReply(const Ref<SyncResult>& result, const Value& reply,
+void SyncService::storeAndReply(const Ref<SyncResult>& result, const Value& reply, bool cancelled,
                                 ReplyHandler handler) {
-  const bool cancelled = needsCancel_;
   if (!reply["success"].asBool()) {
     ZLOG_INFO("Sync: server returned failure after push");
     if (cancelled) return handler(Value(), cancelledError());
@@ -285,32 +282,134 @@ void SyncService::storeAndReply(const Ref<SyncResult>& result, const Value& repl
 bool SyncService::saveResult(const Ref<SyncResult>& result, int64_t syncRevision, bool deleteAll) {
   if (!dao_ || !result) return false;
   std::lock_guard<std::mutex> lock(storeMutex_);
-  auto typesServer = result->typesToUpdateOnServer();
-  auto typesClient = result->typesToUpdateOnClientOnly();
-  auto logsServer = result->logsToUpdateOnServer();
-  auto logsClient = result->logsToUpdateOnClientOnly();
-  auto intervalsServer = result->intervalsToUpdateOnServer();
-  auto intervalsClient = result->intervalsToUpdateOnClientOnly();
-  auto goalsServer = result->goalsToUpdateOnServer();
-  auto goalsClient = result->goalsToUpdateOnClientOnly();
-  bool ok = dao_->syncTypesToUpdateOnServer(typesServer, typesClient, logsServer, logsClient,
-                                            intervalsServer, intervalsClient, goalsServer,
-                                            goalsClient, deleteAll, syncRevision);
+  StoreLists lists{result->typesToUpdateOnServer(),     result->typesToUpdateOnClientOnly(),
+                   result->logsToUpdateOnServer(),      result->logsToUpdateOnClientOnly(),
+                   result->intervalsToUpdateOnServer(), result->intervalsToUpdateOnClientOnly(),
+                   result->goalsToUpdateOnServer(),     result->goalsToUpdateOnClientOnly()};
+  const bool anyTypes = !lists.typesServer.empty() || !lists.typesClient.empty();
+  const bool anyLogs = !lists.logsServer.empty() || !lists.logsClient.empty() ||
+                       !lists.intervalsServer.empty() || !lists.intervalsClient.empty();
+  const bool anyGoals = !lists.goalsServer.empty() || !lists.goalsClient.empty();
+  bool ok;
+  if (deleteAll || !result->snapshot) {
+    ok = dao_->syncTypesToUpdateOnServer(lists.typesServer, lists.typesClient, lists.logsServer,
+                                         lists.logsClient, lists.intervalsServer,
+                                         lists.intervalsClient, lists.goalsServer,
+                                         lists.goalsClient, deleteAll, syncRevision);
+  } else {
+    ok = storeChecked(*result->snapshot, lists, syncRevision);
+  }
   if (ok) {
     if (result->clientRevision == 0) {
       dao_->updateActivitiesAndIntervalsRevision(syncRevision, result->collectedMaxUpdated,
-                                                 guidsOf(logsServer), guidsOf(intervalsServer));
+                                                 guidsOf(lists.logsServer),
+                                                 guidsOf(lists.intervalsServer));
     }
     saveRevision(syncRevision);
     ZLOG_INFO("Saved sync data");
   }
-  if (!typesServer.empty() || !typesClient.empty()) post(kCategoryUpdatedNotification);
-  if (!logsServer.empty() || !logsClient.empty() || !intervalsServer.empty() ||
-      !intervalsClient.empty()) {
+  if (anyTypes) {
+    CategoryService::sharedInstance().cleanCache();
+    post(kCategoryUpdatedNotification);
+  }
+  if (anyLogs) {
+    LogService::sharedInstance().cleanCache();
     post(kLogAddedNotification);
   }
-  if (!goalsServer.empty() || !goalsClient.empty()) post(kGoalUpdatedNotification);
+  if (anyGoals) post(kGoalUpdatedNotification);
   return ok;
+}
+
+namespace {
+
+// The rows of a server list and a client-only list that are still as the snapshot saw them.
+// A row of the client-only list that the server list also carries (the winner of a decided
+// pair) is written once, through the server list. Rows left out are logged; they keep their
+// newer local content and stay marked changed.
+template <class T>
+void keepUnchanged(std::vector<Ref<T>>& server, std::vector<Ref<T>>& client,
+                   SyncRowSnapshot::Kind kind, const char* what, const SyncRowSnapshot& snapshot,
+                   Database& db) {
+  std::set<std::string> taken;
+  auto keep = [&](const Ref<T>& row) {
+    if (!row || !row->guid) return true;  // the write refuses it and the store fails
+    if (snapshot.unchanged(kind, *row->guid, db)) return true;
+    ZLOG_INFO("Sync: {} {} changed here while syncing; kept as it is", what, *row->guid);
+    return false;
+  };
+  std::vector<Ref<T>> keptServer, keptClient;
+  for (const auto& row : server) {
+    if (row && row->guid) taken.insert(*row->guid);
+    if (keep(row)) keptServer.push_back(row);
+  }
+  for (const auto& row : client) {
+    if (row && row->guid && taken.count(*row->guid)) continue;
+    if (keep(row)) keptClient.push_back(row);
+  }
+  server = std::move(keptServer);
+  client = std::move(keptClient);
+}
+
+// Server-list rows are stored in step at the new revision (only where a row exists), client-only
+// rows with their own revision (inserted when new).
+template <class T, class Write>
+bool writeRows(std::vector<Ref<T>>& server, std::vector<Ref<T>>& client, uint64_t revision,
+               const char* what, Write write) {
+  for (const auto& row : server) {
+    if (row) row->revision = revision;
+    if (!write(row, false)) {
+      ZLOG_INFO("Rolling back transaction because of {}: {}", what,
+                row && row->guid ? *row->guid : std::string());
+      return false;
+    }
+  }
+  for (const auto& row : client) {
+    if (!write(row, true)) {
+      ZLOG_INFO("Rolling back transaction because of {}: {}", what,
+                row && row->guid ? *row->guid : std::string());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SyncService::storeChecked(const SyncRowSnapshot& snapshot, StoreLists& lists,
+                               int64_t syncRevision) {
+  DatabaseQueue* queue = dao_->dbQueue();
+  if (!queue || !dao_->isReady()) return false;
+  DAO& dao = *dao_;
+  const auto revision = static_cast<uint64_t>(syncRevision);
+  return queue->inTransaction([&](Database& db, bool& rollback) {
+    // Every row is checked before any is written: writing an activity also touches its
+    // intervals, which must not then look changed.
+    keepUnchanged(lists.typesServer, lists.typesClient, SyncRowSnapshot::Types, "type", snapshot,
+                  db);
+    keepUnchanged(lists.logsServer, lists.logsClient, SyncRowSnapshot::Activities, "activity",
+                  snapshot, db);
+    keepUnchanged(lists.intervalsServer, lists.intervalsClient, SyncRowSnapshot::Intervals,
+                  "interval", snapshot, db);
+    keepUnchanged(lists.goalsServer, lists.goalsClient, SyncRowSnapshot::Goals, "goal", snapshot,
+                  db);
+    bool ok = writeRows(lists.typesServer, lists.typesClient, revision, "category",
+                        [&](const Ref<LogCategory>& c, bool check) {
+                          return dao.syncCategory(c, check, db, rollback);
+                        }) &&
+              writeRows(lists.logsServer, lists.logsClient, revision, "activity",
+                        [&](const Ref<TimeLog>& l, bool check) {
+                          return dao.syncActivity(l, check, db, rollback);
+                        }) &&
+              writeRows(lists.intervalsServer, lists.intervalsClient, revision, "interval",
+                        [&](const Ref<TimeInterval>& i, bool check) {
+                          return dao.syncInterval(i, check, db, rollback);
+                        }) &&
+              writeRows(lists.goalsServer, lists.goalsClient, revision, "goal",
+                        [&](const Ref<Goal>& g, bool check) {
+                          return dao.syncGoal(g, check, db, rollback);
+                        });
+    if (!ok) rollback = true;
+  });
 }
 
 // --- Silent synchronisation --------------------------------------------------------------------
@@ -553,8 +652,5 @@ void SyncService::saveRevision(int64_t revision) {
 }
 
 void SyncService::saveUsername(const std::string& username, const std::string& password) {
-  for (const auto& old : Keychain::accountsForService(K::kAccountItemIdentifier)) {
-    if (old != username) Keychain::deletePasswordForService(K::kAccountItemIdentifier, old);
-  }
-  Keychain::setPassword(password, K::kAccountItemIdentifier, username);
+  User::storeAccount(username, password);
 }

@@ -29,6 +29,7 @@
 
 class DAO;
 class HttpClient;
+class SyncRowSnapshot;
 struct HttpResponse;
 class HttpTask;
 class Timer;
@@ -128,7 +129,19 @@ class SyncService {
   void silentMerged(const Ref<SyncResult>& result);
   void finishSilent(int32_t status, bool postError, bool postFinished);
   void scheduleRetry();
-  void storeAndReply(const Ref<SyncResult>& result, const Value& reply, ReplyHandler handler);
+  void storeAndReply(const Ref<SyncResult>& result, const Value& reply, bool cancelled,
+                     ReplyHandler handler);
+
+  // The eight lists of a result, as they are stored.
+  struct StoreLists {
+    std::vector<Ref<LogCategory>> typesServer, typesClient;
+    std::vector<Ref<TimeLog>> logsServer, logsClient;
+    std::vector<Ref<TimeInterval>> intervalsServer, intervalsClient;
+    std::vector<Ref<Goal>> goalsServer, goalsClient;
+  };
+  // Stores the lists in one transaction, leaving out every row written here since the snapshot.
+  // The lists are narrowed to what was written.
+  bool storeChecked(const SyncRowSnapshot& snapshot, StoreLists& lists, int64_t syncRevision);
 
   Ref<DAO> dao_;
   Ref<SyncInfo> syncInfo_;
