@@ -10,6 +10,7 @@
 #include "Classes/Model/Goal.h"
 #include "Classes/Model/TimeLog.h"
 #include "Classes/Service/Backup/BackupService.h"
+#include "Classes/Service/Backup/XMLWriter.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/DAO.h"
 #include "Classes/Service/UserService.h"

@@ -311,15 +311,17 @@ bool BackupService::restore(const std::string& url, Error* error) {
   if (path.find('/') == std::string::npos) {
     if (!isSafeFileName(path)) return invalidName(error);
     path = backupsDirectory() + "/" + path;
-  } else {
-    std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(path, ec);
-    if (ec || !fs::path(path).is_absolute() ||
-        !(isInside(resolved, backupsDirectory()) || isInside(resolved, Home::tmp())))
-      return restoreFailed(error,
-                           LocalizedString("Backups are restored only from the Documents folder"));
-    path = resolved.string();
+  } else if (!fs::path(path).is_absolute()) {
+    return invalidName(error);
   }
+  // Links and ".." resolved, the file must still lie in Documents (received files) or in the
+  // temporary folder (backups that arrived inside a link).
+  std::error_code ec;
+  const fs::path resolved = fs::weakly_canonical(path, ec);
+  if (ec || !(isInside(resolved, backupsDirectory()) || isInside(resolved, Home::tmp())))
+    return restoreFailed(error,
+                         LocalizedString("Backups are restored only from the Documents folder"));
+  path = resolved.string();
   if (endsWith(path, kLegacyExtension)) return restoreOldBackupFromPath(path, error);
   if (endsWith(path, kXmlExtension)) return restoreBackup(path, error);
   return restoreFailed(error, LocalizedString("The file is not a backup"));
