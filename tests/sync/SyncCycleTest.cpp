@@ -12,6 +12,7 @@
 #include "Classes/Model/SettingsKeys.h"
 #include "Classes/Model/SyncSettings.h"
 #include "Classes/Model/User.h"
+#include "Classes/Service/Backup/BackupService.h"
 #include "Classes/Service/DAO.h"
 #include "Classes/Service/Sync/SyncService.h"
 #include "Classes/Service/UserService.h"
@@ -21,7 +22,9 @@
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/UsageAnalytics.h"
 #include "platform/sqlite/Database.h"
+#include "platform/uikit/Application.h"
 #include "tests/db/DaoTestSupport.h"
 #include "tests/support/SyncTestServer.h"
 #include "tests/support/ZentrelTest.h"
@@ -548,8 +551,14 @@ TEST_F(SyncCycleTest, SilentSyncOutcomes) {
   };
 
   rename(a, "T", "edited");
+  EXPECT_FALSE(BackupService::sharedInstance().dbFileLastUpdate());
   EXPECT_EQ(silent(), LastSyncStatusSuccess);
   EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(BackupService::sharedInstance().dbFileLastUpdate());  // a copy before syncing
+  EXPECT_EQ(ui::Application::sharedApplication().activeBackgroundTasks(), 0u);
+  auto events = UsageAnalytics::first().events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().name, "DidSuccessSync");
   EXPECT_EQ(serverRow("activityTypes", "T")["name"], "edited");
 
   // A download failure records the status without a notification.

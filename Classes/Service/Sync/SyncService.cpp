@@ -6,8 +6,10 @@
 #include "Classes/Model/SettingsKeys.h"
 #include "Classes/Model/SyncSettings.h"
 #include "Classes/Model/User.h"
+#include "Classes/Service/Backup/BackupService.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/DAO.h"
+#include "Classes/Service/GoalService.h"
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/Sync/SyncMerger.h"
 #include "Classes/Service/Sync/SyncRowSnapshot.h"
@@ -21,8 +23,10 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
+#include "platform/services/UsageAnalytics.h"
 #include "platform/sqlite/Database.h"
 #include "platform/sqlite/DatabaseQueue.h"
+#include "platform/uikit/Application.h"
 
 namespace K = SettingsKeys;
 
@@ -101,6 +105,7 @@ SyncService& SyncService::sharedInstance() {
       s->syncingMaxUpdated_ = 0;
       s->syncedAfterStart_ = false;
       s->syncScheduled_ = false;
+      s->backgroundSyncTask_ = kBackgroundTaskInvalid;
       if (s->startTimer_) s->startTimer_->invalidate();
       if (s->retryTimer_) s->retryTimer_->invalidate();
       s->startTimer_.reset();
@@ -316,7 +321,10 @@ bool SyncService::saveResult(const Ref<SyncResult>& result, int64_t syncRevision
     LogService::sharedInstance().cleanCache();
     post(kLogAddedNotification);
   }
-  if (anyGoals) post(kGoalUpdatedNotification);
+  if (anyGoals) {
+    GoalService::sharedInstance().cleanCache();
+    post(kGoalUpdatedNotification);
+  }
   return ok;
 }
 
@@ -423,6 +431,18 @@ bool SyncService::syncNeeded() {
 void SyncService::syncSilently() {
   syncedAfterStart_ = true;
   if (!syncNeeded() || !dao_) return;
+  // A copy of the database at most every three days, before the data is touched.
+  BackupService& backup = BackupService::sharedInstance();
+  std::optional<Date> copied = backup.dbFileLastUpdate();
+  if (!copied || Date::now().timeIntervalSinceDate(*copied) > kDatabaseCopyInterval) {
+    ZLOG_INFO("Automatic backup of sql file");
+    Error error;
+    if (backup.saveDBFileInDocuments(&error)) {
+      backup.removeOldBackups();
+    } else {
+      ZLOG_ERROR("Error while copying sql file");
+    }
+  }
   if (syncingSilently_) {
     if (needsCancel_ || dao_->maxUpdated() != syncingMaxUpdated_) {
       needsCancel_ = true;
@@ -435,6 +455,7 @@ void SyncService::syncSilently() {
   }
   syncingMaxUpdated_ = dao_->maxUpdated();
   syncingSilently_ = true;
+  beginBackgroundSyncTask();
   DispatchQueue::global().async([this] {
     ZLOG_INFO("Syncing silently");
     getChangesAndMerge([this](Ref<SyncResult> result, std::optional<Error> error) {
@@ -448,6 +469,8 @@ void SyncService::silentDownloadFailed(const Error& error) {
   if (error.code == 999) {
     ZLOG_ERROR("Sync cancelled");
     needsCancel_ = false;
+    endBackgroundSyncTask();
+    UsageAnalytics::first().track("DidCancelSync");
     syncingSilently_ = false;
     scheduleRetry();
     return;
@@ -467,6 +490,7 @@ void SyncService::silentMerged(const Ref<SyncResult>& result) {
   // On the background queue.
   if (needsCancel_) {
     needsCancel_ = false;
+    DispatchQueue::main().async([this] { endBackgroundSyncTask(); });
     syncingSilently_ = false;
     return;
   }
@@ -486,6 +510,7 @@ void SyncService::silentMerged(const Ref<SyncResult>& result) {
   }
   postResults(result, [this](Value, std::optional<Error> error) {
     if (!error) {
+      UsageAnalytics::first().track("DidSuccessSync");
       ZLOG_INFO("Synced successfully");
       return finishSilent(LastSyncStatusSuccess, false, /*postFinished=*/true);
     }
@@ -497,6 +522,7 @@ void SyncService::silentMerged(const Ref<SyncResult>& result) {
       status = LastSyncStatusNotActivated;
     }
     if (error->code == 999) {
+      UsageAnalytics::first().track("DidCancelSync");
       ZLOG_ERROR("Sync cancelled");
       scheduleRetry();
     }
@@ -512,8 +538,23 @@ void SyncService::finishSilent(int32_t status, bool postError, bool postFinished
   resetSyncInfo();
   if (postError) post(kSilentSyncErrorNotification);
   if (postFinished) post(kSilentSyncFinishedNotification);
+  endBackgroundSyncTask();
   needsCancel_ = false;
   syncingSilently_ = false;
+}
+
+void SyncService::beginBackgroundSyncTask() {
+  ui::Application& app = ui::Application::sharedApplication();
+  backgroundSyncTask_ = app.beginBackgroundTask([this] {
+    ZLOG_INFO("Background task expiration handler");
+    endBackgroundSyncTask();
+  });
+}
+
+void SyncService::endBackgroundSyncTask() {
+  if (backgroundSyncTask_ == kBackgroundTaskInvalid) return;
+  ui::Application::sharedApplication().endBackgroundTask(backgroundSyncTask_);
+  backgroundSyncTask_ = kBackgroundTaskInvalid;
 }
 
 void SyncService::scheduleRetry() {

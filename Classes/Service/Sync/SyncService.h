@@ -118,6 +118,15 @@ class SyncService {
 
   bool isSyncingSilently() const { return syncingSilently_; }
 
+  // The background task that lets a silent synchronisation finish after the application left
+  // the foreground. Main thread.
+  void beginBackgroundSyncTask();
+  void endBackgroundSyncTask();
+  long backgroundSyncTask() const { return backgroundSyncTask_; }
+  static constexpr long kBackgroundTaskInvalid = 0;
+  // How old the newest database copy may be before a silent synchronisation makes a new one.
+  static constexpr double kDatabaseCopyInterval = 259200;  // three days
+
  private:
   SyncService() = default;
   friend struct SyncServiceAccess;
@@ -150,6 +159,7 @@ class SyncService {
   std::atomic<int64_t> syncingMaxUpdated_{0};
   bool syncedAfterStart_ = false;
   bool syncScheduled_ = false;
+  long backgroundSyncTask_ = kBackgroundTaskInvalid;
   Ref<Timer> startTimer_;
   Ref<Timer> retryTimer_;
   std::mutex taskMutex_;
