@@ -22,6 +22,10 @@ class Window : public View {
   ViewController* topViewController() const;
   void layoutIfNeeded();
 
+  // The area the device's notch, island or home indicator leaves free (zero on older devices);
+  // set by whoever sets up the device.
+  EdgeInsets safeAreaInsets;
+
  private:
   bool visible_ = false;
 };

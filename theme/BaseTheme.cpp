@@ -1,0 +1,3 @@
+#include "theme/BaseTheme.h"
+
+BaseTheme::BaseTheme() : ApplicationTheme(true) { cellMargin = 0; }
