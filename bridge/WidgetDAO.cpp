@@ -102,10 +102,10 @@ std::vector<Ref<WidgetActivity>> WidgetDAO::findActivities() {
 bool WidgetDAO::insertInterval(const Ref<WidgetInterval>& interval,
                                const WidgetActivity& activity) {
   interval->guid = generateGUID();
-  return db_->executeUpdate(kInsertInterval,
-                            {interval->guid, interval->from, interval->to,
-                             zeroSeconds(interval->from), zeroSeconds(interval->to),
-                             activity.guid, activity.categoryGuid, activity.updatedOn});
+  return db_->executeUpdate(
+      kInsertInterval,
+      {interval->guid, interval->from, interval->to, zeroSeconds(interval->from),
+       zeroSeconds(interval->to), activity.guid, activity.categoryGuid, activity.updatedOn});
 }
 
 bool WidgetDAO::finish(bool ok) {
@@ -135,10 +135,10 @@ bool WidgetDAO::save(const Ref<WidgetActivity>& activity) {
 bool WidgetDAO::update(const Ref<WidgetActivity>& activity) {
   if (!db_ || !activity || !activity->guid) return false;
   if (!db_->beginExclusiveTransaction()) return false;
-  bool ok = db_->executeUpdate(kUpdateActivity, {activity->start, activity->state,
-                                                 activity->categoryGuid, activity->updatedOn,
-                                                 activity->guid}) &&
-            db_->changes() == 1;
+  bool ok =
+      db_->executeUpdate(kUpdateActivity, {activity->start, activity->state, activity->categoryGuid,
+                                           activity->updatedOn, activity->guid}) &&
+      db_->changes() == 1;
   for (const auto& interval : activity->intervals) {
     if (!ok) break;
     if (interval && interval->guid && !interval->guid->empty()) continue;

@@ -24,6 +24,6 @@ Ref<WidgetInterval> WidgetInterval::intervalFromResultSet(const ResultSet& rs) {
 
 uint64_t WidgetInterval::duration() const {
   if (!from || !to) return 0;
-  const int64_t d = to->seconds() - from->seconds();
+  const auto d = static_cast<int64_t>(to->timeIntervalSinceDate(*from));
   return d > 0 ? static_cast<uint64_t>(d) : 0;
 }

@@ -19,7 +19,7 @@ class WidgetInterval : public WidgetModel {
   // for every row), else "start"/"finish".
   static Ref<WidgetInterval> intervalFromResultSet(const ResultSet& rs);
 
-  // Whole seconds from `from` to `to`, truncated; 0 for a negative or incomplete interval.
+  // Seconds from `from` to `to`, truncated toward zero; 0 for a negative or incomplete interval.
   uint64_t duration() const;
 
   std::optional<Date> from;

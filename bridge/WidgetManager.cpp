@@ -5,10 +5,10 @@
 #include <functional>
 #include <unordered_map>
 
-#include "bridge/WidgetGroup.h"
 #include "Classes/Model/DateExtension.h"
 #include "Classes/Model/NotifySettings.h"
 #include "Classes/Service/NotifyService.h"
+#include "bridge/WidgetGroup.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Localization.h"
@@ -40,8 +40,7 @@ std::string WidgetManager::defaultDatabasePath() {
   return (std::filesystem::path(container) / "database.sqlite").string();
 }
 
-WidgetManager::WidgetManager(const std::string& path)
-    : dao_(std::make_unique<WidgetDAO>(path)) {}
+WidgetManager::WidgetManager(const std::string& path) : dao_(std::make_unique<WidgetDAO>(path)) {}
 
 std::vector<Ref<WidgetActivity>> WidgetManager::findActivities() { return dao_->findActivities(); }
 
@@ -199,10 +198,14 @@ bool WidgetManager::resumeActivity(const Ref<WidgetActivity>& activity) {
 
 int32_t WidgetManager::minDurationForIndex(int64_t index) {
   switch (index) {
-    case 1: return 10;
-    case 2: return 60;
-    case 3: return 300;
-    default: return 0;
+    case 1:
+      return 10;
+    case 2:
+      return 60;
+    case 3:
+      return 300;
+    default:
+      return 0;
   }
 }
 
@@ -245,8 +248,8 @@ void WidgetManager::scheduleRemindMeNotifications() {
   std::vector<NotificationRequest> requests;
   if (settings.enabled) {
     const auto running = findRunningActivities();
-    const auto dates = NotifyService::notifyHours(settings, static_cast<int>(running.size()),
-                                                  Clock::now(), false);
+    const auto dates =
+        NotifyService::notifyHours(settings, static_cast<int>(running.size()), Clock::now(), false);
     std::string body = L("What are you doing now?");
     if (!running.empty() && running.front()->categoryGuid) {
       auto type = findById(*running.front()->categoryGuid);

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Model/NotifySettings.h"
 #include "bridge/WidgetActivity.h"
 #include "bridge/WidgetDAO.h"
 #include "bridge/WidgetType.h"
-#include "Classes/Model/NotifySettings.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateComponents.h"
 #include "platform/foundation/Ref.h"

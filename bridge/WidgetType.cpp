@@ -15,8 +15,8 @@ bool WidgetType::isEqual(const WidgetModel& other) const {
 }
 
 Ref<WidgetType> WidgetType::typeFromResultSet(const ResultSet& rs) {
-  Ref<WidgetType> type = rs.boolFor("is_group") ? std::make_shared<WidgetGroup>()
-                                                : std::make_shared<WidgetType>();
+  Ref<WidgetType> type =
+      rs.boolFor("is_group") ? std::make_shared<WidgetGroup>() : std::make_shared<WidgetType>();
   type->guid = rs.stringFor("guid");
   type->name = rs.stringFor("name");
   type->imageGuid = rs.stringFor("image_guid");

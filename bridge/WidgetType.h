@@ -24,7 +24,7 @@ class WidgetType : public WidgetModel {
   static Ref<WidgetType> upType();
 
   std::optional<std::string> name;
-  std::optional<std::string> imageGuid;  // resource icon name or custom icon GUID
+  std::optional<std::string> imageGuid;   // resource icon name or custom icon GUID
   std::optional<std::string> parentGuid;  // absent at top level
   int32_t nestingLevel = 0;               // set by WidgetManager::flatten
   uint64_t color = 0;                     // 0xRRGGBB

@@ -10,9 +10,9 @@ struct NotificationRequest {
   std::string identifier;
   std::string title;
   std::string body;
-  Value userInfo;            // a dictionary or null
+  Value userInfo;  // a dictionary or null
   bool defaultSound = false;
-  DateComponents trigger;    // the calendar moment at which it fires
+  DateComponents trigger;  // the calendar moment at which it fires
   bool repeats = false;
   bool operator==(const NotificationRequest&) const = default;
 };

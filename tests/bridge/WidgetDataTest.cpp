@@ -23,8 +23,9 @@ TEST_F(WidgetDataTest, TypeTreeLeavesOutArchivedAndDeletedAndKeepsEmptyGroups) {
   auto gone = newType("Gone");
   exec("UPDATE categories SET is_archived = 1 WHERE guid = ?", {old->guid});
   exec("UPDATE categories SET is_deleted = 1 WHERE guid = ?", {gone->guid});
-  exec("UPDATE categories SET order_num = CASE name WHEN 'Work' THEN 1 WHEN 'Read' THEN 2 "
-       "WHEN 'Empty' THEN 3 ELSE 4 END");
+  exec(
+      "UPDATE categories SET order_num = CASE name WHEN 'Work' THEN 1 WHEN 'Read' THEN 2 "
+      "WHEN 'Empty' THEN 3 ELSE 4 END");
 
   WidgetManager m = manager();
   EXPECT_EQ(names(m.findAllTypes()), (std::vector<std::string>{"Work", "Read", "Empty", "Mail"}));
@@ -84,7 +85,7 @@ TEST_F(WidgetDataTest, EqualityFollowsExactClassAndAbsentFields) {
   WidgetInterval i;
   i.from = Date(100.9);
   i.to = Date(160.2);
-  EXPECT_EQ(i.duration(), 60u);
+  EXPECT_EQ(i.duration(), 59u);
   i.to = Date(50);
   EXPECT_EQ(i.duration(), 0u);
 }
