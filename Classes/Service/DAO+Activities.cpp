@@ -450,7 +450,9 @@ std::vector<Ref<TimeInterval>> DAO::dateIntervalsForDateRange(
       args = {from, to, from, to, from, to};
     }
     bindTypeCondition(sql, args, categories);
-    sql += " ORDER BY ti.start DESC";
+    // With a range, the unary plus keeps the planner from walking the whole start index just to
+    // get the order: it uses the range indexes and sorts the (few) matching rows instead.
+    sql += range ? " ORDER BY +ti.start DESC" : " ORDER BY ti.start DESC";
     list = intervalList(db, sql, args);
   });
   return list;
