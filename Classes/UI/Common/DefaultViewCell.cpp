@@ -1,0 +1,53 @@
+#include "Classes/UI/Common/DefaultViewCell.h"
+
+#include "Classes/UI/Common/ViewAutoresizing.h"
+#include "platform/foundation/Localization.h"
+#include "theme/ApplicationTheme.h"
+
+DefaultViewCell::DefaultViewCell(const std::string& reuseIdentifier)
+    : AbstractGroupedCell(reuseIdentifier) {
+  Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
+  const bool phone = isPhone();
+  const double size = phone ? 15 : 20;
+  const ui::View& content = *customContentView();
+
+  titleLabel = std::make_shared<ui::Label>(ui::Rect(15, 14, 270, 24));
+  titleLabel->setCenter(ui::Point{titleLabel->center().x, content.bounds().midY()});
+  titleLabel->autoresizingMask = kAutoresizingFlexibleSize;
+  titleLabel->font = theme->cellTextFieldLabelFont.fontWithSize(size);
+  titleLabel->adjustsFontSizeToFitWidth = true;
+  titleLabel->minimumScaleFactor = (phone ? 11.0 : 16.0) / size;
+  titleLabel->textColor = theme->logsCellLabelDurationColor.value_or(ui::Color::blackColor());
+  titleLabel->shadowColor = theme->logsCellLabelShadowColor;
+  titleLabel->shadowOffset = ui::Size{0, 1};
+  titleLabel->backgroundColor = ui::Color::clearColor();
+  titleLabel->text = L("Title");
+  customContentView()->addSubview(titleLabel);
+
+  detailLabel = std::make_shared<ui::Label>(ui::Rect(0, 0, 180, 24));
+  detailLabel->autoresizingMask = kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleHeight;
+  detailLabel->textAlignment = ui::TextAlignment::Right;
+  detailLabel->font = theme->cellTextFieldLabelFont.fontWithSize(size);
+  detailLabel->adjustsFontSizeToFitWidth = true;
+  detailLabel->textColor = theme->logsCellLabelColor.value_or(ui::Color::grayColor());
+  detailLabel->backgroundColor = ui::Color::clearColor();
+  customContentView()->addSubview(detailLabel);
+  layoutSubviews();
+
+  selectionStyle = ui::TableViewCellSelectionStyle::Gray;
+  setAccessoryType(ui::TableViewCellAccessoryType::None);
+}
+
+void DefaultViewCell::layoutSubviews() {
+  AbstractGroupedCell::layoutSubviews();
+  ui::Rect c = customContentView()->bounds();
+  const bool flat = ApplicationTheme::currentTheme()->ios7StyleTheme;
+  detailLabel->setCenter(ui::Point{c.width() - 90 - (flat ? 10 : 0), c.midY()});
+  titleLabel->setCenter(ui::Point{titleLabel->center().x, c.midY()});
+}
+
+void DefaultViewCell::setUserInteractionEnabled(bool enabled) {
+  userInteractionEnabled = enabled;
+  titleLabel->enabled = enabled;
+  detailLabel->enabled = enabled;
+}

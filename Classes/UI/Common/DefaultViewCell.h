@@ -1,0 +1,17 @@
+// The grouped row most screens use: a title at the left and a right-aligned detail. Disabling the
+// row dims both labels. Main thread only.
+#pragma once
+#include "Classes/UI/Common/AbstractGroupedCell.h"
+#include "platform/uikit/Label.h"
+
+class DefaultViewCell : public AbstractGroupedCell {
+ public:
+  explicit DefaultViewCell(const std::string& reuseIdentifier = "");
+  std::string kind() const override { return "DefaultViewCell"; }
+
+  Ref<ui::Label> titleLabel;
+  Ref<ui::Label> detailLabel;
+
+  virtual void setUserInteractionEnabled(bool enabled);
+  void layoutSubviews() override;
+};

@@ -1,0 +1,27 @@
+#include "Classes/UI/Common/NameViewCell.h"
+
+#include "Classes/UI/Common/ViewAutoresizing.h"
+#include "platform/foundation/Localization.h"
+#include "theme/ApplicationTheme.h"
+
+NameViewCell::NameViewCell(const std::string& reuseIdentifier) : DefaultViewCell(reuseIdentifier) {
+  Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
+  titleLabel->text = L("Name");
+  nameValueField =
+      std::make_shared<ui::TextField>(ui::Rect(0, 0, 230, customContentView()->bounds().height()));
+  nameValueField->autoresizingMask = kAutoresizingFlexibleSize;
+  nameValueField->textAlignment = ui::TextAlignment::Right;
+  nameValueField->font = ui::Font::systemFontOfSize(isPhone() ? 14 : 20);
+  nameValueField->textColor = theme->logsCellLabelColor.value_or(ui::Color::grayColor());
+  nameValueField->accessibilityLabel = "txtName";
+  darkKeyboard = theme->isDark();
+  customContentView()->addSubview(nameValueField);
+  layoutSubviews();
+}
+
+void NameViewCell::layoutSubviews() {
+  DefaultViewCell::layoutSubviews();
+  if (!nameValueField) return;
+  ui::Rect c = customContentView()->bounds();
+  nameValueField->setFrame(ui::Rect(c.width() - 130 - 115, 0, 230, c.height()));
+}
