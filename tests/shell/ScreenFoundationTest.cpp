@@ -12,6 +12,7 @@
 #include "Classes/UI/Common/DefaultViewCell.h"
 #include "Classes/UI/Common/DescriptionCell.h"
 #include "Classes/UI/Common/EditDateController.h"
+#include "Classes/UI/Common/HeaderSegmentedView.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/Common/PixelPerfectView.h"
 #include "Classes/UI/Common/SelectValueViewController.h"
@@ -396,6 +397,30 @@ TEST(PixelPerfectViewTest, SnapsTheIconToWholePoints) {
   std::vector<uint32_t> pixels(21 * 21, 0xFF000000u);
   holder.setImage(std::make_shared<Image>(21, 21, 1.0, pixels));
   EXPECT_EQ(holder.imgView()->frame(), Rect(4, 4, 22, 22));
+}
+
+}  // namespace
+
+namespace {
+
+class SegmentRecorder : public HeaderSegmentedViewDelegate {
+ public:
+  std::vector<unsigned long> tapped;
+  void didSelectItemAtIndex(unsigned long index) override { tapped.push_back(index); }
+};
+
+TEST_F(ScreenFoundationTest, SegmentedHeaderMovesDownByItsOffsetAndReportsTaps) {
+  HeaderSegmentedView header(Rect(0, 0, 320, 62), {"Planned", "Unplanned"});
+  SegmentRecorder recorder;
+  header.segmentedCtrlDelegate = &recorder;
+  header.setSelectedIndex(0);
+  header.setHeaderOffset(20);
+  EXPECT_EQ(header.frame().height(), 82);
+  EXPECT_EQ(header.backgroundView->frame().y(), 20);
+  EXPECT_EQ(header.segmentedControl->center().y, 41 + 10);
+  EXPECT_TRUE(header.segmentedControl->select(1));
+  EXPECT_EQ(recorder.tapped, (std::vector<unsigned long>{1}));
+  EXPECT_EQ(header.selectedIndex(), 0);  // the screen decides what is selected
 }
 
 }  // namespace
