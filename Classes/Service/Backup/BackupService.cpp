@@ -17,6 +17,7 @@
 #include "Classes/Service/Backup/XMLDocument.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/DAO.h"
+#include "Classes/Service/GoalService.h"
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/UserService.h"
 #include "platform/foundation/Home.h"
@@ -330,5 +331,7 @@ bool BackupService::restore(const std::string& url, Error* error) {
 void BackupService::didRestore() {
   LogService::sharedInstance().cleanCache();
   CategoryService::sharedInstance().cleanCache();
+  // Goals stay in the database, but their types may have changed under them.
+  GoalService::sharedInstance().cleanCache();
   NotificationCenter::defaultCenter().post(kBackupRestoredNotification);
 }
