@@ -17,6 +17,8 @@ inline constexpr const char* kSilentSyncFinishedNotification = "SilentSyncFinish
 inline constexpr const char* kSilentSyncErrorNotification = "SilentSyncErrorNotification";
 inline constexpr const char* kBackupUpdatedNotification = "BackupUpdatedNotification";
 inline constexpr const char* kBackupRestoredNotification = "BackupRestoredNotification";
+// The watch sent activities that were merged; the widgets reload.
+inline constexpr const char* kWatchUpdatedNotification = "watchUpdated";
 // A reminder or alert arrived while the application was in front.
 inline constexpr const char* kActivityAlertNotification = "ActivityAlertNotificaiton";
 // Once-a-second ticks that redraw running timers on the screens that show them.
