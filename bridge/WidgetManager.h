@@ -24,6 +24,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateComponents.h"
 #include "platform/foundation/Ref.h"
+#include "platform/graphics/Image.h"
 
 class WidgetManager {
  public:
@@ -76,6 +77,20 @@ class WidgetManager {
   // What a start or resume does to the running activities: 0 nothing, 1 stop them, 2 pause them.
   // Absent means 2; 2 while pauses are disabled and any unknown value mean 1.
   int actionOnNewActivity();
+
+  // --- Icons ---
+  // The type's icon tinted with its colour: a resource icon (a name shorter than 21 characters,
+  // falling back to "cat_1.png") or a custom icon file under customImagesPath() (no fallback).
+  // A reference that is not a valid icon name gives the question-mark icon. Loaded afresh.
+  Ref<ui::Image> imageForType(const Ref<WidgetType>& type);
+  Ref<ui::Image> imageForGuid(const std::optional<std::string>& iconReference, int32_t color);
+  // "custom_images" in the app-group container; "" without a container.
+  static std::string customImagesPath();
+  // The folder joined with the file name; "" for a name that is not a valid icon name.
+  static std::string pathForCustomImageGuid(const std::string& name);
+  // "cat_1.png" for an absent or empty reference, the reference itself when it ends in ".png",
+  // otherwise the reference with ".png" appended.
+  static std::string iconName(const std::optional<std::string>& iconReference);
 
   // --- Remind-me notifications ---
   NotifySettings notifySettings();
