@@ -1,30 +1,90 @@
-// The application's entry point: sets up the device home, composes the data layer (the settings
-// service creates the one database and hands it to the services) and reports where the data
-// lives.
+// The application's entry point. With no arguments it launches the application (the window with
+// its tab bar) and runs the interactive shell on standard input and output, so a person or a
+// script can use every screen; "--print-home" only reports where the data lives.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
 #include <string>
 
 #include "Classes/Service/UserService.h"
+#include "app/lib/ZentrelAppDelegate.h"
+#include "bridge/LiveActivityManager.h"
+#include "bridge/WidgetKitHelper.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Log.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Shell.h"
+#include "platform/uikit/Window.h"
 
-int main() {
-  std::string error;
-  if (!Home::ensure(&error)) {
-    std::fprintf(stderr, "zentrel: %s\n", error.c_str());
-    return 1;
-  }
-  Log::addConsoleLogger();
+namespace {
 
+int usage() {
+  std::fprintf(stderr,
+               "usage: zentrel [--print-home]\n"
+               "  with no arguments: start the application and read shell commands from standard "
+               "input (\"help\" lists them)\n");
+  return 2;
+}
+
+bool databaseUsable() {
   UserService& users = UserService::sharedInstance();
   if (const auto& failure = users.databaseError()) {
     std::fprintf(stderr, "zentrel: the database at %s cannot be used: %s %s\n",
                  UserService::dbPath().c_str(), failure->description.c_str(),
                  failure->failureReason.c_str());
-    return 1;
+    return false;
   }
+  return true;
+}
+
+int printHome() {
+  Log::addConsoleLogger();
+  if (!databaseUsable()) return 1;
   std::printf("Zentrel data lives in %s\n", Home::root().c_str());
   std::printf("Shared container: %s\n", Home::appGroup().c_str());
   std::printf("Database: %s\n", UserService::dbPath().c_str());
   return 0;
+}
+
+// The executable composes the shell with the device and extension bridge.
+void installBridge(ZentrelAppDelegate& delegate) {
+  delegate.bridge.reloadAllWidgets = [] { WidgetKitHelper::shared().reloadAllWidgets(); };
+  delegate.bridge.processClickWithAction = [](const std::string& action,
+                                              const std::string& activityId) {
+    WidgetKitHelper::shared().processClickWithAction(action, activityId);
+  };
+  delegate.bridge.startLiveActivityManager = [] { LiveActivityManager::shared(); };
+}
+
+int runApplication() {
+  ui::Application& app = ui::Application::sharedApplication();
+  auto delegate = std::make_shared<ZentrelAppDelegate>();
+  installBridge(*delegate);
+  app.delegate = delegate;
+  app.launch();
+  if (!databaseUsable()) return 1;
+  app.runUntilIdle();
+
+  ui::Shell shell(*delegate->window);
+  shell.echo = !isatty(STDIN_FILENO);  // a piped script reads better with its commands shown
+  int status = shell.run(std::cin, std::cout);
+  app.terminate();
+  Log::flush();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  if (!Home::ensure(&error)) {
+    std::fprintf(stderr, "zentrel: %s\n", error.c_str());
+    return 1;
+  }
+  if (argc == 1) return runApplication();
+  if (argc == 2 && std::strcmp(argv[1], "--print-home") == 0) return printHome();
+  return usage();
 }

@@ -1,0 +1,29 @@
+#include "app/lib/TabScreenFactory.h"
+
+#include <memory>
+
+#include "app/lib/PlaceholderScreen.h"
+
+Ref<ui::ViewController> TabScreenFactory::makeActivitiesScreen() {
+  return std::make_shared<PlaceholderScreen>("Activities");
+}
+
+Ref<ui::ViewController> TabScreenFactory::makeHistoryScreen() {
+  return std::make_shared<PlaceholderScreen>("History");
+}
+
+Ref<ui::ViewController> TabScreenFactory::makeCategoriesScreen() {
+  auto screen = std::make_shared<PlaceholderScreen>("tab.category");
+  screen->hidesBottomBarWhenPushed = false;
+  return screen;
+}
+
+Ref<ui::ViewController> TabScreenFactory::makeGoalsScreen() {
+  auto screen = std::make_shared<PlaceholderScreen>("Goals");
+  screen->hidesBottomBarWhenPushed = false;
+  return screen;
+}
+
+Ref<ui::ViewController> TabScreenFactory::makeMoreScreen() {
+  return std::make_shared<PlaceholderScreen>("More");
+}

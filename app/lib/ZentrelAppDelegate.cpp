@@ -1,0 +1,442 @@
+#include "app/lib/ZentrelAppDelegate.h"
+
+#include <algorithm>
+
+#include "Classes/Model/ActivityState.h"
+#include "Classes/Model/CategoryGroup.h"
+#include "Classes/Model/LogCategory.h"
+#include "Classes/Model/TimeLog.h"
+#include "Classes/Model/User.h"
+#include "Classes/Service/Backup/BackupService.h"
+#include "Classes/Service/CategoryService.h"
+#include "Classes/Service/FeatureManager.h"
+#include "Classes/Service/ImageManager.h"
+#include "Classes/Service/LogService.h"
+#include "Classes/Service/NotifyService.h"
+#include "Classes/Service/Sync/SyncService.h"
+#include "Classes/Service/UserService.h"
+#include "Classes/UI/Common/UIViewImageRepresentation.h"
+#include "app/lib/ServiceKeys.h"
+#include "platform/foundation/AlertRecorder.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Home.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/LogFileManager.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/UsageAnalytics.h"
+#include "platform/uikit/AlertController.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Screen.h"
+#include "platform/uikit/Window.h"
+#include "theme/ApplicationTheme.h"
+
+namespace {
+
+constexpr double kAutomaticBackupDelay = 10;
+constexpr int kMaximumLogFiles = 7;
+
+bool isPortrait(ui::InterfaceOrientation o) {
+  return o == ui::InterfaceOrientation::Portrait ||
+         o == ui::InterfaceOrientation::PortraitUpsideDown;
+}
+
+}  // namespace
+
+ZentrelAppDelegate::ZentrelAppDelegate() = default;
+
+ZentrelAppDelegate::~ZentrelAppDelegate() {
+  *alive_ = false;
+  NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+ZentrelAppDelegate* ZentrelAppDelegate::shared() {
+  return dynamic_cast<ZentrelAppDelegate*>(ui::Application::sharedApplication().delegate.get());
+}
+
+void ZentrelAppDelegate::step(const char* name) {
+  steps_.emplace_back(name);
+  ZLOG_DEBUG("Launch step: {}", name);
+}
+
+// --- Start-up -----------------------------------------------------------------------------------
+
+bool ZentrelAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const Value&) {
+  startOutsideServices();  // steps 1-3
+  step("orientation");     // the phone stays in portrait; only a pad rotates later
+  setupLogging();
+
+  step("passcodeDefaults");
+  passcodeLock.setDefaultSettings();
+
+  // The second analytics service is the recorder's second(); it needs its key only on a device.
+  step("secondAnalytics");
+  services_.emplace_back("secondAnalytics");
+
+  step("leftToRightLayout");
+  step("messageChannel");
+
+  step("notificationPermission");
+  app.registeredForNotifications = true;  // badge, sound and alert
+  didRegisterUserNotificationSettings(app);
+
+  step("window");
+  window = std::make_shared<ui::Window>(ui::Screen::mainScreen().bounds());
+
+  step("navigationBarLook");
+  setupNavigationBarLook();
+
+  step("dataLayer");
+  UserService& users = UserService::sharedInstance();
+  users.setup();
+  if (!users.user()->runBefore) {
+    // A new installation starts signed out of the account and with no sync state.
+    users.logout();
+    SyncService::sharedInstance().logout();
+  }
+
+  step("tabBar");
+  initTabBar();
+
+  step("backupTimer");
+  std::weak_ptr<bool> alive = alive_;
+  DispatchQueue::main().asyncAfter(kAutomaticBackupDelay, [this, alive] {
+    if (auto a = alive.lock(); a && *a) createBackup();
+  });
+
+  step("makeKeyAndVisible");
+  window->makeKeyAndVisible();
+  app.setKeyWindow(window.get());
+
+  step("observers");
+  addObservers();
+
+  step("watchSession");
+  if (bridge.startWatchSession) DispatchQueue::global().async(bridge.startWatchSession);
+
+  step("features");
+  FeatureManager& features = FeatureManager::sharedInstance();
+  features.setMessagePresenter(
+      [this, alive](const RecordedAlert& alert, std::function<void()> onAction) {
+        if (auto a = alive.lock(); !a || !*a) return;
+        presentAlert(alert.title, alert.message, alert.buttons, alert.cancelButtonIndex,
+                     [onAction, cancel = alert.cancelButtonIndex](int index) {
+                       if (index != cancel && onAction) onAction();
+                     });
+      });
+  features.setURLOpener(
+      [](const std::string& url) { ui::Application::sharedApplication().openURL(url); });
+  features.deliverFeatures("first-run");
+
+  step("widgets");
+  if (bridge.reloadAllWidgets) bridge.reloadAllWidgets();
+
+  step("liveActivities");
+  if (ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Phone &&
+      bridge.startLiveActivityManager)
+    bridge.startLiveActivityManager();
+
+  step("cloudSubscriptions");
+  // One subscription per record type under a fixed id, so restarts replace instead of pile up.
+  for (const char* type : kCloudRecordTypes)
+    if (bridge.saveCloudSubscription)
+      bridge.saveCloudSubscription(type, std::string("zentrel-") + type);
+
+  step("ratingPrompt");
+  if (ServiceKeys::load().storeIdentifier) services_.emplace_back("ratingPrompt");
+  return true;
+}
+
+void ZentrelAppDelegate::startOutsideServices() {
+  // Keys come from the untracked configuration; a service without its key stays off. The local
+  // stand-ins record what they are told either way.
+  ServiceKeys keys = ServiceKeys::load();
+  step("analytics");
+  if (keys.analyticsToken) services_.emplace_back("analytics");
+  step("crashReporting");
+  if (keys.crashReportingSecret) services_.emplace_back("crashReporting");
+  step("socialKit");
+  if (keys.socialConsumerKey && keys.socialConsumerSecret) services_.emplace_back("socialKit");
+}
+
+void ZentrelAppDelegate::setupLogging() {
+  step("logging");
+  if (!installLoggers) return;
+  // A new file every day, a week of files kept, in the Documents folder that About lists.
+  defaultLogFileManager =
+      Log::addFileLogger(Home::documents(), kMaximumLogFiles, Log::kDailyRolling);
+  Log::addConsoleLogger();
+}
+
+void ZentrelAppDelegate::setupNavigationBarLook() {
+  Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
+  ui::InterfaceOrientation orientation = ui::Screen::mainScreen().orientation();
+  navBarHeight_.reset();
+  if (theme->ios7StyleTheme) {
+    ui::View swatch(ui::Rect(0, 0, 10, 10));
+    swatch.backgroundColor = theme->navigationBarColor;
+    navBarImage_ = imageRepresentation(swatch);
+  } else if (!isPortrait(orientation)) {
+    navBarHeight_ = 44;
+    navBarImage_ = theme->navigationBarImageLandscape;
+  } else {
+    navBarImage_ = theme->navigationBarImage;
+  }
+}
+
+void ZentrelAppDelegate::addObservers() {
+  NotificationCenter& center = NotificationCenter::defaultCenter();
+  center.addObserver(kThemeUpdatedNotification, this,
+                     [this](const Notification&) { updateTheme(); });
+  center.addObserver(kLogAddedNotification, this,
+                     [this](const Notification&) { sendUpdateMessageToWatch(); });
+}
+
+void ZentrelAppDelegate::didRegisterUserNotificationSettings(ui::Application&) {
+  // The permission was granted; remote (silent) pushes come next.
+  didRegisterForRemoteNotificationsWithDeviceToken("");
+}
+
+void ZentrelAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const std::string&) {
+  remoteRegistered_ = true;
+  ZLOG_INFO("Registered for remote notifications");
+}
+
+// --- Lifecycle ----------------------------------------------------------------------------------
+
+void ZentrelAppDelegate::applicationWillResignActive(ui::Application&) { updateBadge(); }
+
+void ZentrelAppDelegate::applicationDidEnterBackground(ui::Application&) {
+  updateBadge();
+  scheduleRemindMeNotifications();
+  SyncService::sharedInstance().resetSyncOnStart();
+}
+
+void ZentrelAppDelegate::applicationWillEnterForeground(ui::Application&) { updateBadge(); }
+
+void ZentrelAppDelegate::applicationWillTerminate(ui::Application&) { updateBadge(); }
+
+void ZentrelAppDelegate::applicationDidBecomeActive(ui::Application&) {
+  cancelRemindMeNotifications();
+
+  // Take the extensions' flag before acting on it: a write that comes after the removal raises it
+  // again and is picked up next time instead of being lost.
+  if (Ref<UserDefaults> group = UserDefaults::initWithSuiteName(Home::kAppGroup)) {
+    group->synchronize();
+    if (!group->objectForKey(kWidgetUpdatedActivityKey).isNull()) {
+      group->removeObjectForKey(kWidgetUpdatedActivityKey);
+      group->synchronize();
+      LogService::sharedInstance().cleanCache();
+      NotificationCenter::defaultCenter().post(kLogAddedNotification);
+    }
+  }
+
+  SyncService& sync = SyncService::sharedInstance();
+  if (sync.syncNeeded()) sync.scheduleSyncOnStart();
+
+  if (passcodeLock.isPasscodeRequired()) {
+    showPasscodeScreen();
+  } else if (receivedURL) {
+    restoreBackupWithURL(*receivedURL);
+  }
+  NotificationCenter::defaultCenter().post(kActivityAlertNotification);
+}
+
+void ZentrelAppDelegate::showPasscodeScreen() {
+  std::weak_ptr<bool> alive = alive_;
+  DispatchQueue::main().async([this, alive] {
+    if (auto a = alive.lock(); !a || !*a) return;
+    if (!passcodeLock.makeEntryScreen || !tabBarController) return;
+    Ref<ui::ViewController> entry = passcodeLock.makeEntryScreen([this, alive] {
+      if (auto a = alive.lock(); a && *a) didPasscodeEnteredCorrectly();
+    });
+    if (!entry) return;
+    auto nav = std::make_shared<ui::NavigationController>(entry);
+    nav->modalPresentationStyle = ui::ModalPresentationStyle::FullScreen;
+    tabBarController->presentViewController(nav, false);
+  });
+}
+
+void ZentrelAppDelegate::didPasscodeEnteredCorrectly() {
+  if (receivedURL) restoreBackupWithURL(*receivedURL);
+}
+
+void ZentrelAppDelegate::applicationDidReceiveMemoryWarning(ui::Application&) {
+  ZLOG_WARN("DidReceiveMemoryWarning");
+  ImageManager::sharedInstance().clearCache();
+  ImageManager::sharedInstance().clearCommonCache();
+  LogService::sharedInstance().cleanCache();
+  CategoryService::sharedInstance().cleanCache();
+}
+
+void ZentrelAppDelegate::didReceiveLocalNotification(ui::Application& app,
+                                                     const ui::LocalNotification& n) {
+  if (app.applicationState() != ui::ApplicationState::Active) {
+    // The person opened a reminder: show the Activities tab at its root.
+    if (n.userInfo["type"].asString() != kRemindMeType || !tabBarController ||
+        !activityNavigationController)
+      return;
+    Ref<ui::ViewController> selected = tabBarController->selectedViewController();
+    if (selected == activityNavigationController) return;
+    if (auto* nav = dynamic_cast<ui::NavigationController*>(selected.get()))
+      nav->popToRootViewControllerAnimated(false);
+    tabBarController->setSelectedViewController(activityNavigationController);
+    return;
+  }
+  NotificationCenter::defaultCenter().post(kActivityAlertNotification);
+  presentAlert("", n.alertBody, {LocalizedString("Close")}, 0);
+  playSound(n.soundName);
+}
+
+void ZentrelAppDelegate::playSound(const std::string& soundName) {
+  // Only the application's own alarm files, by their last path component: a name from a synced
+  // goal never reaches the file system.
+  std::string file = soundName.substr(soundName.find_last_of('/') + 1);
+  bool known = std::any_of(std::begin(kKnownSounds), std::end(kKnownSounds),
+                           [&](const char* s) { return file == s; });
+  sounds_.push_back(known ? file : kDefaultSound);
+}
+
+void ZentrelAppDelegate::didReceiveRemoteNotification(
+    const Value& payload, const std::function<void(FetchResult)>& completion) {
+  ZLOG_INFO("Received remote notification");
+  bool cloud = payload.isDictionary() && !payload["ck"].isNull();
+  if (cloud) {
+    LogService::sharedInstance().cleanCache();
+    if (bridge.reloadAllWidgets) bridge.reloadAllWidgets();
+    updateBadge();
+    if (bridge.sendUpdateMessageToWatch) bridge.sendUpdateMessageToWatch();
+  }
+  if (completion) completion(cloud ? FetchResult::NewData : FetchResult::NoData);
+}
+
+void ZentrelAppDelegate::ratingPromptEvent(RatingEvent event) {
+  const char* name = nullptr;
+  switch (event) {
+    case RatingEvent::DidPrompt:
+      name = "DidPromptForRating";
+      break;
+    case RatingEvent::DidAttemptToRate:
+      name = "DidAttemptToRateApp";
+      break;
+    case RatingEvent::DidDeclineToRate:
+      name = "DidDeclineToRateApp";
+      break;
+    case RatingEvent::DidRequestReminder:
+      name = "DidRequestReminderToRateApp";
+      break;
+    case RatingEvent::DidOpenStore:
+      name = "DidOpenAppStore";
+      break;
+    case RatingEvent::StoreUnreachable:
+    case RatingEvent::NewVersionDetected:
+      return;
+  }
+  UsageAnalytics::second().track(name);
+}
+
+void ZentrelAppDelegate::handlePromptForRating() {
+  UsageAnalytics::first().track("ratingConditionsHaveBeenMet");
+}
+
+// --- Operations ---------------------------------------------------------------------------------
+
+void ZentrelAppDelegate::updateBadge() {
+  ui::Application::sharedApplication().applicationIconBadgeNumber =
+      LogService::sharedInstance().numberOfRunningActivities();
+}
+
+void ZentrelAppDelegate::scheduleRemindMeNotifications() {
+  // Reminders from an earlier call (or from the watch session while inactive) go first, so each
+  // reminder time fires once.
+  cancelRemindMeNotifications();
+  ZLOG_INFO("Started schedule remind me");
+  std::vector<Date> dates = NotifyService::sharedInstance().notifyHours();
+  std::vector<Ref<TimeLog>> running;
+  for (const auto& log : LogService::sharedInstance().currentActivities())
+    if (log->state == ActivityState::kRunning) running.push_back(log);
+
+  std::string body = LocalizedString("What are you doing now?");
+  std::string action = LocalizedString("Start");
+  if (!running.empty()) {
+    Ref<LogCategory> type = running.front()->category();
+    std::string name = type && type->name ? *type->name : "";
+    std::string format = LocalizedString("What are you doing now? Now running: %@");
+    if (auto at = format.find("%@"); at != std::string::npos) format.replace(at, 2, name);
+    body = format;
+    action = LocalizedString("Change");
+  }
+  ui::Application& app = ui::Application::sharedApplication();
+  for (Date date : dates) {
+    ui::LocalNotification n;
+    n.fireDate = date;
+    n.soundName = kDefaultSound;
+    n.alertBody = body;
+    n.alertAction = action;
+    n.userInfo = Value(Value::Dictionary{{"type", Value(kRemindMeType)}});
+    app.scheduleLocalNotification(n);
+  }
+  ZLOG_INFO("Number of remind notifications: {}", dates.size());
+}
+
+void ZentrelAppDelegate::cancelRemindMeNotifications() {
+  ZLOG_INFO("Started cancel remind me");
+  ui::Application& app = ui::Application::sharedApplication();
+  for (const auto& n : app.scheduledLocalNotifications())
+    if (n.userInfo["type"].asString().find(kRemindMeType) != std::string::npos)
+      app.cancelLocalNotification(n);
+  ZLOG_INFO("Finished cancel remind me");
+}
+
+void ZentrelAppDelegate::enableGroupsIfNecessary() {
+  UserService& users = UserService::sharedInstance();
+  Ref<User> user = users.user();
+  if (user->groupsEnabled) return;
+  auto categories = CategoryService::sharedInstance().categories();
+  bool hasGroup = std::any_of(categories.begin(), categories.end(), [](const auto& c) {
+    return c && c->kind() == ModelKind::CategoryGroup;
+  });
+  if (!hasGroup) return;
+  user->groupsEnabled = true;
+  users.updateUser(user);
+}
+
+void ZentrelAppDelegate::createBackup() {
+  if (ui::Application::sharedApplication().applicationState() != ui::ApplicationState::Active)
+    return;
+  BackupService::sharedInstance().createAutoBackupIfNeeded();
+}
+
+void ZentrelAppDelegate::updateTheme() { initTabBarImages(); }
+
+void ZentrelAppDelegate::sendUpdateMessageToWatch() {
+  // Nothing: the watch session keeps the watch up to date by itself.
+}
+
+// --- Alerts -------------------------------------------------------------------------------------
+
+void ZentrelAppDelegate::presentAlert(const std::string& title, const std::string& message,
+                                      const std::vector<std::string>& buttons, int cancelIndex,
+                                      std::function<void(int index)> handler) {
+  if (!tabBarController || !window || !window->isVisible()) {
+    AlertRecorder::sharedInstance().record(RecordedAlert{title, message, buttons, cancelIndex});
+    return;
+  }
+  auto alert = ui::AlertController::alertControllerWithTitle(title, message,
+                                                             ui::AlertControllerStyle::Alert);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    auto style =
+        int(i) == cancelIndex ? ui::AlertActionStyle::Cancel : ui::AlertActionStyle::Default;
+    alert->addAction(
+        ui::AlertAction::actionWithTitle(buttons[i], style, [handler, i](ui::AlertAction&) {
+          if (handler) handler(int(i));
+        }));
+  }
+  tabBarController->presentViewController(alert, true);
+}
+
+void ZentrelAppDelegate::presentError(const Error& error) {
+  presentAlert(error.description, error.failureReason, {LocalizedString("Close")}, 0);
+}
