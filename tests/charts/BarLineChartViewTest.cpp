@@ -1,0 +1,212 @@
+// Bar, line and combined charts: axis labels through the formatters, taps on the nearest entry
+// with the delegate and the marker, the visible range and zoom switches, and the drawn bars.
+#include "platform/charts/BarChartDataSet.h"
+#include "platform/charts/BarChartView.h"
+#include "platform/charts/CombinedChartView.h"
+#include "platform/charts/LineChartDataSet.h"
+#include "platform/charts/LineChartView.h"
+#include "tests/charts/ChartTestSupport.h"
+#include "tests/support/ZentrelTest.h"
+
+using charts::ChartAxis;
+using charts::ChartEntry;
+using ui::Color;
+
+namespace {
+
+std::vector<Ref<ChartEntry>> entries(const std::vector<double>& ys) {
+  std::vector<Ref<ChartEntry>> out;
+  for (size_t i = 0; i < ys.size(); ++i) {
+    out.push_back(ChartEntry::make(double(i), ys[i],
+                                   Value::Dictionary{{"interval", "day " + std::to_string(i)}}));
+  }
+  return out;
+}
+
+template <class Set>
+Ref<charts::ChartData> dataOf(const std::vector<double>& ys) {
+  return std::make_shared<charts::ChartData>(
+      std::vector<Ref<charts::ChartDataSet>>{std::make_shared<Set>(entries(ys), "")});
+}
+
+// Remembers the entries it was refreshed with.
+struct RecordingMarker : charts::ChartMarker {
+  std::vector<Ref<ChartEntry>> refreshed;
+  void refreshContent(const Ref<ChartEntry>& e, const charts::ChartHighlight&) override {
+    refreshed.push_back(e);
+  }
+};
+
+class BarLineChartViewTest : public ZentrelTest {};
+
+TEST_F(BarLineChartViewTest, AxisFormattersAreCalledWithTheAxisValues) {
+  struct Case {
+    bool bars;
+    int labelCount;
+    std::vector<double> expectedX;
+  };
+  // 31 slots (bars widen the range by half a bar on each side; lines do not).
+  const Case cases[] = {{true, 3, {0, 10, 20, 30}}, {false, 3, {0, 10, 20, 30}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bars ? "bars" : "line");
+    std::vector<double> ys(31, 1.0);
+    ys[4] = 7.5;
+    Ref<charts::BarLineChartView> chart;
+    if (c.bars) {
+      chart = std::make_shared<charts::BarChartView>(ui::Rect(0, 0, 320, 250));
+      chart->setData(dataOf<charts::BarChartDataSet>(ys));
+    } else {
+      chart = std::make_shared<charts::LineChartView>(ui::Rect(0, 0, 320, 250));
+      chart->setData(dataOf<charts::LineChartDataSet>(ys));
+    }
+    std::vector<double> xCalls, yCalls;
+    chart->xAxis.setLabelCount(c.labelCount, false);
+    chart->xAxis.valueFormatter = [&](double v, const ChartAxis&) {
+      xCalls.push_back(v);
+      return charts::indexAxisValueFormatter({"Mar 1", "Mar 2"})(v, chart->xAxis);
+    };
+    chart->leftAxis.axisMinimum = 0;
+    chart->leftAxis.spaceTop = 0.15;
+    chart->leftAxis.labelCount = 3;
+    chart->leftAxis.valueFormatter = [&](double v, const ChartAxis&) {
+      yCalls.push_back(v);
+      return std::to_string(v);
+    };
+    chart->rightAxis.enabled = false;
+    renderChart(*chart);
+
+    EXPECT_EQ(chart->xAxis.entries, c.expectedX);
+    EXPECT_EQ(xCalls, chart->xAxis.entries);
+    EXPECT_EQ(chart->xAxis.labels, (std::vector<std::string>{"Mar 1", "", "", ""}));
+    // Values up to 7.5 with 15 % above: the left axis spans 0 .. 8.625 in steps of 2.
+    EXPECT_DOUBLE_EQ(chart->leftAxis.rangeMax, 8.625);
+    EXPECT_EQ(chart->leftAxis.entries, (std::vector<double>{0, 2, 4, 6, 8}));
+    EXPECT_EQ(yCalls, chart->leftAxis.entries);
+  }
+}
+
+TEST_F(BarLineChartViewTest, DefaultAxisLabelsUseTheStepsFractionDigits) {
+  charts::YAxis axis;
+  axis.labelCount = 4;
+  axis.computeAxis(0, 1.2);
+  EXPECT_EQ(axis.labels, (std::vector<std::string>{"0", "0.2", "0.4", "0.6", "0.8", "1", "1.2"}));
+  axis.valueFormatter = charts::numberAxisValueFormatter(1);
+  axis.computeAxis(0, 10);
+  EXPECT_EQ(axis.labels.back(), "10");
+}
+
+TEST_F(BarLineChartViewTest, TapHighlightsTheNearestPointAndFeedsTheMarker) {
+  auto chart = std::make_shared<charts::LineChartView>(ui::Rect(0, 0, 320, 250));
+  chart->setData(dataOf<charts::LineChartDataSet>({1, 4, 2, 3}));
+  RecordingDelegate delegate;
+  chart->delegate = &delegate;
+  auto marker = std::make_shared<RecordingMarker>();
+  chart->setMarker(marker);
+  EXPECT_EQ(marker->chartView, chart.get());
+
+  // A little beside and below the third point.
+  ui::Point p = chart->pixelForValues(2, 2);
+  ASSERT_TRUE(chart->tap({p.x + 6, p.y + 5}));
+  ASSERT_EQ(delegate.selected.size(), 1u);
+  EXPECT_EQ(delegate.selected[0], chart->data()->dataSets[0]->entries[2]);
+  EXPECT_EQ(delegate.highlights[0].entryIndex, 2);
+  EXPECT_DOUBLE_EQ(delegate.highlights[0].drawPoint.x, p.x);
+  EXPECT_DOUBLE_EQ(delegate.highlights[0].drawPoint.y, p.y);
+  ASSERT_EQ(marker->refreshed.size(), 1u);
+  EXPECT_EQ(marker->lastEntry()->data["interval"].asString(), "day 2");
+
+  // Too far from every point: nothing is selected; the delegate hears so.
+  chart->maxHighlightDistance = 10;
+  chart->tap({p.x, 5});
+  EXPECT_TRUE(chart->highlighted().empty());
+  EXPECT_EQ(delegate.nothingSelected, 1);
+}
+
+TEST_F(BarLineChartViewTest, CombinedChartDrawsPerBarColoursAndTapsReachBars) {
+  auto chart = std::make_shared<charts::CombinedChartView>(ui::Rect(0, 0, 300, 200));
+  chart->legend.enabled = false;
+  chart->drawGridBackgroundEnabled = false;
+  auto bars = std::make_shared<charts::BarChartDataSet>(entries({2, 1, 2}), "");
+  bars->colors = {Color::redColor(), Color::greenColor(), Color::blueColor()};
+  auto line = std::make_shared<charts::LineChartDataSet>(entries({3, 3, 3}), "");
+  line->drawCirclesEnabled = false;
+  auto combined = std::make_shared<charts::CombinedChartData>();
+  combined->barData =
+      std::make_shared<charts::ChartData>(std::vector<Ref<charts::ChartDataSet>>{bars});
+  combined->lineData =
+      std::make_shared<charts::ChartData>(std::vector<Ref<charts::ChartDataSet>>{line});
+  combined->setDrawValues(false);
+  chart->setData(combined);
+
+  auto image = renderChart(*chart);
+  const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF};
+  for (int i = 0; i < 3; ++i) {
+    ui::Point mid = chart->pixelForValues(i, 0.5);
+    EXPECT_EQ(rgbAt(image, mid), colours[i]) << i;
+  }
+  // Above a short bar, still inside its column, the bar is hit.
+  RecordingDelegate delegate;
+  chart->delegate = &delegate;
+  chart->tap(chart->pixelForValues(1.3, 2.5));
+  ASSERT_EQ(delegate.highlights.size(), 1u);
+  EXPECT_EQ(delegate.highlights[0].dataIndex, 0);
+  EXPECT_EQ(delegate.highlights[0].entryIndex, 1);
+}
+
+TEST_F(BarLineChartViewTest, VisibleRangeAndZoomSwitches) {
+  auto chart = std::make_shared<charts::BarChartView>(ui::Rect(0, 0, 320, 250));
+  chart->setData(dataOf<charts::BarChartDataSet>(std::vector<double>(20, 1)));
+  EXPECT_DOUBLE_EQ(chart->lowestVisibleX(), -0.425);
+  EXPECT_DOUBLE_EQ(chart->highestVisibleX(), 19.425);
+
+  chart->setVisibleXRangeMaximum(5);
+  EXPECT_DOUBLE_EQ(chart->highestVisibleX() - chart->lowestVisibleX(), 5);
+  chart->moveViewToX(100);  // clamped to the end of the data
+  EXPECT_DOUBLE_EQ(chart->highestVisibleX(), 19.425);
+  chart->setVisibleXRangeMaximum(0);
+  chart->fitScreen();
+  EXPECT_DOUBLE_EQ(chart->lowestVisibleX(), -0.425);
+
+  EXPECT_TRUE(chart->pinch(2, chart->pixelForValues(5, 0.5)));
+  EXPECT_DOUBLE_EQ(chart->scaleX(), 2);
+  EXPECT_NEAR(chart->highestVisibleX() - chart->lowestVisibleX(), 9.925, 1e-9);
+
+  chart->fitScreen();
+  chart->pinchZoomEnabled = false;
+  chart->scaleXEnabled = false;
+  chart->scaleYEnabled = false;
+  EXPECT_FALSE(chart->pinch(2, {100, 100}));
+  EXPECT_DOUBLE_EQ(chart->scaleX(), 1);
+
+  chart->animate(0.5, 0.5);
+  ASSERT_EQ(chart->animations().size(), 1u);
+  EXPECT_EQ(chart->animations()[0].xDuration, 0.5);
+}
+
+TEST_F(BarLineChartViewTest, EmptyDataSetShowsTheNoDataTextAndIgnoresTaps) {
+  auto chart = std::make_shared<charts::BarChartView>(ui::Rect(0, 0, 200, 100));
+  EXPECT_TRUE(chart->isShowingNoDataText());  // no data at all
+  chart->setData(dataOf<charts::BarChartDataSet>({}));
+  EXPECT_TRUE(chart->isShowingNoDataText());
+  chart->noDataText = "nothing";
+  chart->noDataTextColor = Color::blueColor();
+  auto image = renderChart(*chart);
+  EXPECT_EQ(rgbAt(image, {100, 50}), 0x0000FFu);
+  EXPECT_FALSE(chart->tap({100, 50}));
+}
+
+TEST_F(BarLineChartViewTest, LegendListsNamedSetsUnlessSwitchedOff) {
+  auto chart = std::make_shared<charts::LineChartView>(ui::Rect(0, 0, 300, 200));
+  auto a = std::make_shared<charts::LineChartDataSet>(entries({1, 2}), "Goal");
+  a->setColor(Color::redColor());
+  auto b = std::make_shared<charts::LineChartDataSet>(entries({2, 1}), "");
+  chart->setData(std::make_shared<charts::ChartData>(std::vector<Ref<charts::ChartDataSet>>{a, b}));
+  auto legend = chart->legendEntries();
+  ASSERT_EQ(legend.size(), 1u);
+  EXPECT_EQ(legend[0], (charts::ChartLegend::Entry{"Goal", Color::redColor()}));
+  double withLegend = chart->contentRect().height();
+  chart->legend.enabled = false;
+  EXPECT_GT(chart->contentRect().height(), withLegend);
+}
+
+}  // namespace
