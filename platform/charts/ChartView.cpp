@@ -85,10 +85,9 @@ bool ChartView::tap(ui::Point point) {
       !hasDisplayableData()) {
     return false;
   }
-  auto h = highlightByTouchPoint(point);
-  // A second tap on the highlighted entry takes the highlight away again.
-  if (h && !highlighted_.empty() && highlighted_.front().sameEntry(*h)) h.reset();
-  highlightValue(h, true);
+  // Every tap on an entry reports it, the highlighted one included: the owner decides whether a
+  // repeated tap clears (it may call highlightValues({}) from the callback).
+  highlightValue(highlightByTouchPoint(point), true);
   return true;
 }
 

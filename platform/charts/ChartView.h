@@ -1,6 +1,6 @@
 // The base of every chart view: a ui::View that shows a ChartData, or its no-data text when there
 // is nothing to show. It keeps the highlighted entries, runs the person's tap (highlight the
-// nearest entry and tell the delegate; tapping the highlighted entry again clears it), draws the
+// nearest entry and tell the delegate), draws the
 // marker over the highlight, the legend and the description. Animations are not played: the
 // request is recorded and the chart is drawn in its final state. Everything the chart computes
 // (slices, axis labels, legend entries, content rectangle) is readable, so tests need no pixels.
@@ -78,7 +78,8 @@ class ChartView : public ui::View {
   Ref<ChartDataSet> dataSetForHighlight(const ChartHighlight& highlight) const;
 
   // The person taps the chart at a point of its bounds: highlights the nearest entry and tells
-  // the delegate, or clears and tells it nothing is selected. False when the chart takes no taps.
+  // the delegate (again when it was highlighted already), or clears and tells it nothing is
+  // selected. False when the chart takes no taps.
   bool tap(ui::Point point);
   // The entry a tap at the point would highlight.
   std::optional<ChartHighlight> highlightByTouchPoint(ui::Point point);

@@ -83,7 +83,7 @@ TEST_F(PieChartViewTest, PercentModeHandsSharesToTheValueFormatter) {
   EXPECT_EQ(slices[2].valueText, "");
 }
 
-TEST_F(PieChartViewTest, TapHighlightsTheSliceAndTellsTheDelegateThenClears) {
+TEST_F(PieChartViewTest, TapHighlightsTheSliceAndTellsTheDelegate) {
   showThreeSlices();
   ASSERT_TRUE(chart->tap(insideSlice(1)));
   ASSERT_EQ(delegate.selected.size(), 1u);
@@ -92,18 +92,38 @@ TEST_F(PieChartViewTest, TapHighlightsTheSliceAndTellsTheDelegateThenClears) {
   ASSERT_EQ(chart->highlighted().size(), 1u);
   EXPECT_EQ(chart->highlighted()[0].entryIndex, 1);
 
-  // The same slice again takes the highlight away; a tap outside the pie selects nothing.
+  // Tapping the highlighted slice reports it again; outside the pie and in the hole nothing is.
   chart->tap(insideSlice(1));
-  EXPECT_TRUE(chart->highlighted().empty());
-  EXPECT_EQ(delegate.nothingSelected, 1);
-  chart->tap(insideSlice(2));
+  EXPECT_EQ(delegate.selected.size(), 2u);
+  EXPECT_EQ(chart->highlighted().size(), 1u);
   chart->tap({2, 2});
+  chart->tap(chart->centerOfPie());
   EXPECT_TRUE(chart->highlighted().empty());
   EXPECT_EQ(delegate.nothingSelected, 2);
-  EXPECT_EQ(delegate.selected.size(), 2u);
 
   chart->highlightPerTapEnabled = false;
   EXPECT_FALSE(chart->tap(insideSlice(0)));
+}
+
+// An owner that clears on every other tap from inside the callback, so taps alternate.
+struct AlternatingOwner : charts::ChartViewDelegate {
+  bool remembered = false;
+  void chartValueSelected(charts::ChartView& chart, const Ref<ChartEntry>&,
+                          const charts::ChartHighlight&) override {
+    if (remembered) chart.highlightValues({});
+    remembered = !remembered;
+  }
+};
+
+TEST_F(PieChartViewTest, OwnerMayClearTheHighlightFromTheCallback) {
+  showThreeSlices();
+  AlternatingOwner owner;
+  chart->delegate = &owner;
+  const size_t expected[] = {1, 0, 1, 0};
+  for (size_t n : expected) {
+    chart->tap(insideSlice(0));
+    EXPECT_EQ(chart->highlighted().size(), n);
+  }
 }
 
 TEST_F(PieChartViewTest, EachSliceIsDrawnInItsColourUnderTheHole) {
