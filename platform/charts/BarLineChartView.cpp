@@ -11,7 +11,7 @@ namespace charts {
 
 namespace {
 constexpr double kLowest = -1e300;
-// Line segments per smoothed curve piece; enough for a smooth look at chart sizes.
+// Straight steps per smoothed curve segment; enough for a smooth look at chart sizes.
 constexpr int kCurveSteps = 12;
 
 double clampTo(double v, double lo, double hi) { return std::clamp(v, lo, std::max(lo, hi)); }
