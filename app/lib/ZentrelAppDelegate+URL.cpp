@@ -398,7 +398,8 @@ bool ZentrelAppDelegate::continueUserActivity() {
 
 // --- The restore question -----------------------------------------------------------------------
 
-void ZentrelAppDelegate::restoreBackupWithURL(const std::string& url) {
+void ZentrelAppDelegate::restoreBackupWithURL(std::string url) {
+  // Taken by value: the caller often passes receivedURL itself, which is cleared below.
   std::weak_ptr<bool> alive = alive_;
   receivedURL.reset();  // a cancelled question is not asked again
   presentAlert(

@@ -50,6 +50,9 @@ ZentrelAppDelegate::ZentrelAppDelegate() = default;
 ZentrelAppDelegate::~ZentrelAppDelegate() {
   *alive_ = false;
   NotificationCenter::defaultCenter().removeObserver(this);
+  // The application keeps a plain pointer to its key window: it must not outlive the window.
+  ui::Application& app = ui::Application::sharedApplication();
+  if (window && app.keyWindow() == window.get()) app.setKeyWindow(nullptr);
 }
 
 ZentrelAppDelegate* ZentrelAppDelegate::shared() {

@@ -123,7 +123,7 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   // escape is invalid.
   static std::optional<std::map<std::string, std::string>> parseActionURL(const std::string& text);
   // Asks whether to restore the backup file and restores it.
-  void restoreBackupWithURL(const std::string& url);
+  void restoreBackupWithURL(std::string url);
   bool continueUserActivity();
 
   // --- What happened, for the shell and the tests ---
