@@ -1,0 +1,33 @@
+// The whole history of one activity type (and of every type nested under it), grouped by day,
+// newest first; read-only apart from opening an activity. It rebuilds its list whenever types or
+// activities change, so it never offers a row whose activity has gone. Main thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Classes/Model/Day2Logs.h"
+#include "Classes/Model/LogCategory.h"
+#include "Classes/UI/Common/AbstractViewController.h"
+
+class CategoryHistoryController : public AbstractViewController {
+ public:
+  std::string kind() const override { return "CategoryHistoryController"; }
+
+  Ref<LogCategory> category;
+  std::vector<Ref<Day2Logs>> day2logs;
+
+  void viewDidLoad() override;
+  void logsUpdated();
+
+  int numberOfSectionsInTableView(ui::TableView& tableView) override;
+  int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+  Ref<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                               ui::IndexPath indexPath) override;
+  double heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  double heightForHeaderInSection(ui::TableView& tableView, int section) override;
+  Ref<ui::View> viewForHeaderInSection(ui::TableView& tableView, int section) override;
+  void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
+
+ private:
+  void load();
+};
