@@ -537,7 +537,11 @@ void LogService::saveBatch(const std::vector<Ref<TimeLog>>& logs) {
       ZLOG_WARN("Skip saving activity {}: an interval ends before it starts", guid);
       continue;
     }
-    if (intervalsHaveIntersections(incoming->timeIntervals)) {
+    // Intervals the merge marked deleted no longer take up their time.
+    std::vector<Ref<TimeInterval>> live;
+    for (const auto& i : incoming->timeIntervals)
+      if (i && !i->deleted) live.push_back(i);
+    if (intervalsHaveIntersections(live)) {
       ZLOG_WARN("Skip saving activity {}: its intervals overlap", guid);
       continue;
     }
