@@ -1,0 +1,63 @@
+// The row of one current activity (running or paused) on the Activities screen: the type's icon
+// and name, the comment, a large timer of the time tracked and, when a plan or a goal gives the
+// activity a target, a small timer of the time left (or the overtime) with an alert indicator.
+// Its buttons pause, resume and stop the activity, and the icon area opens it for editing; all of
+// these go to the delegate (the screen, which outlives its rows). The row redraws its timers on
+// "TimerTickNotification" and refreshes its plan display on "LogAddedNotificaiton" and
+// "ActivityAlertNotificaiton", observing them from creation until it goes. Main thread only.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "Classes/Model/TimeLog.h"
+#include "Classes/UI/Activity/CurrentActivityItemDelegate.h"
+#include "Classes/UI/Common/AbstractGroupedCell.h"
+#include "Classes/UI/Common/PixelPerfectView.h"
+#include "platform/foundation/Date.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/ImageView.h"
+#include "platform/uikit/Label.h"
+
+class CurrentActivityItem : public AbstractGroupedCell {
+ public:
+  explicit CurrentActivityItem(const std::string& reuseIdentifier = "");
+  ~CurrentActivityItem() override;
+  std::string kind() const override { return "CurrentActivityItem"; }
+
+  // Fills the row and recomputes the target; the screen calls it on every reload.
+  void setupWithTimeLog(const Ref<TimeLog>& timeLog);
+  void calculatePlannedStuff();
+  void updateTimerView();
+  void updateAlertIndicator();
+  void onUpdate();
+  void onTick();
+  // Whether the activity has a target: a planned finish, or a frozen time left.
+  bool hasTimer() const;
+
+  // Button actions.
+  void onEditLog();
+  void onPause();
+  void onResume();
+  void onStop();
+
+  CurrentActivityItemDelegate* delegate = nullptr;
+  Ref<TimeLog> timeLog;
+  std::optional<Date> plannedFinishDate;
+  double plannedDuration = 0;  // seconds left, frozen; used when no finish date is set
+
+  Ref<ui::ImageView> categoryImageBkgnd;  // only with the older (non-flat) themes
+  Ref<PixelPerfectView> categoryImageView;
+  Ref<ui::Label> nameLabel;
+  Ref<ui::Label> commentLabel;
+  Ref<ui::Label> majorTimerLabel;
+  Ref<ui::Label> majorTimerSecondsLabel;
+  Ref<ui::Label> minorTimerTitle;
+  Ref<ui::Label> minorTimerLabel;
+  Ref<ui::ImageView> alertIndicatorView;
+  Ref<ui::ImageView> imgViewDelimiterDescending;
+  Ref<ui::View> minorTitleContainer;
+  Ref<ui::Button> editButton;
+  Ref<ui::Button> pauseButton;
+  Ref<ui::Button> resumeButton;
+  Ref<ui::Button> stopButton;
+};
