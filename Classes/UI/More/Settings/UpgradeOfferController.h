@@ -1,0 +1,27 @@
+// The one-page offer of the maker's other application: a title, a description and an action
+// button. The action and the completion (closing the page) both run `onAction`. Main thread only.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/uikit/Button.h"
+#include "platform/uikit/Label.h"
+#include "platform/uikit/ViewController.h"
+
+class UpgradeOfferController : public ui::ViewController {
+ public:
+  std::string kind() const override { return "UpgradeOfferController"; }
+
+  std::string pageTitle;
+  std::string pageDescription;
+  std::string actionTitle;
+  std::function<void()> onAction;
+
+  Ref<ui::Label> titleLabel;
+  Ref<ui::Label> descriptionLabel;
+  Ref<ui::Button> actionButton;
+
+  void viewDidLoad() override;
+  // The person finishes the page without the button.
+  void complete();
+};
