@@ -2,10 +2,11 @@
 
 #include <memory>
 
+#include "Classes/UI/Activity/ActivitiesController.h"
 #include "app/lib/PlaceholderScreen.h"
 
 Ref<ui::ViewController> TabScreenFactory::makeActivitiesScreen() {
-  return std::make_shared<PlaceholderScreen>("Activities");
+  return std::make_shared<ActivitiesController>();
 }
 
 Ref<ui::ViewController> TabScreenFactory::makeHistoryScreen() {
