@@ -21,7 +21,8 @@ namespace {
 
 std::vector<std::string> donatedNames() {
   std::vector<std::string> names;
-  for (const auto& i : Interaction::donatedInteractions()) names.push_back(i.intent()->intentName());
+  for (const auto& i : Interaction::donatedInteractions())
+    names.push_back(i.intent()->intentName());
   return names;
 }
 
@@ -45,7 +46,8 @@ TEST_F(ActivitiesTest, TappingATypeStartsAnActivityWhoseRowTimerFollowsTheClock)
   EXPECT_FALSE(item->pauseButton->hidden);
   EXPECT_TRUE(item->resumeButton->hidden);
   EXPECT_EQ(donatedNames(), std::vector<std::string>{"Kickvane"});
-  auto kick = std::dynamic_pointer_cast<siri::Kickvane>(Interaction::donatedInteractions()[0].intent());
+  auto kick =
+      std::dynamic_pointer_cast<siri::Kickvane>(Interaction::donatedInteractions()[0].intent());
   EXPECT_EQ(kick->type, "Reading");
   ASSERT_FALSE(UsageAnalytics::second().events().empty());
   EXPECT_EQ(UsageAnalytics::second().events().back().name, "startActivity");
@@ -228,12 +230,13 @@ TEST_F(ActivitiesTest, GroupsOpenInPlaceAndTheBackButtonClimbsOut) {
 
   ASSERT_TRUE(tapType("Projects"));
   ASSERT_NE(screen->currentGroup, nullptr);
-  auto firstRow = std::dynamic_pointer_cast<SelectCategoryViewCell>(table().cellForRowAtIndexPath({1, 0}));
+  auto firstRow =
+      std::dynamic_pointer_cast<SelectCategoryViewCell>(table().cellForRowAtIndexPath({1, 0}));
   ASSERT_TRUE(firstRow->buttons[0]->enabled);  // the back button, without a label
   EXPECT_EQ(firstRow->buttons[0]->categoryLabel->text, "");
   EXPECT_EQ(firstRow->buttons[0]->categoryImageView->center().y, 40);
   EXPECT_NE(gridButton("Alpha"), nullptr);
-  EXPECT_EQ(gridButton("Old"), nullptr);  // archived types never show
+  EXPECT_EQ(gridButton("Old"), nullptr);        // archived types never show
   EXPECT_FALSE(firstRow->buttons[3]->enabled);  // back, Alpha, Inner: the rest stays cleared
 
   ASSERT_TRUE(tapType("Inner"));
@@ -248,7 +251,8 @@ TEST_F(ActivitiesTest, GroupsOpenInPlaceAndTheBackButtonClimbsOut) {
   ASSERT_TRUE(tapType("Inner"));
   exec("DELETE FROM categories WHERE guid = ?", {*outer->guid});  // the parent vanished
   types().cleanCache();
-  firstRow = std::dynamic_pointer_cast<SelectCategoryViewCell>(table().cellForRowAtIndexPath({1, 0}));
+  firstRow =
+      std::dynamic_pointer_cast<SelectCategoryViewCell>(table().cellForRowAtIndexPath({1, 0}));
   ASSERT_TRUE(firstRow->buttons[0]->tap());
   EXPECT_EQ(screen->currentGroup, nullptr);
 
@@ -313,8 +317,8 @@ TEST_F(ActivitiesTest, CommentPromptFollowsTheRuleAndWritesOnlyChanges) {
   ASSERT_NE(modal, nullptr);
   auto comment = std::dynamic_pointer_cast<CommentController>(modal->topViewController());
   ASSERT_NE(comment, nullptr);
-  const int64_t writesBefore = number("SELECT updated_on FROM logs WHERE category_guid = ?",
-                                      {*reading->guid});
+  const int64_t writesBefore =
+      number("SELECT updated_on FROM logs WHERE category_guid = ?", {*reading->guid});
   comment->editCommentHandler("");  // empty over empty: nothing written
   EXPECT_EQ(nav->presentedViewController(), nullptr);
   EXPECT_EQ(number("SELECT updated_on FROM logs WHERE category_guid = ?", {*reading->guid}),
@@ -328,8 +332,7 @@ TEST_F(ActivitiesTest, CommentPromptFollowsTheRuleAndWritesOnlyChanges) {
   std::dynamic_pointer_cast<CommentController>(modal->topViewController())
       ->editCommentHandler("Chapter 3");
   EXPECT_EQ(nav->presentedViewController(), nullptr);
-  auto stored = dao->timeLogByGUIDIncludingDeleted(
-      *logs().logsForCategory(reading)[0]->guid);
+  auto stored = dao->timeLogByGUIDIncludingDeleted(*logs().logsForCategory(reading)[0]->guid);
   EXPECT_EQ(stored->comment, "Chapter 3");
 }
 
@@ -353,7 +356,8 @@ TEST_F(ActivitiesTest, GridFollowsTheDeviceAndRowsReachTheDelegate) {
   EXPECT_EQ(screen->itemsPerRow(), 4u);
   EXPECT_EQ(table().numberOfRowsInSection(1), 3);
   // The last row holds one type; its other buttons are cleared and report no tap.
-  auto last = std::dynamic_pointer_cast<SelectCategoryViewCell>(table().cellForRowAtIndexPath({1, 2}));
+  auto last =
+      std::dynamic_pointer_cast<SelectCategoryViewCell>(table().cellForRowAtIndexPath({1, 2}));
   ASSERT_EQ(last->buttons.size(), 4u);
   EXPECT_TRUE(last->buttons[0]->enabled);
   EXPECT_FALSE(last->buttons[1]->tap());
@@ -364,7 +368,8 @@ TEST_F(ActivitiesTest, GridFollowsTheDeviceAndRowsReachTheDelegate) {
   EXPECT_EQ(table().numberOfRowsInSection(1), 2);
   screen->willRotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft, 0);
   EXPECT_EQ(screen->itemsPerRow(), 7u);
-  auto first = std::dynamic_pointer_cast<SelectCategoryViewCell>(table().cellForRowAtIndexPath({1, 0}));
+  auto first =
+      std::dynamic_pointer_cast<SelectCategoryViewCell>(table().cellForRowAtIndexPath({1, 0}));
   EXPECT_EQ(first->buttons.size(), 7u);
   // Reusing a row for a narrower grid drops the extra button.
   screen->toOrientation = ui::InterfaceOrientation::Portrait;

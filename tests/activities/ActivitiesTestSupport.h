@@ -55,7 +55,8 @@ class ActivitiesTest : public ServiceTest {
   // The grid button showing `name` (its label), or null.
   Ref<SelectCategoryButton> gridButton(const std::string& name) {
     for (int r = 0; r < table().numberOfRowsInSection(1); ++r) {
-      auto row = std::dynamic_pointer_cast<SelectCategoryViewCell>(table().cellForRowAtIndexPath({1, r}));
+      auto row =
+          std::dynamic_pointer_cast<SelectCategoryViewCell>(table().cellForRowAtIndexPath({1, r}));
       if (!row) continue;
       for (const auto& b : row->buttons)
         if (b->enabled && b->categoryLabel->text == name) return b;
@@ -71,7 +72,8 @@ class ActivitiesTest : public ServiceTest {
   }
   std::vector<std::string> rowNames() {
     std::vector<std::string> names;
-    for (int r = 0; r < table().numberOfRowsInSection(0); ++r) names.push_back(row(r)->nameLabel->text);
+    for (int r = 0; r < table().numberOfRowsInSection(0); ++r)
+      names.push_back(row(r)->nameLabel->text);
     return names;
   }
   // The alert on show, or null.

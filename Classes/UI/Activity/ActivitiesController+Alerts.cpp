@@ -62,8 +62,8 @@ void ActivitiesController::updateAllNotifications(const Notification*) {
     if (isOwnAlert(pending)) app.cancelLocalNotification(pending);
   const Date now = Clock::now();
 
-  const std::vector<GoalTime> goalTimes =
-      filterGoalTimesByNotificationDate(GoalService::sharedInstance().goalTimesForCurrentActivities());
+  const std::vector<GoalTime> goalTimes = filterGoalTimesByNotificationDate(
+      GoalService::sharedInstance().goalTimesForCurrentActivities());
   for (size_t k = 0; k < goalTimes.size(); ++k) {
     if (k >= size_t(kMaxGoalAlerts)) break;
     const GoalTime& goalTime = goalTimes[k];
@@ -75,10 +75,11 @@ void ActivitiesController::updateAllNotifications(const Notification*) {
     ui::LocalNotification n;
     n.fireDate = goalTime.notificationDate;
     n.soundName = goal.alertSoundFile.value_or("");
-    n.alertBody = withPlaceholder(goal.goalType == Goal::kReachDuration
-                                      ? L("Congratulations! Goal reached: '%@'")
-                                      : L("Attention! Time limit of the goal '%@' has just been reached."),
-                                  goal.name.value_or(""));
+    n.alertBody =
+        withPlaceholder(goal.goalType == Goal::kReachDuration
+                            ? L("Congratulations! Goal reached: '%@'")
+                            : L("Attention! Time limit of the goal '%@' has just been reached."),
+                        goal.name.value_or(""));
     n.userInfo = alertInfo(kGoalAlertKind);
     app.scheduleLocalNotification(n);
     ZLOG_INFO("Goal fire date: {}", goalTime.notificationDate->timeIntervalSince1970());

@@ -96,7 +96,8 @@ void ActivitiesController::viewDidLoad() {
 }
 
 void ActivitiesController::setAddButton() {
-  navigationItem().rightBarButtonItems = NavBarItemFactory::addButtonWithTarget([this] { onAdd(); });
+  navigationItem().rightBarButtonItems =
+      NavBarItemFactory::addButtonWithTarget([this] { onAdd(); });
 }
 
 void ActivitiesController::updateTheme() {
@@ -407,7 +408,8 @@ void ActivitiesController::donatePause() { donate(std::make_shared<siri::PauseIn
 
 void ActivitiesController::donateResume(const Ref<TimeLog>& timeLog) {
   if (!timeLog || !timeLog->categoryGuid()) return;
-  Ref<LogCategory> type = CategoryService::sharedInstance().categoryByGUID(*timeLog->categoryGuid());
+  Ref<LogCategory> type =
+      CategoryService::sharedInstance().categoryByGUID(*timeLog->categoryGuid());
   if (!type) return;
   auto intent = std::make_shared<siri::ResumeIntent>();
   intent->type = type->name;
@@ -527,9 +529,9 @@ void ActivitiesController::didSelectRowAtIndexPath(ui::TableView& table, ui::Ind
           (!latestEnd || *interval->range->toDate() > *latestEnd))
         latestEnd = interval->range->toDate();
     if (latestEnd && date < *latestEnd) {
-      error = errorWithDomain(LogService::kErrorDomain, LogService::kErrorIntersection,
-                              L("Save error"),
-                              L("You have intersecting intervals in current time log"));
+      error =
+          errorWithDomain(LogService::kErrorDomain, LogService::kErrorIntersection, L("Save error"),
+                          L("You have intersecting intervals in current time log"));
     } else {
       saved = LogService::sharedInstance().saveOrUpdate(copy, &error);
     }
@@ -578,8 +580,8 @@ Ref<ui::TableViewCell> ActivitiesController::cellForRowAtIndexPath(ui::TableView
   const size_t perRow = std::max(1u, itemsPerRow());
   const size_t positions = categories.size() + (currentGroup ? 1 : 0);
   std::vector<Ref<LogCategory>> items;
-  for (size_t p = size_t(path.row) * perRow; p < std::min((size_t(path.row) + 1) * perRow, positions);
-       ++p) {
+  for (size_t p = size_t(path.row) * perRow;
+       p < std::min((size_t(path.row) + 1) * perRow, positions); ++p) {
     if (currentGroup)
       items.push_back(p == 0 ? nullptr : categories[p - 1]);  // empty: the back button
     else

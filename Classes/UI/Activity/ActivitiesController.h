@@ -93,8 +93,7 @@ class ActivitiesController : public AbstractViewController,
   int minDurationInSeconds();
   // actionType 0: start, 1: stop.
   void composeTweetAndSendIfNecessary(const Ref<LogCategory>& category, int actionType,
-                                      const std::optional<std::string>& comment,
-                                      int64_t duration);
+                                      const std::optional<std::string>& comment, int64_t duration);
   std::vector<Ref<TimeLog>> runningActivities();
   bool hasRunningActivities();
 

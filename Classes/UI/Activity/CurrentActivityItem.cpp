@@ -28,9 +28,7 @@ namespace {
 
 constexpr double kIconAreaWidth = 53;
 
-ui::Color orBlack(const std::optional<ui::Color>& c) {
-  return c.value_or(ui::Color::blackColor());
-}
+ui::Color orBlack(const std::optional<ui::Color>& c) { return c.value_or(ui::Color::blackColor()); }
 
 // Puts the view's vertical centre on `y`, keeping its x and size.
 void centreVertically(ui::View& v, double y) {
@@ -55,9 +53,7 @@ Ref<ui::Button> imageButton(const Ref<ui::Image>& image) {
   return button;
 }
 
-ui::Size imageSize(const Ref<ui::Image>& image) {
-  return image ? image->size() : ui::Size{30, 30};
-}
+ui::Size imageSize(const Ref<ui::Image>& image) { return image ? image->size() : ui::Size{30, 30}; }
 
 Ref<Plan> planOf(const TimeLog& log) { return log.plan ? log.plan : std::make_shared<Plan>(); }
 
@@ -82,8 +78,8 @@ CurrentActivityItem::CurrentActivityItem(const std::string& reuseIdentifier)
     content->addSubview(categoryImageBkgnd);
   }
 
-  editButton = std::make_shared<ui::Button>(ui::ButtonType::Custom,
-                                            ui::Rect(0, 0, kIconAreaWidth, ch));
+  editButton =
+      std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(0, 0, kIconAreaWidth, ch));
   editButton->autoresizingMask = kAutoresizingFlexibleHeight;
   editButton->backgroundColor = ui::Color::clearColor();
   editButton->addTarget(ui::kTouchUpInside, [this](ui::Control&) { onEditLog(); });
@@ -119,17 +115,17 @@ CurrentActivityItem::CurrentActivityItem(const std::string& reuseIdentifier)
   }
   content->addSubview(commentLabel);
 
-  majorTimerLabel = makeLabel(ui::Rect(kIconAreaWidth, 21, phone ? 96 : 106, 28),
-                              phone ? 23 : 24, durationColor);
+  majorTimerLabel =
+      makeLabel(ui::Rect(kIconAreaWidth, 21, phone ? 96 : 106, 28), phone ? 23 : 24, durationColor);
   centreVertically(*majorTimerLabel, midY);
   majorTimerLabel->adjustsFontSizeToFitWidth = true;
   majorTimerLabel->autoresizingMask =
       kAutoresizingFlexibleTopMargin | kAutoresizingFlexibleBottomMargin;
   content->addSubview(majorTimerLabel);
 
-  majorTimerSecondsLabel = makeLabel(
-      ui::Rect(phone ? 152 : 162, 21, phone ? 96 : 106, phone ? 14 : 20), phone ? 12 : 18,
-      durationColor);
+  majorTimerSecondsLabel =
+      makeLabel(ui::Rect(phone ? 152 : 162, 21, phone ? 96 : 106, phone ? 14 : 20), phone ? 12 : 18,
+                durationColor);
   centreVertically(*majorTimerSecondsLabel, midY);
   majorTimerSecondsLabel->autoresizingMask =
       kAutoresizingFlexibleTopMargin | kAutoresizingFlexibleBottomMargin;
@@ -208,8 +204,7 @@ CurrentActivityItem::CurrentActivityItem(const std::string& reuseIdentifier)
   auto& center = NotificationCenter::defaultCenter();
   center.addObserver(kTimerTickNotification, this, [this](const Notification&) { onTick(); });
   center.addObserver(kLogAddedNotification, this, [this](const Notification&) { onUpdate(); });
-  center.addObserver(kActivityAlertNotification, this,
-                     [this](const Notification&) { onUpdate(); });
+  center.addObserver(kActivityAlertNotification, this, [this](const Notification&) { onUpdate(); });
 }
 
 CurrentActivityItem::~CurrentActivityItem() {
@@ -242,8 +237,7 @@ void CurrentActivityItem::setupWithTimeLog(const Ref<TimeLog>& log) {
   const bool phone = isPhone();
   const double width = pauses ? (phone ? 150 : 200) : (phone ? 190 : 250);
   const double centreY = phone ? 9 : 13;
-  nameLabel->setFrame(
-      rectIntegral(ui::Rect(kIconAreaWidth, centreY - 9, width, 18)));
+  nameLabel->setFrame(rectIntegral(ui::Rect(kIconAreaWidth, centreY - 9, width, 18)));
 
   Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
   Ref<ui::Image> stopImage = pauses ? theme->imageBtnStop() : theme->imageBtnStopSingle();
@@ -369,8 +363,8 @@ void CurrentActivityItem::updateTimerView() {
   ui::Rect major = majorTimerLabel->frame();
   ui::Rect seconds = majorTimerSecondsLabel->frame();
   majorTimerSecondsLabel->setFrame(
-      ui::Rect(major.x() + majorTimerLabel->font.widthOfText(majorTimerLabel->text),
-               major.y() + 4, seconds.width(), seconds.height()));
+      ui::Rect(major.x() + majorTimerLabel->font.widthOfText(majorTimerLabel->text), major.y() + 4,
+               seconds.width(), seconds.height()));
 }
 
 void CurrentActivityItem::onUpdate() {

@@ -69,7 +69,8 @@ void SelectCategoryViewCell::layoutSubviews() {
 
 void SelectCategoryViewCell::setupWithCategories(const std::vector<Ref<LogCategory>>& items,
                                                  ui::IndexPath path) {
-  const unsigned n = delegate ? delegate->itemsPerRow() : unsigned(std::max<size_t>(1, items.size()));
+  const unsigned n =
+      delegate ? delegate->itemsPerRow() : unsigned(std::max<size_t>(1, items.size()));
   updateButtonsWithItemsPerRow(n);
   indexPath = path;
   for (auto& button : buttons) button->clear();
@@ -89,8 +90,9 @@ void SelectCategoryViewCell::setupWithCategories(const std::vector<Ref<LogCatego
       const bool group = item->kind() == ModelKind::CategoryGroup;
       if (group) {
         const auto& children = static_cast<const CategoryGroup&>(*item).children;
-        size_t live = size_t(std::count_if(children.begin(), children.end(),
-                                           [](const Ref<LogCategory>& c) { return c && !c->archived; }));
+        size_t live =
+            size_t(std::count_if(children.begin(), children.end(),
+                                 [](const Ref<LogCategory>& c) { return c && !c->archived; }));
         button.countCornerImageView->image = imageGroupCountCorner();
         button.countLabel->text = std::to_string(live);
       }
