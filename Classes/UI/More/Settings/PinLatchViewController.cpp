@@ -4,6 +4,7 @@
 #include "Classes/UI/More/Settings/PinLatch.h"
 #include "Classes/UI/More/Settings/SettingsTableController.h"
 #include "platform/foundation/Localization.h"
+#include "platform/uikit/NavigationController.h"
 
 namespace {
 bool allDigits(const std::string& text) {
@@ -20,8 +21,8 @@ void PinLatchViewController::viewDidLoad() {
   AbstractViewController::viewDidLoad();
   tableView->separatorStyle = ui::TableViewSeparatorStyle::None;
   if (mode != kModeEnter)
-    navigationItem().leftBarButtonItems = NavBarItemFactory::simpleButtonWithTitle(
-        L("Cancel"), [this] { dismissViewControllerAnimated(true); });
+    navigationItem().leftBarButtonItems =
+        NavBarItemFactory::simpleButtonWithTitle(L("Cancel"), [this] { finish(); });
 
   auto makeField = [this] {
     // Out of sight but still able to take the keyboard.
@@ -118,7 +119,11 @@ void PinLatchViewController::moveToPanel(unsigned index) {
   promptLabel->text = prompt();
 }
 
-void PinLatchViewController::finish() { dismissViewControllerAnimated(true); }
+void PinLatchViewController::finish() {
+  // The screen is shown inside its own navigation controller: that is what goes.
+  ui::ViewController* shown = navigationController();
+  (shown ? shown : this)->dismissViewControllerAnimated(true);
+}
 
 void PinLatchViewController::failedAttempt() {
   PinLatch& lock = PinLatch::sharedLock();
