@@ -1,0 +1,32 @@
+#include "types/CoachMarksView.h"
+
+CoachMarksView::CoachMarksView(ui::Rect frame, std::vector<Mark> marks)
+    : ui::View(frame), marks_(std::move(marks)) {
+  backgroundColor = ui::Color::colorWithWhite(0, 0.65);
+  captionLabel = std::make_shared<ui::Label>(ui::Rect(20, 0, frame.width() - 40, 60));
+  captionLabel->textColor = ui::Color::whiteColor();
+  captionLabel->numberOfLines = 0;
+  captionLabel->textAlignment = ui::TextAlignment::Center;
+  captionLabel->backgroundColor = ui::Color::clearColor();
+  addSubview(captionLabel);
+  hidden = true;
+}
+
+void CoachMarksView::start() {
+  current_ = -1;
+  hidden = false;
+  next();
+}
+
+void CoachMarksView::next() {
+  ++current_;
+  if (current_ >= int(marks_.size())) {
+    current_ = -1;
+    removeFromSuperview();
+    return;
+  }
+  const Mark& mark = marks_[size_t(current_)];
+  captionLabel->text = mark.caption;
+  const ui::Rect r = mark.rect;
+  captionLabel->setFrame(ui::Rect(20, r.maxY() + 10, frame().width() - 40, 60));
+}

@@ -1,0 +1,33 @@
+// A one-time hint over the whole tab bar controller's view: rectangles with captions shown one
+// after another; a tap moves to the next mark and the last tap removes the overlay.
+// Main thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/uikit/Label.h"
+#include "platform/uikit/View.h"
+
+class CoachMarksView : public ui::View {
+ public:
+  struct Mark {
+    ui::Rect rect;
+    std::string caption;
+  };
+
+  CoachMarksView(ui::Rect frame, std::vector<Mark> marks);
+  std::string kind() const override { return "CoachMarksView"; }
+
+  const std::vector<Mark>& marks() const { return marks_; }
+  // The mark on show, or -1 before start and after the last one.
+  int currentIndex() const { return current_; }
+  Ref<ui::Label> captionLabel;
+
+  void start();
+  // The person taps the overlay.
+  void next();
+
+ private:
+  std::vector<Mark> marks_;
+  int current_ = -1;
+};

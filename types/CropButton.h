@@ -1,0 +1,21 @@
+// A corner handle of the crop rectangle: an image view whose centre is the corner. It is turned
+// by a multiple of 90 degrees so one corner image serves all four; a drag is reported in its own
+// (turned) coordinates. Main thread only.
+#pragma once
+#include "platform/uikit/ImageView.h"
+
+class ImageCropper;
+
+class CropButton : public ui::ImageView {
+ public:
+  CropButton(ui::Rect frame, int quarterTurns) : ui::ImageView(frame), quarterTurns(quarterTurns) {
+    userInteractionEnabled = true;
+  }
+  std::string kind() const override { return "CropButton"; }
+
+  ImageCropper* delegate = nullptr;  // not owned: the cropper holding the handle
+  int quarterTurns = 0;              // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
+
+  // The person's finger moved by (dx, dy) in the handle's own coordinates.
+  void touchesMoved(double dx, double dy);
+};

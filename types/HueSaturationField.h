@@ -1,0 +1,32 @@
+// A square colour field: hue grows from left to right, saturation from top to bottom, at one
+// brightness (set by a separate slider). pickAt() is the person's touch or drag; every change of
+// the selection is reported through onChange. Main thread only.
+#pragma once
+#include <functional>
+
+#include "platform/uikit/Control.h"
+#include "platform/uikit/Slider.h"
+
+class HueSaturationField : public ui::Control {
+ public:
+  explicit HueSaturationField(ui::Rect frame);
+  std::string kind() const override { return "HueSaturationField"; }
+
+  std::function<void(const ui::Color&)> onChange;
+
+  double hue() const { return hue_; }
+  double saturation() const { return saturation_; }
+  double brightness() const { return brightness_; }
+  ui::Color selectedColor() const;
+  // Presets the selection (no report).
+  void setSelectedColor(const ui::Color& color);
+  void setBrightness(double brightness);
+  // The person touches the field at a point of its bounds.
+  bool pickAt(ui::Point point);
+  // A slider that sets the brightness and reports the new colour.
+  void bindBrightnessSlider(const Ref<ui::Slider>& slider);
+
+ private:
+  void report();
+  double hue_ = 0, saturation_ = 0, brightness_ = 1;
+};

@@ -1,0 +1,70 @@
+#include "types/PhotoCropViewController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/Service/ImageManager.h"
+#include "Classes/UI/Common/NavBarItemFactory.h"
+#include "Classes/UI/Common/UIImageExtension.h"
+#include "platform/foundation/ErrorExtension.h"
+#include "platform/foundation/Localization.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/uikit/ImageNamed.h"
+#include "platform/uikit/NavigationController.h"
+#include "theme/ApplicationTheme.h"
+
+namespace {
+constexpr double kNavigationBarHeight = 44;
+
+// The image scaled to fit a square of `side` pixels, keeping its aspect ratio.
+Ref<ui::Image> fitted(const Ref<ui::Image>& image, double side) {
+  const ui::Size s = image->size();
+  const double ratio = std::min(side / s.width, side / s.height);
+  const double w = std::max(1.0, std::round(s.width * ratio));
+  const double h = std::max(1.0, std::round(s.height * ratio));
+  ui::Canvas canvas(ui::Size{w, h}, 1.0);
+  canvas.drawImage(*image, ui::Rect(0, 0, w, h));
+  return canvas.makeImage();
+}
+}  // namespace
+
+PhotoCropViewController::PhotoCropViewController()
+    : imageCropper(std::make_shared<ImageCropper>()) {}
+
+void PhotoCropViewController::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
+  view()->backgroundColor = theme->tableBackgroundColor;
+  const ui::Rect b = view()->bounds();
+  imageCropper->setFrameAndLayout(
+      ui::Rect(b.x(), b.y(), b.width(), b.height() - kNavigationBarHeight));
+  view()->addSubview(imageCropper);
+  // An icon is a shape: the tint fills every visible pixel with one colour and keeps the alpha.
+  imageCropper->setImage(changeColor(image, theme->selectIconImageColor));
+  imageCropper->setDragImage(ui::imageNamed("cm_cropcorner.png"));
+  imageCropper->setDragSize(64);
+  navigationItem().rightBarButtonItems =
+      NavBarItemFactory::blueButtonWithTitle(L("Crop"), [this] { onCrop(); });
+  navigationItem().leftBarButtonItems =
+      NavBarItemFactory::backButtonOptionallyWithTitle(L("Back"), [this] { onCancel(); });
+}
+
+void PhotoCropViewController::onCrop() {
+  Ref<ui::Image> cropped = imageCropper->croppedImage();
+  Error error;
+  if (!cropped) {
+    showAlertView(errorWithDomain("", 0, L("Save error"), L("Could not save image")));
+    return;
+  }
+  if (!ImageManager::sharedInstance().saveImage(fitted(cropped, 30), fitted(cropped, 60),
+                                                &error)) {
+    showAlertView(error);
+    return;
+  }
+  onCancel();
+}
+
+void PhotoCropViewController::onCancel() {
+  Ref<ui::ViewController> keep = self();
+  if (ui::NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+}

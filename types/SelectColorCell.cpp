@@ -1,0 +1,57 @@
+#include "types/SelectColorCell.h"
+
+#include "platform/uikit/ImageNamed.h"
+#include "platform/uikit/Screen.h"
+#include "theme/ApplicationTheme.h"
+
+namespace {
+bool pad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad; }
+}  // namespace
+
+double SelectColorCell::step() {
+  if (pad()) return 50;
+  const double width = ui::Screen::mainScreen().bounds().width();
+  if (width > 400) return 69;
+  if (width > 350) return 60;
+  return 50;
+}
+
+double SelectColorCell::offset() {
+  const bool flat = ApplicationTheme::currentTheme()->ios7StyleTheme;
+  if (flat) return pad() ? 30 : 10;
+  return pad() ? 10 : 0;
+}
+
+SelectColorCell::SelectColorCell(const std::string& reuseIdentifier)
+    : AbstractGroupedCell(reuseIdentifier) {
+  const double s = step(), o = offset();
+  for (int i = 0; i < kColorsPerRow; ++i) {
+    const ui::Rect frame(5 + i * s + o, 5, 40, 40);
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
+    button->tag = i;
+    ui::Button* raw = button.get();
+    button->addTarget(ui::kTouchDown, [this, raw](ui::Control&) { colorButtonPressed(*raw); });
+    auto cover = std::make_shared<ui::ImageView>(ui::imageNamed("ca_colorCover.png"));
+    cover->setFrame(frame);
+    cover->userInteractionEnabled = false;
+    customContentView()->addSubview(button);
+    customContentView()->addSubview(cover);
+    colorButtons.push_back(button);
+    covers.push_back(cover);
+  }
+}
+
+void SelectColorCell::setColors(const std::vector<ui::Color>& colors) {
+  colors_ = colors;
+  for (size_t i = 0; i < colorButtons.size(); ++i) {
+    const bool shown = i < colors.size();
+    if (shown) colorButtons[i]->backgroundColor = colors[i];
+    colorButtons[i]->hidden = !shown;
+    covers[i]->hidden = !shown;
+  }
+}
+
+void SelectColorCell::colorButtonPressed(const ui::Button& button) {
+  const size_t i = size_t(button.tag);
+  if (delegate && i < colors_.size()) delegate->didSelectColor(colors_[i]);
+}
