@@ -1,0 +1,156 @@
+#include "Classes/UI/More/Sync/BackupDetailsController.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "Classes/Model/LogCategory.h"
+#include "Classes/Model/User.h"
+#include "Classes/Service/Backup/BackupService.h"
+#include "Classes/Service/CategoryService.h"
+#include "Classes/Service/FormatterService.h"
+#include "Classes/Service/UserService.h"
+#include "Classes/UI/Common/DefaultViewCell.h"
+#include "Classes/UI/Common/NavBarItemFactory.h"
+#include "Classes/UI/More/Sync/BackupActionsCell.h"
+#include "Classes/UI/More/Sync/EditBackupController.h"
+#include "Classes/UI/More/Sync/SyncScreens.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
+#include "platform/services/MailComposer.h"
+#include "platform/services/UsageAnalytics.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/ProgressOverlay.h"
+
+namespace {
+std::string formatted(std::string format, const std::string& value) {
+  if (size_t at = format.find("%@"); at != std::string::npos) format.replace(at, 2, value);
+  return format;
+}
+}  // namespace
+
+void BackupDetailsController::viewDidLoad() {
+  AbstractViewController::viewDidLoad();
+  setTitle(L("Backup details"));
+  navigationItem().leftBarButtonItems =
+      NavBarItemFactory::backButtonOptionallyWithTitle(L("Backups"), [this] { onCancel(); });
+  NotificationCenter::defaultCenter().addObserver(
+      kBackupUpdatedNotification, static_cast<AbstractViewController*>(this),
+      [this](const Notification&) { onBackupsUpdate(); });
+}
+
+void BackupDetailsController::onBackupsUpdate() { tableView->reloadData(); }
+
+Ref<ui::TableViewCell> BackupDetailsController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                      ui::IndexPath path) {
+  if (path.row == 2) {
+    auto cell = std::make_shared<BackupActionsCell>("CategoryActionCellId");
+    cell->setupWithFirstImage("cm_iconMail.png", L("Send by email"), "iconBackup.png",
+                              L("Restore"));
+    cell->firstButton->addTarget(ui::kTouchUpInside, [this](ui::Control&) { onSendByEmail(); });
+    cell->secondButton->addTarget(ui::kTouchUpInside, [this](ui::Control&) { onRestore(); });
+    cell->prepareForTableView(table, path);
+    return cell;
+  }
+  auto cell = std::make_shared<DefaultViewCell>(path.row == 0 ? "CellId" : "InfoCellId");
+  if (path.row == 0) {
+    cell->titleLabel->text = backup->fileName;
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::Gray;
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+  } else {
+    // The file holds no interval count; the activity count is what it does hold.
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+    cell->titleLabel->text =
+        formatted(L("Total time: %@"),
+                  FormatterService::sharedInstance().formatDuration(backup->timeLogged.value_or(0)));
+    cell->detailLabel->text =
+        formatted(L("Number of activities: %@"), std::to_string(backup->numberOfLogs));
+  }
+  cell->prepareForTableView(table, path);
+  return cell;
+}
+
+double BackupDetailsController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath path) {
+  const bool large = syncscreens::largeIdiom();
+  if (path.row == 0) return large ? 67 : 50;
+  if (path.row == 1) return large ? 30 : 20;
+  return large ? 54 : 44;
+}
+
+void BackupDetailsController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path) {
+  table.deselectRowAtIndexPath(path, true);
+  if (path.row != 0) return;
+  auto editor = std::make_shared<EditBackupController>();
+  editor->backupInfo = backup;
+  if (auto* nav = navigationController()) nav->pushViewController(editor, true);
+}
+
+void BackupDetailsController::onRestore() {
+  UsageAnalytics::second().track("Restore");
+  syncscreens::confirm(*this, L("Warning"),
+                       L("Restore will delete old data and overwrites with backed up data. Are "
+                         "you sure?"),
+                       L("Restore"), [this] { restoreConfirmed(); });
+}
+
+void BackupDetailsController::restoreConfirmed() {
+  const std::string path = BackupService::sharedInstance().backupsDirectory() + "/" +
+                           backup->fileName;
+  ui::ProgressOverlay::showWithStatus(L("Restoring backup..."));
+  auto weak = std::weak_ptr<BackupDetailsController>(
+      std::static_pointer_cast<BackupDetailsController>(shared_from_this()));
+  DispatchQueue::global().async([weak, path] {
+    const std::string xmlSuffix = BackupService::kXmlExtension;
+    const bool xml = path.size() >= xmlSuffix.size() &&
+                     path.compare(path.size() - xmlSuffix.size(), xmlSuffix.size(), xmlSuffix) == 0;
+    Error error;
+    BackupService& service = BackupService::sharedInstance();
+    const bool restored =
+        xml ? service.restoreBackup(path, &error) : service.restoreOldBackupFromPath(path, &error);
+    DispatchQueue::main().async([weak, restored, error] {
+      if (restored) enableGroupsIfNecessary();
+      if (auto self = weak.lock()) {
+        if (restored) {
+          syncscreens::alert(*self, L("Restore complete"), L("Restored successfully"), L("Close"));
+        } else if (!error.description.empty()) {
+          self->showAlertTitle(error.description, error.failureReason);
+        } else {
+          self->showAlertTitle(L("Restore failed"), "");
+        }
+      }
+      ui::ProgressOverlay::dismiss();
+    });
+  });
+}
+
+void BackupDetailsController::enableGroupsIfNecessary() {
+  Ref<User> user = UserService::sharedInstance().user();
+  if (user->groupsEnabled) return;
+  for (const auto& item : CategoryService::sharedInstance().categories()) {
+    if (item->kind() == ModelKind::CategoryGroup) {
+      user->groupsEnabled = true;
+      UserService::sharedInstance().updateUser(user);
+      return;
+    }
+  }
+}
+
+void BackupDetailsController::onSendByEmail() {
+  if (!MailComposer::canSendMail()) {
+    syncscreens::alert(*this, L("Error"), L("The device cannot send mail"), L("OK"));
+    return;
+  }
+  std::ifstream in(backup->filePath, std::ios::binary);
+  std::ostringstream data;
+  data << in.rdbuf();
+  MailMessage message;
+  message.subject = L("Zentrel backup");
+  message.attachments.push_back(MailAttachment{data.str(), kMailMimeType, backup->fileName});
+  auto weak = std::weak_ptr<BackupDetailsController>(
+      std::static_pointer_cast<BackupDetailsController>(shared_from_this()));
+  MailComposer::present(message, [weak](MailComposeResult, const std::optional<Error>& error) {
+    auto self = weak.lock();
+    if (self && error) self->showAlertTitle(error->description, error->failureReason);
+  });
+}
