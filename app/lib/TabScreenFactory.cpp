@@ -4,6 +4,7 @@
 
 #include "Classes/UI/Activity/ActivitiesController.h"
 #include "app/lib/PlaceholderScreen.h"
+#include "statistics/GoalsController.h"
 
 Ref<ui::ViewController> TabScreenFactory::makeActivitiesScreen() {
   return std::make_shared<ActivitiesController>();
@@ -20,7 +21,7 @@ Ref<ui::ViewController> TabScreenFactory::makeCategoriesScreen() {
 }
 
 Ref<ui::ViewController> TabScreenFactory::makeGoalsScreen() {
-  auto screen = std::make_shared<PlaceholderScreen>("Goals");
+  auto screen = std::make_shared<GoalsController>();
   screen->hidesBottomBarWhenPushed = false;
   return screen;
 }

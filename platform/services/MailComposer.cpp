@@ -1,0 +1,72 @@
+#include "platform/services/MailComposer.h"
+
+#include <mutex>
+
+#include "platform/foundation/SharedInstances.h"
+
+namespace {
+
+struct State {
+  std::mutex mutex;
+  bool canSend = true;
+  std::vector<MailMessage> history;
+  MailComposer::Completion pending;
+  bool presenting = false;
+};
+
+State& state() {
+  static State* s = [] {
+    auto* made = new State();
+    SharedInstances::registerReset([made] {
+      std::lock_guard lock(made->mutex);
+      made->canSend = true;
+      made->history.clear();
+      made->pending = nullptr;
+      made->presenting = false;
+    });
+    return made;
+  }();
+  return *s;
+}
+
+}  // namespace
+
+bool MailComposer::canSendMail() {
+  std::lock_guard lock(state().mutex);
+  return state().canSend;
+}
+
+void MailComposer::setCanSendMail(bool can) {
+  std::lock_guard lock(state().mutex);
+  state().canSend = can;
+}
+
+void MailComposer::present(const MailMessage& message, Completion completion) {
+  std::lock_guard lock(state().mutex);
+  state().history.push_back(message);
+  state().pending = std::move(completion);
+  state().presenting = true;
+}
+
+bool MailComposer::isPresenting() {
+  std::lock_guard lock(state().mutex);
+  return state().presenting;
+}
+
+bool MailComposer::finish(MailComposeResult result, std::optional<Error> error) {
+  Completion completion;
+  {
+    std::lock_guard lock(state().mutex);
+    if (!state().presenting) return false;
+    state().presenting = false;
+    completion = std::move(state().pending);
+    state().pending = nullptr;
+  }
+  if (completion) completion(result, error);
+  return true;
+}
+
+std::vector<MailMessage> MailComposer::history() {
+  std::lock_guard lock(state().mutex);
+  return state().history;
+}
