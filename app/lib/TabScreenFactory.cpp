@@ -4,6 +4,7 @@
 
 #include "Classes/UI/Activity/ActivitiesController.h"
 #include "app/lib/PlaceholderScreen.h"
+#include "types/CategoriesController.h"
 #include "statistics/GoalsController.h"
 
 Ref<ui::ViewController> TabScreenFactory::makeActivitiesScreen() {
@@ -15,7 +16,7 @@ Ref<ui::ViewController> TabScreenFactory::makeHistoryScreen() {
 }
 
 Ref<ui::ViewController> TabScreenFactory::makeCategoriesScreen() {
-  auto screen = std::make_shared<PlaceholderScreen>("tab.category");
+  auto screen = std::make_shared<CategoriesController>();
   screen->hidesBottomBarWhenPushed = false;
   return screen;
 }
