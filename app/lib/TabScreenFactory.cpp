@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Classes/UI/Activity/ActivitiesController.h"
+#include "Classes/UI/More/Settings/SMoreController.h"
 #include "app/lib/PlaceholderScreen.h"
 #include "types/CategoriesController.h"
 #include "statistics/GoalsController.h"
@@ -28,5 +29,5 @@ Ref<ui::ViewController> TabScreenFactory::makeGoalsScreen() {
 }
 
 Ref<ui::ViewController> TabScreenFactory::makeMoreScreen() {
-  return std::make_shared<PlaceholderScreen>("More");
+  return std::make_shared<SMoreController>();
 }
