@@ -5,9 +5,9 @@
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Model/SyncSettings.h"
 #include "Classes/Model/User.h"
+#include "Classes/Service/Backup/BackupService.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/LogService.h"
-#include "Classes/Service/Backup/BackupService.h"
 #include "Classes/UI/More/Sync/ConflictCell.h"
 #include "Classes/UI/More/Sync/ConflictResolverController.h"
 #include "Classes/UI/More/Sync/LoginController.h"
@@ -64,10 +64,12 @@ TEST_F(SyncControllerTest, SignInThroughTheScreenShowsTheAccountAndNeverThePassw
   EXPECT_EQ(server->state(kEmail)["activityTypes"].size(), size_t(localTypes()));
   // A database copy was made before the first synchronisation.
   bool copied = false;
-  for (const auto& e : std::filesystem::directory_iterator(BackupService::sharedInstance().backupsDirectory()))
+  for (const auto& e :
+       std::filesystem::directory_iterator(BackupService::sharedInstance().backupsDirectory()))
     copied |= e.path().filename().string().rfind("db-", 0) == 0;
   EXPECT_TRUE(copied);
-  for (const auto& line : capture->lines()) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+  for (const auto& line : capture->lines())
+    EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
   for (const auto& a : ui::AlertController::history())
     EXPECT_EQ(a.message.value_or("").find(kPassword), std::string::npos);
 }
@@ -113,10 +115,11 @@ TEST_F(SyncControllerTest, FirstSyncAsksToMergeOrReplaceWhenBothSidesHoldData) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.choice);
     server->addAccount(c.email, kPassword);
-    server->seed(c.email, {{"activityTypes", {{{"guid", "aaaaaaaa-0000-0000-0000-000000000001"},
-                                              {"name", "Server type"},
-                                              {"color", 255},
-                                              {"imageId", "cat_1"}}}}});
+    server->seed(c.email, {{"activityTypes",
+                            {{{"guid", "aaaaaaaa-0000-0000-0000-000000000001"},
+                              {"name", "Server type"},
+                              {"color", 255},
+                              {"imageId", "cat_1"}}}}});
     const int64_t before = localTypes();
     auto login = typeCredentials(c.email, kPassword);
     ASSERT_TRUE(login);
@@ -147,9 +150,10 @@ TEST_F(SyncControllerTest, FirstSyncAsksToMergeOrReplaceWhenBothSidesHoldData) {
 }
 
 TEST_F(SyncControllerTest, CancellingTheChoiceLeavesTheFirstSyncUndone) {
-  server->seed(kEmail, {{"activityTypes", {{{"guid", "aaaaaaaa-0000-0000-0000-000000000002"},
-                                           {"name", "Server type"},
-                                           {"color", 255}}}}});
+  server->seed(kEmail, {{"activityTypes",
+                         {{{"guid", "aaaaaaaa-0000-0000-0000-000000000002"},
+                           {"name", "Server type"},
+                           {"color", 255}}}}});
   auto login = typeCredentials(kEmail, kPassword);
   ASSERT_TRUE(login);
   tap("Sign in");

@@ -61,8 +61,8 @@ class SyncScreenTest : public ZentrelTest {
   // Runs the main loop until the screen is idle (no overlay) and `done` holds.
   template <class F>
   void waitFor(F done) {
-    ASSERT_TRUE(RunLoop::main().runUntil(
-        [&] { return !ui::ProgressOverlay::isVisible() && done(); }, 30))
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([&] { return !ui::ProgressOverlay::isVisible() && done(); }, 30))
         << dump();
   }
   // The last alert shown, as "title / message".

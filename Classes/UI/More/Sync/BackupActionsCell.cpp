@@ -6,8 +6,8 @@
 BackupActionsCell::BackupActionsCell(const std::string& reuseIdentifier)
     : AbstractGroupedCell(reuseIdentifier) {
   selectionStyle = ui::TableViewCellSelectionStyle::None;
-  const ui::Color color = ApplicationTheme::currentTheme()->logsCellLabelColor.value_or(
-      ui::Color::blackColor());
+  const ui::Color color =
+      ApplicationTheme::currentTheme()->logsCellLabelColor.value_or(ui::Color::blackColor());
   for (Ref<ui::Button>* button : {&firstButton, &secondButton}) {
     *button = std::make_shared<ui::Button>();
     (*button)->setTitleColor(color);

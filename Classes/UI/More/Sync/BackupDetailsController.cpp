@@ -61,9 +61,9 @@ Ref<ui::TableViewCell> BackupDetailsController::cellForRowAtIndexPath(ui::TableV
   } else {
     // The file holds no interval count; the activity count is what it does hold.
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-    cell->titleLabel->text =
-        formatted(L("Total time: %@"),
-                  FormatterService::sharedInstance().formatDuration(backup->timeLogged.value_or(0)));
+    cell->titleLabel->text = formatted(
+        L("Total time: %@"),
+        FormatterService::sharedInstance().formatDuration(backup->timeLogged.value_or(0)));
     cell->detailLabel->text =
         formatted(L("Number of activities: %@"), std::to_string(backup->numberOfLogs));
   }
@@ -95,8 +95,8 @@ void BackupDetailsController::onRestore() {
 }
 
 void BackupDetailsController::restoreConfirmed() {
-  const std::string path = BackupService::sharedInstance().backupsDirectory() + "/" +
-                           backup->fileName;
+  const std::string path =
+      BackupService::sharedInstance().backupsDirectory() + "/" + backup->fileName;
   ui::ProgressOverlay::showWithStatus(L("Restoring backup..."));
   auto weak = std::weak_ptr<BackupDetailsController>(
       std::static_pointer_cast<BackupDetailsController>(shared_from_this()));

@@ -50,7 +50,8 @@ double BackupsController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath)
 
 void BackupsController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path) {
   table.deselectRowAtIndexPath(path, true);
-  Ref<BackupInfo> info = BackupService::sharedInstance().backupInfoFromFile(backups[size_t(path.row)]);
+  Ref<BackupInfo> info =
+      BackupService::sharedInstance().backupInfoFromFile(backups[size_t(path.row)]);
   if (!info) return;
   auto details = std::make_shared<BackupDetailsController>();
   details->backup = info;
@@ -60,7 +61,8 @@ void BackupsController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexP
 void BackupsController::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style,
                                            ui::IndexPath path) {
   if (style != ui::TableViewCellEditingStyle::Delete) return;
-  Ref<BackupInfo> info = BackupService::sharedInstance().backupInfoFromFile(backups[size_t(path.row)]);
+  Ref<BackupInfo> info =
+      BackupService::sharedInstance().backupInfoFromFile(backups[size_t(path.row)]);
   if (!info) return;
   syncscreens::confirm(*this, L("Warning"), L("Delete backup?"), L("Delete"), [this, info] {
     Error error;

@@ -56,8 +56,8 @@ ConflictCell::ConflictCell(const std::string& reuseIdentifier)
     name->textColor = nameColor;
     name->backgroundColor = ui::Color::clearColor();
     deleted = badge();
-    for (const Ref<ui::View>& v : {Ref<ui::View>(check), Ref<ui::View>(icon),
-                                   Ref<ui::View>(name), Ref<ui::View>(deleted)})
+    for (const Ref<ui::View>& v :
+         {Ref<ui::View>(check), Ref<ui::View>(icon), Ref<ui::View>(name), Ref<ui::View>(deleted)})
       into.addSubview(v);
   };
   makeHalf(*contentView(), checkMarkViewLeft, iconViewLocal, nameLocal, deletedLocal);
@@ -70,8 +70,8 @@ void ConflictCell::layoutSubviews() {
   const double mid = area.width() / 2;
   resolutionControl->setFrame(area);
   remoteContainer_->setFrame(ui::Rect(mid, 0, area.width() - mid, area.height()));
-  auto place = [&](double width, PixelPerfectView& check, PixelPerfectView& icon,
-                   ui::Label& name, ui::Label& deleted, double badgeEnd) {
+  auto place = [&](double width, PixelPerfectView& check, PixelPerfectView& icon, ui::Label& name,
+                   ui::Label& deleted, double badgeEnd) {
     check.setCenter(ui::Point{checkMarkCenter, 22});
     icon.setCenter(ui::Point{iconCenter, 22});
     name.setFrame(ui::Rect(leftMargin, 13, width, 18));

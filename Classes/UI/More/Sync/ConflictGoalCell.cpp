@@ -27,8 +27,8 @@ ConflictGoalCell::ConflictGoalCell(const std::string& reuseIdentifier)
   nameRemote->font = nameLocal->font;
   iconViewLocal->hidden = true;
   iconViewRemote->hidden = true;
-  for (Ref<ui::Label>* l : {&typesLocal, &typesRemote, &durationLocal, &durationRemote,
-                            &alertLocal, &alertRemote})
+  for (Ref<ui::Label>* l :
+       {&typesLocal, &typesRemote, &durationLocal, &durationRemote, &alertLocal, &alertRemote})
     *l = label(size, theme->logsCellCategoryNameColor);
   for (Ref<ui::Label>* l : {&alertTitleLocal, &alertTitleRemote}) {
     *l = label(size, theme->commentColor);
@@ -47,9 +47,9 @@ void ConflictGoalCell::layoutSubviews() {
   struct Half {
     Ref<ui::Label> name, types, duration, alertTitle, alert;
   };
-  for (const Half& h : {Half{nameLocal, typesLocal, durationLocal, alertTitleLocal, alertLocal},
-                        Half{nameRemote, typesRemote, durationRemote, alertTitleRemote,
-                             alertRemote}}) {
+  for (const Half& h :
+       {Half{nameLocal, typesLocal, durationLocal, alertTitleLocal, alertLocal},
+        Half{nameRemote, typesRemote, durationRemote, alertTitleRemote, alertRemote}}) {
     h.name->setFrame(ui::Rect(x, centreY - 9, 120, 18));
     h.types->setFrame(ui::Rect(x, centreY + 10, 120, 13));
     h.duration->setFrame(ui::Rect(x, centreY + 23, 120, 13));

@@ -40,7 +40,8 @@ ConflictIntervalCell::ConflictIntervalCell(const std::string& reuseIdentifier)
 std::string ConflictIntervalCell::stringForInterval(const TimeInterval& interval) {
   FormatterService& f = FormatterService::sharedInstance();
   std::string from, to;
-  if (interval.range && interval.range->fromDate()) from = f.formatTime(*interval.range->fromDate());
+  if (interval.range && interval.range->fromDate())
+    from = f.formatTime(*interval.range->fromDate());
   if (interval.range && interval.range->toDate()) to = f.formatTime(*interval.range->toDate());
   return from + " " + kDash + " " + to;
 }
@@ -87,7 +88,8 @@ void ConflictIntervalCell::setupWithConflict(const Ref<SyncMergeConflict>& confl
     showType(typeFor(interval->categoryGuid), remote);
     (remote ? timesRemote : timesLocal)->text = stringForInterval(*interval);
     if (interval->range && interval->range->fromDate())
-      (remote ? startDateRemote : startDateLocal)->text = f.formatDate(*interval->range->fromDate());
+      (remote ? startDateRemote : startDateLocal)->text =
+          f.formatDate(*interval->range->fromDate());
     if (interval->range && interval->range->toDate())
       (remote ? endDateRemote : endDateLocal)->text = f.formatDate(*interval->range->toDate());
   };

@@ -35,8 +35,8 @@ void ConflictResolverController::viewDidLoad() {
   auto container = std::make_shared<ui::View>(resolutionControl->frame());
   container->addSubview(resolutionControl);
   view()->addSubview(container);
-  tableView->setFrame(ui::Rect(full.x(), full.y() + kControlHeight, full.width(),
-                               full.height() - kControlHeight));
+  tableView->setFrame(
+      ui::Rect(full.x(), full.y() + kControlHeight, full.width(), full.height() - kControlHeight));
 
   if (syncResult) {
     for (const auto& [guid, conflict] : syncResult->conflicts) {
@@ -61,11 +61,10 @@ void ConflictResolverController::viewDidLoad() {
       }
     }
   }
-  const std::pair<const Conflicts*, const char*> kinds[] = {
-      {&typeConflicts, "Activity types"},
-      {&activityConflicts, "Activities"},
-      {&intervalConflicts, "Intervals"},
-      {&goalConflicts, "Goals"}};
+  const std::pair<const Conflicts*, const char*> kinds[] = {{&typeConflicts, "Activity types"},
+                                                            {&activityConflicts, "Activities"},
+                                                            {&intervalConflicts, "Intervals"},
+                                                            {&goalConflicts, "Goals"}};
   for (const auto& [list, title] : kinds) {
     if (list->empty()) continue;
     values.push_back(*list);

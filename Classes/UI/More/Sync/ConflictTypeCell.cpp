@@ -10,8 +10,8 @@ void ConflictTypeCell::setupWithConflict(const Ref<SyncMergeConflict>& conflict)
   auto fill = [](const Ref<SyncObject>& version, PixelPerfectView& icon, ui::Label& name) {
     auto type = std::dynamic_pointer_cast<LogCategory>(version);
     if (!type) return;
-    icon.setImage(ImageManager::sharedInstance().imageForGuid(type->imageGuid,
-                                                              colorWithRGB(type->color)));
+    icon.setImage(
+        ImageManager::sharedInstance().imageForGuid(type->imageGuid, colorWithRGB(type->color)));
     name.text = type->name.value_or("");
   };
   fill(conflict->clientObject, *iconViewLocal, *nameLocal);

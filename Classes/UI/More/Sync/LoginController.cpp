@@ -95,8 +95,8 @@ void LoginController::onSignIn() {
   loginCell->nameValueField->resignFirstResponder();
   passwordCell->nameValueField->resignFirstResponder();
   syncscreens::beginBusy(L("Signing in..."));
-  auto weak = std::weak_ptr<LoginController>(
-      std::static_pointer_cast<LoginController>(shared_from_this()));
+  auto weak =
+      std::weak_ptr<LoginController>(std::static_pointer_cast<LoginController>(shared_from_this()));
   SyncService::sharedInstance().loginWithUsername(
       name, password, [weak](Ref<User> user, std::optional<Error> error) {
         syncscreens::endBusy();

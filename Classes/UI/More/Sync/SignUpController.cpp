@@ -121,17 +121,17 @@ void SignUpController::onGo() {
   user->notifyByEmail = false;
   auto weak = std::weak_ptr<SignUpController>(
       std::static_pointer_cast<SignUpController>(shared_from_this()));
-  SyncService::sharedInstance().createUser(user, [weak](Ref<User> created,
-                                                        std::optional<Error> error) {
-    syncscreens::endBusy();
-    auto self = weak.lock();
-    if (!self) return;
-    if (error) {
-      syncscreens::alert(*self, L("Warning"), error->failureReason, L("Ok"));
-      return;
-    }
-    UsageAnalytics::first().track("signup-created");
-    if (auto d = self->delegate.lock()) d->didSignUpSuccessfully(created);
-    if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
-  });
+  SyncService::sharedInstance().createUser(
+      user, [weak](Ref<User> created, std::optional<Error> error) {
+        syncscreens::endBusy();
+        auto self = weak.lock();
+        if (!self) return;
+        if (error) {
+          syncscreens::alert(*self, L("Warning"), error->failureReason, L("Ok"));
+          return;
+        }
+        UsageAnalytics::first().track("signup-created");
+        if (auto d = self->delegate.lock()) d->didSignUpSuccessfully(created);
+        if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
+      });
 }

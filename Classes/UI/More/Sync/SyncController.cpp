@@ -53,7 +53,9 @@ void SyncController::viewDidLoad() {
       NavBarItemFactory::backButtonOptionallyWithTitle(L("More"), [this] { onCancel(); });
 }
 
-int SyncController::accountStatus() { return UserService::sharedInstance().user()->accountStatus(); }
+int SyncController::accountStatus() {
+  return UserService::sharedInstance().user()->accountStatus();
+}
 
 int SyncController::numberOfSectionsInTableView(ui::TableView&) {
   return accountStatus() < 3 ? 2 : 0;

@@ -58,7 +58,8 @@ void SyncPreviewCell::layoutSubviews() {
   rightHalf_->setFrame(ui::Rect(half, 0, area.width() - half, area.height()));
   line1_->setFrame(ui::Rect(0, 0, 1, area.height()));
   line2_->setFrame(ui::Rect(1, 0, 1, area.height()));
-  for (const auto& [title, value] : {std::pair{titleLocal, detailLocal}, {titleRemote, detailRemote}}) {
+  for (const auto& [title, value] :
+       {std::pair{titleLocal, detailLocal}, {titleRemote, detailRemote}}) {
     title->setFrame(ui::Rect(leftMargin, 9, 80, 26));
     value->setFrame(ui::Rect(half - 40 - leftMargin, 9, 50, 26));
   }

@@ -20,12 +20,12 @@ void confirm(ui::ViewController& from, const std::string& title, const std::stri
              const std::string& actionTitle, std::function<void()> onAction) {
   auto a = ui::AlertController::alertControllerWithTitle(title, message,
                                                          ui::AlertControllerStyle::Alert);
-  a->addAction(ui::AlertAction::actionWithTitle(L("Cancel"), ui::AlertActionStyle::Cancel, nullptr));
-  a->addAction(ui::AlertAction::actionWithTitle(
-      actionTitle, ui::AlertActionStyle::Default,
-      [onAction = std::move(onAction)](ui::AlertAction&) {
-        if (onAction) onAction();
-      }));
+  a->addAction(
+      ui::AlertAction::actionWithTitle(L("Cancel"), ui::AlertActionStyle::Cancel, nullptr));
+  a->addAction(ui::AlertAction::actionWithTitle(actionTitle, ui::AlertActionStyle::Default,
+                                                [onAction = std::move(onAction)](ui::AlertAction&) {
+                                                  if (onAction) onAction();
+                                                }));
   from.presentViewController(a, true);
 }
 
