@@ -21,7 +21,7 @@ class StatScreensTest : public StatisticsTest {
   template <class T>
   Ref<T> show(Ref<T> root) {
     nav = std::make_shared<ui::NavigationController>(root);
-    window->rootViewController = nav;
+    window->setRootViewController(nav);
     window->makeKeyAndVisible();
     return root;
   }
