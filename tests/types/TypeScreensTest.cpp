@@ -24,6 +24,7 @@
 #include "types/MoveToController.h"
 #include "types/SelectCategoryOrGroupController.h"
 #include "types/SelectChildViewController.h"
+#include "types/SelectCategoryListView.h"
 #include "types/SelectColorController.h"
 
 using namespace ui;
@@ -414,6 +415,65 @@ TEST_F(TypeScreensTest, ATypeRemovedMeanwhileIsNeverWrittenBack) {
   EXPECT_EQ(nav->topViewController(), tab);
   EXPECT_EQ(number("SELECT is_deleted FROM categories WHERE guid = ?", {*walking->guid}), 1);
   EXPECT_EQ(number("SELECT COUNT(*) FROM categories WHERE name = 'Walking again'"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class GridPicks : public SelectCategoryViewDelegate {
+ public:
+  std::vector<std::string> picked;
+  void didSelectCategory(SelectCategoryListView&, const Ref<LogCategory>& c) override {
+    picked.push_back(c->name.value_or(""));
+  }
+};
+
+using TypeGridTest = TypeScreensTest;
+
+TEST_F(TypeGridTest, GroupsOpenInPlaceAndLeadBackUpWithoutArchivedItems) {
+  UserService::sharedInstance().user()->activityTabShowGroups = true;
+  auto outer = newGroup("Outer");
+  auto inner = newGroup("Inner", outer->guid);
+  newType("Deep", inner->guid);
+  auto gone = newType("Gone", outer->guid);
+  gone->archived = true;
+  Error error;
+  ASSERT_TRUE(types().saveOrUpdate(gone, &error));
+  newType("Top");
+
+  SelectCategoryListView grid(Rect(0, 0, 320, 400));
+  GridPicks picks;
+  grid.reloadData();
+  EXPECT_EQ(grid.categories.size(), 2u);  // Outer, Top
+  grid.didButtonPressed(1);               // without a delegate nothing happens
+  grid.selectCategoryDelegate = &picks;
+
+  grid.didButtonPressed(0);  // Outer: the back button, then Inner only (Gone is archived)
+  ASSERT_NE(grid.parentGroup, nullptr);
+  EXPECT_EQ(grid.categories.size(), 1u);
+  EXPECT_EQ(grid.numberOfRowsInSection(0), 1);
+  grid.didButtonPressed(1);  // Inner
+  ASSERT_EQ(grid.parentGroup->name, "Inner");
+  grid.didButtonPressed(1);  // Deep
+  EXPECT_EQ(picks.picked, std::vector<std::string>{"Deep"});
+
+  grid.didButtonPressed(0);  // up to Outer
+  EXPECT_EQ(grid.parentGroup->name, "Outer");
+  // A parent that has disappeared leads to the top level, not to an empty grid.
+  grid.parentGroup->parentGuid = "MISSING";
+  grid.didButtonPressed(0);
+  EXPECT_EQ(grid.parentGroup, nullptr);
+  EXPECT_EQ(grid.categories.size(), 2u);
+  grid.didButtonPressed(1);
+  EXPECT_EQ(picks.picked, (std::vector<std::string>{"Deep", "Top"}));
+
+  // Plain types only: every type of every group at one level, archived ones left out.
+  UserService::sharedInstance().user()->activityTabShowGroups = false;
+  grid.updateCategories();
+  std::vector<std::string> names;
+  for (const auto& c : grid.categories) names.push_back(c->name.value_or(""));
+  EXPECT_EQ(names, (std::vector<std::string>{"Deep", "Top"}));
 }
 
 }  // namespace
