@@ -1,12 +1,15 @@
 // The per-type month chart and the balloon marker: one bar per day of the month with the day
 // labels of the axis formatter, month steps, the stored chart kind, and where the balloon goes.
 #include "Classes/Model/User.h"
+#include "Classes/UI/More/Settings/MoreScreenFactory.h"
 #include "platform/charts/BarChartView.h"
 #include "platform/charts/ChartAxis.h"
 #include "statistics/BalloonMarker.h"
 #include "statistics/CategoryStatisticsController.h"
 #include "statistics/GoalDetailsMarkerView.h"
+#include "statistics/StatisticsScreens.h"
 #include "tests/statscreens/StatScreensTestSupport.h"
+#include "types/CategoryDetailsController.h"
 
 namespace {
 
@@ -105,6 +108,22 @@ TEST_F(CategoryChartTest, BalloonStaysInsideTheChartAndFlipsBelowAtTheTop) {
   goalMarker.refreshContent(
       charts::ChartEntry::make(0, 3, Value(Value::Dictionary{{"duration", Value("01:00")}})), {});
   EXPECT_EQ(*goalMarker.label(), "01:00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CategoryChartTest, RegisteredScreensAreMadeWhereOtherScreensOpenThem) {
+  StatisticsScreens::registerScreens();
+  EXPECT_EQ(MoreScreenFactory::make("GoalsController")->kind(), "GoalsController");
+  EXPECT_EQ(MoreScreenFactory::make("SelectReportDataViewController")->kind(),
+            "SelectReportDataViewController");
+  auto type = CategoryService::sharedInstance().categoryByGUID(this->type("Work"));
+  auto chart = std::dynamic_pointer_cast<CategoryStatisticsController>(
+      CategoryDetailsController::barChartScreenFactory()(type));
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->category, type);
 }
 
 }  // namespace
