@@ -1,0 +1,21 @@
+// The home-screen widget's button intent: pauses or stops one open activity directly in the
+// shared database, inside the widget extension, without opening the application. The activity is
+// found by its GUID in any letter case. The result is always empty; every path that changes
+// nothing is logged. Each perform() opens and drops its own manager; caller's thread.
+#pragma once
+#include <string>
+
+class StopActivityIntent {
+ public:
+  static constexpr const char* kTitle = "Stop activity";
+
+  StopActivityIntent() = default;
+  StopActivityIntent(std::string activityId, std::string operation)
+      : activityId(std::move(activityId)), operation(std::move(operation)) {}
+
+  // "stop" stops, "pause" pauses (exactly these words); anything else changes nothing.
+  void perform();
+
+  std::string activityId;
+  std::string operation;
+};

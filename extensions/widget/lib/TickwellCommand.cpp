@@ -1,0 +1,76 @@
+#include "extensions/widget/lib/TickwellCommand.h"
+
+#include <ostream>
+
+#include "extensions/widget/lib/LiveActivityWidget.h"
+#include "extensions/widget/lib/RunningWidget.h"
+#include "extensions/widget/lib/StopActivityIntent.h"
+#include "extensions/widget/lib/WidgetsCollection.h"
+#include "platform/foundation/Clock.h"
+
+namespace {
+
+int usage(std::ostream& err) {
+  err << "usage: tickwell widgets | timeline [small|medium] [light|dark] | placeholder "
+         "[small|medium] | intent stop|pause <activityId> | live '<state JSON>' [light|dark]\n";
+  return 2;
+}
+
+// Reads the optional family and scheme words; false for an unknown word.
+bool environment(const std::vector<std::string>& words, WidgetEnvironment* env) {
+  for (const auto& w : words) {
+    if (w == "small") env->family = WidgetFamily::SystemSmall;
+    else if (w == "medium") env->family = WidgetFamily::SystemMedium;
+    else if (w == "light") env->colorScheme = ColorScheme::Light;
+    else if (w == "dark") env->colorScheme = ColorScheme::Dark;
+    else return false;
+  }
+  return true;
+}
+
+void printEntry(std::ostream& out, const WidgetContent& entry, WidgetEnvironment env) {
+  out << "entry guid=" << entry.guid << " name=" << entry.name
+      << " start=" << static_cast<int64_t>(entry.start.timeIntervalSince1970())
+      << " duration=" << entry.duration << "\n";
+  out << RunningWidget().entryView(entry, env).render(Clock::now());
+}
+
+}  // namespace
+
+int TickwellCommand::run(const std::vector<std::string>& args, std::ostream& out,
+                         std::ostream& err) {
+  if (args.empty()) return usage(err);
+  const std::string& verb = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  WidgetEnvironment env;
+  if (verb == "widgets" && rest.empty()) {
+    for (const auto& name : WidgetsCollection::body()) out << name << "\n";
+    return 0;
+  }
+  if (verb == "timeline" || verb == "placeholder") {
+    if (!environment(rest, &env)) return usage(err);
+    Provider provider = RunningWidget().makeProvider();
+    if (verb == "placeholder") {
+      printEntry(out, provider.placeholder(), env);
+    } else {
+      provider.getTimeline([&](const WidgetTimeline& timeline) {
+        for (const auto& entry : timeline.entries) printEntry(out, entry, env);
+      });
+    }
+    return 0;
+  }
+  if (verb == "intent" && rest.size() == 2 && (rest[0] == "stop" || rest[0] == "pause")) {
+    StopActivityIntent(rest[1], rest[0]).perform();
+    out << "done\n";
+    return 0;
+  }
+  if (verb == "live" && !rest.empty()) {
+    auto state = ActivityAttribute::ContentState::decode(rest[0]);
+    if (!state || !environment({rest.begin() + 1, rest.end()}, &env)) return usage(err);
+    LiveActivityWidget widget;
+    out << widget.lockScreen(*state, env.colorScheme).render(Clock::now());
+    out << widget.dynamicIsland(*state).render(Clock::now());
+    return 0;
+  }
+  return usage(err);
+}
