@@ -11,11 +11,13 @@
 #include "Classes/UI/Common/EditDateController.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/Common/UIColorExtension.h"
+#include "Classes/UI/Logs/ChooseCategoryViewController.h"
 #include "Classes/UI/Logs/DurationPlanCell.h"
 #include "Classes/UI/Logs/EditIntervalViewController.h"
 #include "Classes/UI/Logs/EditTimeLogIntervalCell.h"
 #include "Classes/UI/Logs/RunningIntervalViewCell.h"
 #include "Classes/UI/Logs/SelectActivityCell.h"
+#include "Classes/UI/Logs/SelectDurationController.h"
 #include "platform/foundation/ErrorExtension.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
@@ -302,11 +304,29 @@ void EditActivityController::commitEditingStyle(ui::TableView&, ui::TableViewCel
 // --- Editors ---
 
 void EditActivityController::onSelectCategory() {
-  // The type chooser belongs to another screen; until it is there the row only shows the type.
+  auto chooser = std::make_shared<ChooseCategoryViewController>();
+  chooser->hidesBottomBarWhenPushed = true;
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  chooser->chooseCategoryHandler = [weak](const Ref<LogCategory>& category) {
+    auto self = std::dynamic_pointer_cast<EditActivityController>(weak.lock());
+    if (!self || !category) return;
+    self->timeLog_->setCategoryGuid(category->guid);
+    self->tableView->reloadRowsAtIndexPaths({ui::IndexPath{0, 0}});
+  };
+  if (navigationController()) navigationController()->pushViewController(chooser, true);
 }
 
 void EditActivityController::onPlannedDuration() {
-  // The plan editor belongs to another screen; until it is there the row only shows the plan.
+  auto editor = std::make_shared<SelectDurationController>();
+  editor->setPlan(timeLog_->plan);
+  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  editor->handlerBlock = [weak](const Ref<Plan>& plan) {
+    auto self = std::dynamic_pointer_cast<EditActivityController>(weak.lock());
+    if (!self || !plan) return;
+    self->timeLog_->plan = plan;
+    self->tableView->reloadRowsAtIndexPaths({ui::IndexPath{0, 1}});
+  };
+  if (navigationController()) navigationController()->pushViewController(editor, true);
 }
 
 void EditActivityController::onComment() {
