@@ -15,7 +15,8 @@ class ActionOnStart {
  public:
   // `paused` tells whether the activity was paused (else stopped); `stored` whether the write
   // committed.
-  using Changed = std::function<void(const Ref<WidgetActivity>& activity, bool paused, bool stored)>;
+  using Changed =
+      std::function<void(const Ref<WidgetActivity>& activity, bool paused, bool stored)>;
 
   // Pauses or stops every running activity of a fresh read, in the order the manager lists them;
   // paused activities are left alone. Returns whether every write committed.

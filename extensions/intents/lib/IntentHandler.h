@@ -6,7 +6,8 @@
 #include "platform/foundation/Ref.h"
 #include "platform/intents/Intent.h"
 
-class IntentHandler : public IntentsExtensionObject, public std::enable_shared_from_this<IntentHandler> {
+class IntentHandler : public IntentsExtensionObject,
+                      public std::enable_shared_from_this<IntentHandler> {
  public:
   // A new handler chosen by the intent's class (start, pause, stop, resume, in that order of
   // tests); the principal itself for any other intent, which it does not handle.

@@ -37,14 +37,16 @@ void PauseIntentHandler::handlePause(const Ref<siri::PauseIntent>&, const Comple
   std::optional<std::string> name;
   bool all = true;
   for (const auto& activity : running) {
-    auto type = activity->categoryGuid ? widgetManager_->findById(*activity->categoryGuid) : nullptr;
+    auto type =
+        activity->categoryGuid ? widgetManager_->findById(*activity->categoryGuid) : nullptr;
     name = type ? type->name : std::nullopt;
     if (!widgetManager_->pauseActivity(activity)) {
       ZLOG_ERROR("Pause intent: not stored for {}", activity->description());
       all = false;
     }
   }
-  auto r = coded(all ? IntentResponse::kCodeSuccess : IntentResponse::kCodeFailureRequiringAppLaunch);
+  auto r =
+      coded(all ? IntentResponse::kCodeSuccess : IntentResponse::kCodeFailureRequiringAppLaunch);
   if (all) r->setType(name);
   completion(r);
 }

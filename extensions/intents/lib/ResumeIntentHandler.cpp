@@ -24,7 +24,8 @@ Ref<WidgetActivity> ResumeIntentHandler::match(const Ref<siri::ResumeIntent>& in
   if (!intent || !intent->type) return nullptr;
   const std::string wanted = lower(*intent->type);
   for (const auto& activity : widgetManager_->findActivities()) {
-    auto type = activity->categoryGuid ? widgetManager_->findById(*activity->categoryGuid) : nullptr;
+    auto type =
+        activity->categoryGuid ? widgetManager_->findById(*activity->categoryGuid) : nullptr;
     if (type && type->name && lower(*type->name) == wanted) return activity;
   }
   return nullptr;
@@ -33,7 +34,7 @@ Ref<WidgetActivity> ResumeIntentHandler::match(const Ref<siri::ResumeIntent>& in
 void ResumeIntentHandler::confirmResume(const Ref<siri::ResumeIntent>& intent,
                                         const Completion& completion) {
   auto found = match(intent);
-  const int64_t code = !found                ? ResumeIntentResponse::kCodeFailureNotFound
+  const int64_t code = !found              ? ResumeIntentResponse::kCodeFailureNotFound
                        : found->state == 1 ? ResumeIntentResponse::kCodeFailureRunningAlready
                                            : IntentResponse::kCodeReady;
   completion(response(code, intent));

@@ -24,7 +24,8 @@ void StopIntentHandler::handleStop(const Ref<siri::StopIntent>&, const Completio
   std::optional<std::string> name;
   bool all = true;
   for (const auto& activity : running) {
-    auto type = activity->categoryGuid ? widgetManager_->findById(*activity->categoryGuid) : nullptr;
+    auto type =
+        activity->categoryGuid ? widgetManager_->findById(*activity->categoryGuid) : nullptr;
     name = type ? type->name : std::nullopt;
     if (!widgetManager_->stopActivity(activity)) {
       ZLOG_ERROR("Stop intent: not stored for {}", activity->description());

@@ -32,8 +32,9 @@ WidgetContent Provider::currentEntry() {
     if (!type || !activity->guid) continue;
     uint64_t duration = 0;
     for (const auto& interval : activity->intervals) duration += interval->duration();
-    return WidgetContent{*activity->guid, Clock::now(), type->name.value_or(""),
-                         activityManager->imageForType(type), *activity->start, duration};
+    return WidgetContent{*activity->guid,         Clock::now(),
+                         type->name.value_or(""), activityManager->imageForType(type),
+                         *activity->start,        duration};
   }
   return WidgetContent::noActivity();
 }

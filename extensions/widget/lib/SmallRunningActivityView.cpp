@@ -12,7 +12,8 @@ std::optional<std::string> SmallRunningActivityView::message() const {
 
 std::vector<TimerText> SmallRunningActivityView::timers() const {
   if (!model) return {};
-  std::vector<TimerText> out{TimerText(model->start, TimerText::countingStyle(), "largeTitle", 0.5)};
+  std::vector<TimerText> out{
+      TimerText(model->start, TimerText::countingStyle(), "largeTitle", 0.5)};
   if (model->duration != 0)
     out.emplace_back(model->start.dateByAddingTimeInterval(-static_cast<double>(model->duration)),
                      TimerText::countingStyle(), "subheadline", 0.5);

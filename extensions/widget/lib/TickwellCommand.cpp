@@ -19,11 +19,16 @@ int usage(std::ostream& err) {
 // Reads the optional family and scheme words; false for an unknown word.
 bool environment(const std::vector<std::string>& words, WidgetEnvironment* env) {
   for (const auto& w : words) {
-    if (w == "small") env->family = WidgetFamily::SystemSmall;
-    else if (w == "medium") env->family = WidgetFamily::SystemMedium;
-    else if (w == "light") env->colorScheme = ColorScheme::Light;
-    else if (w == "dark") env->colorScheme = ColorScheme::Dark;
-    else return false;
+    if (w == "small")
+      env->family = WidgetFamily::SystemSmall;
+    else if (w == "medium")
+      env->family = WidgetFamily::SystemMedium;
+    else if (w == "light")
+      env->colorScheme = ColorScheme::Light;
+    else if (w == "dark")
+      env->colorScheme = ColorScheme::Dark;
+    else
+      return false;
   }
   return true;
 }

@@ -6,8 +6,8 @@
 std::string WidgetButton::deepLink(const std::string& widgetType, const std::string& operation,
                                    const std::string& activityId) {
   // GUIDs are hexadecimal digits and hyphens, so the text needs no escaping.
-  return "zentrel:///widget?type=" + widgetType + "&action=" + operation + "&activity=" +
-         activityId;
+  return "zentrel:///widget?type=" + widgetType + "&action=" + operation +
+         "&activity=" + activityId;
 }
 
 std::string WidgetButton::tap() const {

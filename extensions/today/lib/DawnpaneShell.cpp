@@ -1,0 +1,133 @@
+#include "extensions/today/lib/DawnpaneShell.h"
+
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "extensions/today/lib/WidgetActivityViewCell.h"
+#include "extensions/today/lib/WidgetTypeViewCell.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace {
+
+// A number from 1, or 0 when the word is not one.
+int ordinal(const std::string& word) {
+  if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return 0;
+  try {
+    return std::stoi(word);
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+DawnpaneShell::DawnpaneShell() {
+  controller_ = std::make_shared<TodayViewController>(context_);
+  controller_->view();
+  controller_->widgetActiveDisplayModeDidChange(context_.widgetLargestAvailableDisplayMode,
+                                                controller_->view()->bounds().size);
+  controller_->beginAppearanceTransition(true, false);
+  controller_->endAppearanceTransition();
+}
+
+DawnpaneShell::~DawnpaneShell() {
+  controller_->beginAppearanceTransition(false, false);
+  controller_->endAppearanceTransition();
+}
+
+std::string DawnpaneShell::render() const {
+  std::ostringstream out;
+  auto& c = *controller_;
+  if (c.noDataButton()) {
+    out << "[" << c.noDataButton()->currentTitle() << "]\n";
+    return out.str();
+  }
+  auto cv = c.collectionView();
+  cv->ensureLoaded();
+  out << "Activities:\n";
+  for (int i = 0; i < cv->itemCount(0); ++i) {
+    auto cell =
+        std::static_pointer_cast<WidgetActivityViewCell>(cv->cellForItemAtIndexPath({0, i}));
+    cell->updateDuration();
+    out << "  " << i + 1 << ". " << cell->nameLabel->text << "  " << cell->hourMinuteLabel->text
+        << " " << cell->secondLabel->text;
+    if (!cell->pauseButton->hidden) out << "  [pause]";
+    if (!cell->resumeButton->hidden) out << "  [resume]";
+    out << "  [stop]";
+    if (!cell->commentLabel->text.empty()) out << "  \"" << cell->commentLabel->text << "\"";
+    out << "\n";
+  }
+  out << (c.group ? "Types in " + c.group->name.value_or("") + ":\n" : std::string("Types:\n"));
+  for (int i = 0; i < cv->itemCount(1); ++i) {
+    auto tile = std::static_pointer_cast<WidgetTypeViewCell>(cv->cellForItemAtIndexPath({1, i}));
+    out << "  " << i + 1 << ". " << tile->nameLabel->text;
+    if (!tile->numberOfChildrenLabel->hidden)
+      out << " (" << tile->numberOfChildrenLabel->text << ")";
+    out << "\n";
+  }
+  return out.str();
+}
+
+int DawnpaneShell::run(std::istream& in, std::ostream& out) {
+  out << render();
+  std::string line;
+  while (std::getline(in, line)) {
+    out << "> " << line << "\n";
+    if (!execute(line, out)) break;
+  }
+  return 0;
+}
+
+bool DawnpaneShell::execute(const std::string& line, std::ostream& out) {
+  std::istringstream words(line);
+  std::string verb;
+  words >> verb;
+  std::string rest;
+  std::getline(words >> std::ws, rest);
+  auto& c = *controller_;
+  RunLoop::main().runUntilIdle();
+  c.onTick();  // messages from the other processes
+  bool ok = true;
+  if (verb.empty() || verb == "show") {
+  } else if (verb == "quit") {
+    return false;
+  } else if ((verb == "tap" || verb == "start") && c.collectionView()) {
+    int n = ordinal(rest);
+    for (size_t i = 0; n == 0 && i < c.types.size(); ++i)
+      if (c.types[i]->name && *c.types[i]->name == rest) n = int(i) + 1;
+    ok = n > 0 && c.collectionView()->tapItem({1, n - 1});
+  } else if ((verb == "stop" || verb == "pause" || verb == "resume") && c.collectionView()) {
+    const int n = ordinal(rest);
+    auto cell = n > 0 ? std::dynamic_pointer_cast<WidgetActivityViewCell>(
+                            c.collectionView()->cellForItemAtIndexPath({0, n - 1}))
+                      : nullptr;
+    Ref<ui::Button> button = !cell             ? nullptr
+                             : verb == "stop"  ? cell->stopButton
+                             : verb == "pause" ? cell->pauseButton
+                                               : cell->resumeButton;
+    ok = button && button->tap();
+  } else if (verb == "row" && c.collectionView()) {
+    const int n = ordinal(rest);
+    ok = n > 0 && c.collectionView()->tapItem({0, n - 1});
+  } else if (verb == "update") {
+    c.widgetPerformUpdateWithCompletionHandler([&out](TodayViewController::UpdateResult r) {
+      out << (r == TodayViewController::UpdateResult::NewData ? "(new data)\n" : "(no data)\n");
+    });
+  } else if (verb == "expand" || verb == "compact") {
+    c.widgetActiveDisplayModeDidChange(
+        verb == "expand" ? WidgetDisplayMode::Expanded : WidgetDisplayMode::Compact,
+        c.view()->bounds().size);
+  } else if (verb == "tap" && c.noDataButton()) {
+    ok = c.noDataButton()->tap();
+  } else {
+    out << "unknown command; try show, tap, start, stop, pause, resume, row, update, expand, "
+           "compact, quit\n";
+    return true;
+  }
+  if (!ok) out << "(nothing to tap there)\n";
+  for (; urlsShown_ < context_.openedURLs().size(); ++urlsShown_)
+    out << "(opens " << context_.openedURLs()[urlsShown_] << ")\n";
+  out << render();
+  return true;
+}

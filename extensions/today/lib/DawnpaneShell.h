@@ -1,0 +1,39 @@
+// The command-line host of the Today widget: shows the widget on the shared data of ZENTREL_HOME
+// and reads one command per line, answering each with the widget as text:
+//   show                       the widget
+//   tap <n | name>             tap tile n (counting from 1) or the tile of that name
+//   start <n | name>           the same, for a type tile
+//   stop|pause|resume <n>      press that button of activity row n
+//   row <n>                    tap activity row n outside its buttons
+//   update                     the system's periodic update request
+//   expand | compact           switch the display mode
+//   quit
+// The widget appears when the host starts and disappears when it ends. Main thread.
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "extensions/today/lib/TodayViewController.h"
+#include "extensions/today/lib/WidgetExtensionContext.h"
+
+class DawnpaneShell {
+ public:
+  DawnpaneShell();
+  ~DawnpaneShell();
+
+  // Reads commands until "quit" or the end of input; returns 0.
+  int run(std::istream& in, std::ostream& out);
+  // Runs one command and prints the answer; false for "quit".
+  bool execute(const std::string& line, std::ostream& out);
+  // The widget as text.
+  std::string render() const;
+
+  WidgetExtensionContext& context() { return context_; }
+  TodayViewController& controller() { return *controller_; }
+
+ private:
+  WidgetExtensionContext context_;
+  std::shared_ptr<TodayViewController> controller_;
+  size_t urlsShown_ = 0;
+};

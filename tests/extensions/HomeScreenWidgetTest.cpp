@@ -1,0 +1,195 @@
+#include <filesystem>
+
+#include "extensions/widget/lib/LiveActivityWidget.h"
+#include "extensions/widget/lib/RunningWidget.h"
+#include "extensions/widget/lib/StopActivityIntent.h"
+#include "extensions/widget/lib/WidgetsCollection.h"
+#include "platform/services/Device.h"
+#include "tests/extensions/ExtensionTestSupport.h"
+
+namespace {
+
+class HomeScreenWidgetTest : public ExtensionTest {
+ protected:
+  void SetUp() override {
+    ExtensionTest::SetUp();
+    read = newType("Read");
+  }
+  static WidgetContent entry() {
+    WidgetContent content;
+    Provider provider;
+    provider.getTimeline([&](const WidgetTimeline& t) {
+      EXPECT_EQ(t.entries.size(), 1u);
+      if (!t.entries.empty()) content = t.entries.front();
+    });
+    return content;
+  }
+  static MediumRunningActivityView medium(const WidgetContent& e,
+                                          ColorScheme scheme = ColorScheme::Light) {
+    return std::get<MediumRunningActivityView>(
+        RunningWidget().entryView(e, {WidgetFamily::SystemMedium, scheme}).body());
+  }
+  static std::vector<std::string> operations(const std::vector<WidgetButton>& buttons) {
+    std::vector<std::string> out;
+    for (const auto& b : buttons) out.push_back(b.operation);
+    return out;
+  }
+  Ref<LogCategory> read;
+};
+
+TEST_F(HomeScreenWidgetTest, TimelineShowsTheEarliestRunningActivityWithAListedType) {
+  EXPECT_EQ(entry().name, "");  // nothing runs
+  auto write = newType("Write");
+  auto early = appStartedAgo(write, 7200);
+  auto late = appStartedAgo(read, 3600);
+  // Ten minutes before a pause and resume of the later one do not matter; the earlier one counts.
+  WidgetContent e = entry();
+  EXPECT_EQ(e.guid, *early->guid);
+  EXPECT_EQ(e.name, "Write");
+  EXPECT_EQ(e.start, Date(kPinnedNow - 7200));
+  EXPECT_EQ(e.duration, 0u);
+  EXPECT_TRUE(e.icon);
+
+  // The earliest one's type is archived: the next running one is shown instead.
+  write->archived = true;
+  ASSERT_TRUE(types().saveOrUpdate(write, nullptr));
+  EXPECT_EQ(entry().guid, *late->guid);
+  write->archived = false;
+  ASSERT_TRUE(types().saveOrUpdate(write, nullptr));
+
+  // Paused after 600 s and resumed an hour later: start is the resume, duration the 600 s.
+  logs().stop(early, 0);
+  logs().pause(late, 0);  // ran 3600 s
+  Clock::advance(60);
+  logs().resume(late);
+  e = entry();
+  EXPECT_EQ(e.guid, *late->guid);
+  EXPECT_EQ(e.start, Date(kPinnedNow + 60));
+  EXPECT_EQ(e.duration, 3600u);
+  // The views: the running stretch and the whole time.
+  auto view = medium(e);
+  ASSERT_EQ(view.timers().size(), 2u);
+  Clock::advance(600);
+  EXPECT_EQ(view.timers()[0].text(Clock::now()), "10:00");
+  EXPECT_EQ(view.timers()[1].text(Clock::now()), "1:10:00");
+}
+
+TEST_F(HomeScreenWidgetTest, NoActivityAndSampleEntries) {
+  WidgetContent none = entry();
+  EXPECT_EQ(none.guid, "");
+  EXPECT_EQ(RunningWidget().entryView(none, {}).render(Clock::now()), "No running activity\n");
+  EXPECT_TRUE(medium(none).buttons().empty());
+  const WidgetContent sample = Provider().placeholder();
+  EXPECT_EQ(sample.guid, "a");
+  EXPECT_EQ(sample.name, "Sleep");
+  EXPECT_TRUE(sample.icon);
+  // A timeline made before the database exists sees it once it does.
+  std::filesystem::rename(WidgetManager::defaultDatabasePath(), home() + "/aside.sqlite");
+  Provider provider;
+  std::filesystem::rename(home() + "/aside.sqlite", WidgetManager::defaultDatabasePath());
+  auto log = appStart(read);
+  provider.getTimeline([&](const WidgetTimeline& t) { EXPECT_EQ(t.entries[0].guid, *log->guid); });
+}
+
+TEST_F(HomeScreenWidgetTest, MediumButtonsHonourPausesAndTheSystemVersion) {
+  auto log = appStart(read);
+  const WidgetContent e = entry();
+  EXPECT_EQ(operations(medium(e).buttons()), (std::vector<std::string>{"pause", "stop"}));
+  setGroup("pauseEnabled", false);
+  EXPECT_EQ(operations(medium(e).buttons()), (std::vector<std::string>{"stop"}));
+  setGroup("pauseEnabled", true);
+  EXPECT_EQ(medium(e, ColorScheme::Dark).buttons()[0].backgroundWhite, 0.2);
+  EXPECT_EQ(medium(e).buttons()[0].backgroundWhite, 0.95);
+
+  Device::setSystemVersion("16.4");
+  auto links = medium(e).buttons();
+  EXPECT_EQ(links[1].intent, WidgetButton::Intent::None);
+  EXPECT_EQ(links[1].tap(), "zentrel:///widget?type=running&action=stop&activity=" + *log->guid);
+  EXPECT_EQ(stateOf(log), 1);  // a link only opens the application
+
+  Device::setSystemVersion("17.2");
+  clearFlag();
+  EXPECT_EQ(medium(e).buttons()[1].tap(), "");
+  EXPECT_EQ(stateOf(log), 0);
+  EXPECT_TRUE(flagRaised());
+  // The small family has no buttons and no total timer without earlier stretches.
+  auto small = std::get<SmallRunningActivityView>(RunningWidget().entryView(e, {}).body());
+  EXPECT_EQ(small.timers().size(), 1u);
+  EXPECT_EQ(small.clipCornerRadius(), 6);
+}
+
+TEST_F(HomeScreenWidgetTest, StopIntentFindsTheActivityInAnyCase) {
+  struct Case {
+    const char* name;
+    std::string operation;
+    bool lowerCaseId;
+    int64_t state;
+  };
+  const Case cases[] = {
+      {"stop", "stop", false, 0},
+      {"pause, lower-case id", "pause", true, 2},
+      {"capitalised operation changes nothing", "Stop", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto log = appStart(read);
+    std::string id = *log->guid;
+    if (c.lowerCaseId)
+      for (auto& ch : id) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    StopActivityIntent(id, c.operation).perform();
+    EXPECT_EQ(stateOf(log), c.state);
+  }
+  // Unknown or already stopped: nothing changes, no failure.
+  clearFlag();
+  StopActivityIntent("NO-SUCH-GUID", "stop").perform();
+  EXPECT_FALSE(flagRaised());
+  // Through the real binary.
+  auto log = appStart(read);
+  auto run = runBinary("tickwell", "intent pause " + *log->guid);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(stateOf(log), 2);
+  // The activity left running by the capitalised operation is the one the widget shows.
+  const std::string timeline = runBinary("tickwell", "timeline medium").out;
+  EXPECT_NE(timeline.find("[icon] Read\n"), std::string::npos) << timeline;
+  EXPECT_NE(timeline.find("[pause]  [stop]"), std::string::npos) << timeline;
+}
+
+TEST_F(HomeScreenWidgetTest, LiveActivityPresentation) {
+  ActivityAttribute::ContentState state{"G-1",  "Read", "cat_3", 0xFF0000, Date(kPinnedNow - 3600),
+                                        "pause"};
+  LiveActivityWidget widget;
+  auto light = widget.lockScreen(state, ColorScheme::Light);
+  EXPECT_EQ(
+      light.render(Clock::now()).rfind("1:00:00  [pause]  [stop]\n[icon] Read  From : 8:00", 0),
+      0u);
+  EXPECT_EQ(light.buttons[0].image, "pause_widget_light@2x.png");
+  EXPECT_EQ(widget.lockScreen(state, ColorScheme::Dark).buttons[0].image, "pause_widget@2x.png");
+  auto island = widget.dynamicIsland(state);
+  EXPECT_EQ(island.expandedButtons[0].image, "pause_widget@2x.png");
+  EXPECT_EQ(island.expandedButtons[0].size, 50);
+  EXPECT_EQ(island.compactTimer.text(Clock::now()), "1:00:00");
+  EXPECT_EQ(island.expandedButtons[0].intent, WidgetButton::Intent::StopActivityLive);
+  Device::setSystemVersion("16.1");
+  EXPECT_EQ(widget.dynamicIsland(state).expandedButtons[1].link,
+            "zentrel:///widget?type=live_activity&action=stop&activity=G-1");
+  // Pauses disabled: only the stop button.
+  setGroup("pauseEnabled", false);
+  EXPECT_EQ(operations(widget.lockScreen(state, ColorScheme::Light).buttons),
+            std::vector<std::string>{"stop"});
+  // A custom icon whose file is missing still draws an icon.
+  state.icon = "0123456789ABCDEF0123456789ABCDEF.png";
+  EXPECT_TRUE(widget.dynamicIsland(state).minimalIcon);
+}
+
+TEST_F(HomeScreenWidgetTest, BundleOffersTheLiveActivityFrom16_1) {
+  Device::setSystemVersion("16.0");
+  EXPECT_EQ(WidgetsCollection::body(), std::vector<std::string>{"RunningWidget"});
+  Device::setSystemVersion("16.1");
+  EXPECT_EQ(WidgetsCollection::body(),
+            (std::vector<std::string>{"RunningWidget", "LiveActivityWidget"}));
+  EXPECT_EQ(TimerText::countingStyle(), TimerText::Style::Timer);
+  Device::setSystemVersion("16.0");
+  EXPECT_EQ(TimerText::countingStyle(), TimerText::Style::Relative);
+}
+
+}  // namespace
