@@ -1,5 +1,6 @@
 #include "Classes/UI/More/Settings/SettingsController.h"
 
+#include "Classes/UI/More/About/TwitterSettingsViewController.h"
 #include "Classes/UI/More/Settings/ActivitySettingsController.h"
 #include "Classes/UI/More/Settings/ActivityTypeSettingsController.h"
 #include "Classes/UI/More/Settings/AdvancedSettingsController.h"
@@ -46,9 +47,7 @@ void SettingsController::buildSections() {
   SettingsRow passcode = opens<PinLatchSettingsViewController>("Passcode Lock");
   passcode.detail = [] { return L(PinLatch::sharedLock().isPasscodeRequired() ? "On" : "Off"); };
 
-  // The social posting screens are not part of this library yet: the row waits for them.
-  SettingsRow twitter = SettingsRow::valueRow(
-      "Twitter", [] { return std::string(); }, nullptr);
+  SettingsRow twitter = opens<TwitterSettingsViewController>("Twitter");
   sections.push_back({theme, opens<WarningSettingsController>("Warnings"),
                       opens<FormatterSettingsController>("Formats"), passcode, twitter});
   sections.push_back(

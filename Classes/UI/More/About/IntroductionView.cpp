@@ -1,0 +1,36 @@
+#include "Classes/UI/More/About/IntroductionView.h"
+
+IntroductionView::IntroductionView(ui::Rect frame, std::vector<Ref<ui::View>> pages)
+    : ui::View(frame), pages_(std::move(pages)) {
+  for (const auto& page : pages_) {
+    page->setFrame(bounds());
+    addSubview(page);
+  }
+  showPage(0);
+}
+
+void IntroductionView::showInView(const Ref<ui::View>& container) {
+  container->addSubview(shared_from_this());
+  showPage(0);
+}
+
+bool IntroductionView::swipeForward() {
+  if (current_ + 1 < int(pages_.size())) {
+    showPage(current_ + 1);
+    return true;
+  }
+  if (!swipeToExit) return false;
+  removeFromSuperview();
+  return true;
+}
+
+bool IntroductionView::swipeBack() {
+  if (current_ == 0) return false;
+  showPage(current_ - 1);
+  return true;
+}
+
+void IntroductionView::showPage(int page) {
+  current_ = page;
+  for (size_t i = 0; i < pages_.size(); ++i) pages_[i]->hidden = int(i) != page;
+}

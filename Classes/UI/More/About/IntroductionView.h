@@ -1,0 +1,35 @@
+// A horizontally paged introduction: one custom view per page, a page indicator near the bottom
+// and an optional skip button. The person moves between pages; whether swiping past the last
+// page closes the view is a setting. Main thread only.
+#pragma once
+#include <vector>
+
+#include "platform/graphics/Color.h"
+#include "platform/uikit/View.h"
+
+class IntroductionView : public ui::View {
+ public:
+  IntroductionView(ui::Rect frame, std::vector<Ref<ui::View>> pages);
+
+  const std::vector<Ref<ui::View>>& pages() const { return pages_; }
+  int currentPage() const { return current_; }
+
+  bool swipeToExit = true;
+  bool skipButtonHidden = false;
+  // Distance of the page indicator from the bottom edge.
+  double pageControlY = 0;
+  ui::Color pageIndicatorTintColor = ui::Color::lightGrayColor();
+  ui::Color currentPageIndicatorTintColor = ui::Color::grayColor();
+
+  // Adds the view to `container`, showing the first page.
+  void showInView(const Ref<ui::View>& container);
+  // The person swipes to the next or previous page. Past the last page the view closes itself
+  // only when swipeToExit is on; returns whether anything changed.
+  bool swipeForward();
+  bool swipeBack();
+
+ private:
+  void showPage(int page);
+  std::vector<Ref<ui::View>> pages_;
+  int current_ = 0;
+};

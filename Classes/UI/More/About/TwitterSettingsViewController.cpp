@@ -1,0 +1,117 @@
+#include "Classes/UI/More/About/TwitterSettingsViewController.h"
+
+#include "Classes/Model/CategoryRule.h"
+#include "Classes/Model/User.h"
+#include "Classes/Service/UserService.h"
+#include "Classes/UI/More/About/TwitterTemplateSettingsController.h"
+#include "Classes/UI/More/Settings/CategoryRulePicker.h"
+#include "platform/foundation/Localization.h"
+#include "platform/services/SocialAccountStore.h"
+#include "platform/services/SocialClientKit.h"
+#include "platform/services/UsageAnalytics.h"
+
+std::function<void(TwitterSettingsViewController::SignInCompletion)>
+    TwitterSettingsViewController::signIn = [](SignInCompletion done) {
+      SocialAccountStore::sharedInstance().requestAccessToAccounts(
+          [done](bool granted, const std::vector<SocialAccount>& accounts) {
+            if (!granted || accounts.empty()) {
+              done(std::nullopt, Error{"SocialClientKit", 1, "Sign-in failed", ""});
+              return;
+            }
+            SocialClientKit::sharedInstance().sessionUserID = accounts.front().identifier;
+            done(accounts.front(), std::nullopt);
+          });
+    };
+
+TwitterSettingsViewController::TwitterSettingsViewController()
+    : SettingsTableController("Twitter", "Settings") {
+  Ref<User> user = UserService::sharedInstance().user();
+  // A copy: nothing reaches the stored settings before the screen goes.
+  twitterSettings = std::make_shared<TwitterSettings>(
+      user && user->twitterSettings ? user->twitterSettings->dictionary() : Value());
+  if (user && user->twitterSettings) {
+    twitterSettings->twitterMessageTemplateStart =
+        user->twitterSettings->twitterMessageTemplateStart;
+    twitterSettings->twitterMessageTemplateStop = user->twitterSettings->twitterMessageTemplateStop;
+  }
+  categoryRule = twitterSettings->twitterCategoriesRule;
+}
+
+void TwitterSettingsViewController::buildSections() {
+  auto opensTemplate = [this](const char* title, int actionType, bool TwitterSettings::*flag) {
+    return SettingsRow::valueRow(
+        title, [this, flag] { return L((*twitterSettings).*flag ? "On" : "Off"); },
+        [this, actionType] {
+          auto screen = std::make_shared<TwitterTemplateSettingsController>();
+          screen->actionType = actionType;
+          screen->twitterSettings = twitterSettings;
+          pushScreen(screen);
+        });
+  };
+  sections.push_back({opensTemplate("Tweet on start", 0, &TwitterSettings::postOnStart),
+                      opensTemplate("Tweet on stop", 1, &TwitterSettings::postOnStop)});
+
+  SettingsRow types = SettingsRow::valueRow(
+      "Activity types", [this] { return categoryRule ? categoryRule->title() : std::string(); },
+      [this] {
+        std::weak_ptr<ui::ViewController> weak = self();
+        auto picker = CategoryRulePicker::make(categoryRule, true, [weak](Ref<CategoryRule> rule) {
+          auto screen = std::static_pointer_cast<TwitterSettingsViewController>(weak.lock());
+          if (!screen) return;
+          screen->categoryRule = rule;
+          if (screen->tableView) screen->tableView->reloadData();
+        });
+        if (!picker) return;
+        picker->hidesBottomBarWhenPushed = true;
+        pushScreen(picker);
+      });
+  SettingsRow account = SettingsRow::valueRow(
+      "Twitter account",
+      [this] {
+        return twitterSettings->twitterUserName.empty() ? L("Select account")
+                                                        : twitterSettings->twitterUserName;
+      },
+      [this] { signInTapped(); });
+  sections.push_back({SettingsRow::switchRow(
+                          "Show tweet sheet", [this] { return twitterSettings->showTweetSheet; },
+                          [this](bool on) { twitterSettings->showTweetSheet = on; }),
+                      types, account});
+}
+
+void TwitterSettingsViewController::viewWillAppear(bool animated) {
+  SettingsTableController::viewWillAppear(animated);
+  if (tableView && tableView->hasLoaded()) tableView->reloadData();
+}
+
+void TwitterSettingsViewController::viewWillDisappear(bool animated) {
+  SettingsTableController::viewWillDisappear(animated);
+  save();
+}
+
+void TwitterSettingsViewController::save() {
+  twitterSettings->twitterCategoriesRule = categoryRule;
+  Ref<User> user = UserService::sharedInstance().user();
+  if (!user) return;
+  user->twitterSettings = std::make_shared<TwitterSettings>(twitterSettings->dictionary());
+  user->twitterSettings->twitterMessageTemplateStart = twitterSettings->twitterMessageTemplateStart;
+  user->twitterSettings->twitterMessageTemplateStop = twitterSettings->twitterMessageTemplateStop;
+  saveUser(user);
+}
+
+void TwitterSettingsViewController::signInTapped() {
+  if (!signIn) return;
+  std::weak_ptr<ui::ViewController> weak = self();
+  signIn([weak](std::optional<SocialAccount> account, std::optional<Error> error) {
+    if (error || !account) {
+      UsageAnalytics::second().track(kSignInFailureEvent);
+      return;
+    }
+    auto screen = std::static_pointer_cast<TwitterSettingsViewController>(weak.lock());
+    if (screen) {
+      screen->twitterSettings->twitterUserName = account->username;
+      screen->twitterSettings->useTwitterSDK = true;
+      if (screen->tableView) screen->tableView->reloadData();
+    }
+    UsageAnalytics::second().track(kSignInSuccessEvent);
+  });
+}
