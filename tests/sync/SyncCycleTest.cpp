@@ -1,5 +1,6 @@
 // Whole synchronisations against the local test server: two devices (two database files) share
 // one account; the sync service is pointed at one device at a time.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -618,36 +619,59 @@ TEST_F(SyncCycleTest, KilledWhileStoringLeavesTheDatabaseWholeOrUntouched) {
   const std::string copy = home() + "/killed.sqlite";
   Device k{copy, nullptr, std::nullopt};
   // Runs the store in a child process on the copy; kills it `delay` after the store began
-  // (never when delay is negative) and returns how long it ran.
+  // (never when delay is negative) and returns how long it ran. A child forked from this
+  // many-threaded process can inherit an allocator lock that another thread held at the fork
+  // (the sanitizer runtime's, for one) and then never get going; such a child is killed and the
+  // round is run again, so only a real store decides the outcome.
   auto storeInChild = [&](std::chrono::microseconds delay) {
-    fs::copy_file(a.path, copy, fs::copy_options::overwrite_existing);
-    fs::remove(copy + "-journal");
-    int ready[2];
-    EXPECT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    if (child == 0) {
+    using clock = std::chrono::steady_clock;
+    for (int attempt = 0;; ++attempt) {
+      fs::copy_file(a.path, copy, fs::copy_options::overwrite_existing);
+      fs::remove(copy + "-journal");
+      int ready[2];
+      EXPECT_EQ(pipe(ready), 0);
+      pid_t child = fork();
+      if (child == 0) {
+        close(ready[0]);
+        // A connection of its own: the parent's is not carried across the fork.
+        sync().setDAO(std::make_shared<DAO>(copy));
+        if (write(ready[1], "x", 1) != 1) _exit(2);
+        _exit(sync().saveResult(o.result, n) ? 0 : 1);
+      }
+      close(ready[1]);
+      pollfd pfd{ready[0], POLLIN, 0};
+      const bool started = poll(&pfd, 1, 20000) == 1 && [&] {
+        char c;
+        return read(ready[0], &c, 1) == 1;
+      }();
       close(ready[0]);
-      // A connection of its own: the parent's is not carried across the fork.
-      sync().setDAO(std::make_shared<DAO>(copy));
-      if (write(ready[1], "x", 1) != 1) _exit(2);
-      _exit(sync().saveResult(o.result, n) ? 0 : 1);
+      auto start = clock::now();
+      int status = 0;
+      bool finished = false;
+      if (started && delay.count() >= 0) {
+        std::this_thread::sleep_for(delay);
+        kill(child, SIGKILL);
+        finished = waitpid(child, &status, 0) == child;
+      } else if (started) {
+        for (auto until = start + std::chrono::seconds(60); clock::now() < until;) {
+          if (waitpid(child, &status, WNOHANG) == child) {
+            finished = true;
+            break;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      }
+      if (!finished) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        if (attempt < 5) continue;
+        ADD_FAILURE() << "the store child never ran to its end";
+      }
+      if (delay.count() < 0) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      }
+      return std::chrono::duration_cast<std::chrono::microseconds>(clock::now() - start);
     }
-    close(ready[1]);
-    char c;
-    EXPECT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
-    auto start = std::chrono::steady_clock::now();
-    if (delay.count() >= 0) {
-      std::this_thread::sleep_for(delay);
-      kill(child, SIGKILL);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (delay.count() < 0) {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
   };
   auto full = storeInChild(std::chrono::microseconds(-1));
   ASSERT_EQ(count(k, "SELECT COUNT(*) FROM time_intervals"), 3000);
