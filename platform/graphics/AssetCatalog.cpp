@@ -219,6 +219,15 @@ Ref<Image> AssetCatalog::imageNamed(const std::string& rawName, double scale) {
   return img;
 }
 
+std::string AssetCatalog::nameOf(const Image& image) {
+  State& s = state();
+  std::lock_guard lock(s.mu);
+  for (const auto& [key, img] : s.images) {
+    if (img.get() == &image) return key.first;
+  }
+  return "";
+}
+
 bool AssetCatalog::contains(const std::string& rawName) {
   std::string name = stripName(rawName, nullptr);
   State& s = state();

@@ -26,6 +26,10 @@ class AssetCatalog {
   // otherwise `scale`. Empty for a name the catalogue does not know.
   Ref<Image> imageNamed(const std::string& name, double scale);
   bool contains(const std::string& name);
+  // The name a catalogue image was handed out under ("x", without scale or type); empty for an
+  // image made any other way (a tinted or drawn copy). Lets a screen reader or the shell name a
+  // picture.
+  std::string nameOf(const Image& image);
   std::vector<std::string> names();
 
   // A file path holding the resource "name.type" (for callers that read resource files):

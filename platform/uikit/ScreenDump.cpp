@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/graphics/AssetCatalog.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/CollectionView.h"
@@ -46,6 +47,71 @@ void collectTexts(View& v, std::vector<std::string>& out, const std::vector<cons
     return;
   }
   for (auto& s : v.subviews()) collectTexts(*s, out, skip);
+}
+
+// The texts of the labels inside a view (a button drawing its own labels, as the type grid does).
+void labelTexts(View& v, std::vector<std::string>& out) {
+  if (v.hidden) return;
+  if (auto* l = dynamic_cast<Label*>(&v)) {
+    if (!l->text.empty()) out.push_back(l->text);
+    return;
+  }
+  for (auto& s : v.subviews()) labelTexts(*s, out);
+}
+
+// The name of a picture: the one it was loaded under, else its name in the image catalogue.
+std::string imageName(const Ref<Image>& img) {
+  if (!img) return "";
+  if (!img->nameX().empty()) return img->nameX();
+  return AssetCatalog::sharedInstance().nameOf(*img);
+}
+
+// What a person calls a button: its title, else its accessibility label, else the texts it draws
+// in labels of its own, else the name of its image or background image. Empty when it has none.
+std::string buttonName(Button& b) {
+  if (!b.currentTitle().empty()) return b.currentTitle();
+  if (!b.accessibilityLabel.empty()) return b.accessibilityLabel;
+  std::vector<std::string> texts;
+  for (auto& s : b.subviews()) {
+    if (s.get() != b.titleLabel().get()) labelTexts(*s, texts);
+  }
+  if (!texts.empty()) return texts.front();
+  for (const Ref<Image>& img : {b.currentImage(), b.backgroundImageForState(ControlState::Normal)})
+    if (std::string name = imageName(img); !name.empty()) return name;
+  return "";
+}
+
+// Whether `what` (lower case) stands in `label` as a whole word: between non-letters, or as a
+// capitalised part of a compound name ("Pause" in "ac_btnPause_wht.png").
+bool containsWord(const std::string& label, const std::string& what) {
+  if (what.empty()) return false;
+  std::string lw = lower(label);
+  auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  auto up = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; };
+  auto low = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+  for (size_t pos = lw.find(what); pos != std::string::npos; pos = lw.find(what, pos + 1)) {
+    size_t end = pos + what.size();
+    bool startOk = pos == 0 || !alnum(label[pos - 1]) || (up(label[pos]) && low(label[pos - 1]));
+    bool endOk =
+        end == label.size() || !alnum(label[end]) || (up(label[end]) && !up(label[end - 1]));
+    if (startOk && endOk) return true;
+  }
+  return false;
+}
+
+// A tab's name: its item's title; for an image-only item, the title of the screen it holds (the
+// root of its navigation), else the image's name.
+std::string tabTitle(ViewController& vc) {
+  const TabBarItem& item = vc.tabBarItem();
+  if (!item.title.empty()) return item.title;
+  if (!vc.title().empty()) return vc.title();
+  if (auto* nav = dynamic_cast<NavigationController*>(&vc);
+      nav && !nav->viewControllers().empty()) {
+    ViewController& root = *nav->viewControllers().front();
+    if (!root.navigationItem().title.empty()) return root.navigationItem().title;
+    if (!root.title().empty()) return root.title();
+  }
+  return imageName(item.image);
 }
 
 std::string accessoryMark(TableViewCellAccessoryType t) {
@@ -105,6 +171,7 @@ ScreenDump::ScreenDump(Window& window) {
   if (base != root.get()) line(0, "(modal)");
   controller(*base, 0);
   if (alert) {
+    for (Target& t : targets_) t.blocked = true;
     std::string head = "[Alert]";
     if (alert->alertTitle) head += " " + *alert->alertTitle;
     line(0, head);
@@ -147,7 +214,7 @@ void ScreenDump::controller(ViewController& vc, int depth) {
     const auto& tabs = tab->viewControllers();
     for (int i = 0; i < int(tabs.size()); ++i) {
       const TabBarItem& item = tabs[size_t(i)]->tabBarItem();
-      std::string title = item.title.empty() ? tabs[size_t(i)]->title() : item.title;
+      std::string title = tabTitle(*tabs[size_t(i)]);
       TabBarController* t = tab;
       int n = add(mk(Kind::Tab, {title}, [t, i] { return t->tapTab(i); }));
       std::string shown = i == tab->selectedIndex() ? "*" + title + "*" : title;
@@ -257,7 +324,18 @@ void ScreenDump::table(TableView& t, int depth) {
         }
       }
       if (cell->selected) extra += " (selected)";
+      const size_t at = text_.size();
       line(depth + 1, num(n) + " " + (rowText.empty() ? "(empty row)" : rowText) + extra);
+      // The controls inside the row, each with a number of its own under the row's line.
+      const size_t before = targets_.size();
+      view(*cell->contentView(), depth + 2, &texts);
+      if (cell->accessoryView && !dynamic_cast<Switch*>(cell->accessoryView.get()) &&
+          !dynamic_cast<Button*>(cell->accessoryView.get()))
+        view(*cell->accessoryView, depth + 2, &texts);
+      if (rowText.empty() && targets_.size() > before) {
+        const std::string empty = "(empty row)";
+        text_.replace(text_.find(empty, at), empty.size(), "(row)");
+      }
     }
     std::string foot;
     if (auto title = t.footerTitle(s)) foot = *title;
@@ -271,8 +349,10 @@ void ScreenDump::table(TableView& t, int depth) {
   if (t.tableFooterView) view(*t.tableFooterView, depth);
 }
 
-void ScreenDump::view(View& v, int depth) {
+void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
   if (v.hidden || v.alpha <= 0) return;
+  // Inside a row the row's line already carries its texts and pictures; only controls are listed.
+  if (row && (dynamic_cast<Label*>(&v) || dynamic_cast<ImageView*>(&v))) return;
   if (auto* t = dynamic_cast<TableView*>(&v)) {
     table(*t, depth);
     return;
@@ -292,6 +372,8 @@ void ScreenDump::view(View& v, int depth) {
         int n = add(mk(Kind::Row, texts, [cv, p] { return cv->tapItem(p); }));
         line(depth, "(" + (label.empty() ? "item" : label) + ")" +
                         (cell->selected ? " (selected)" : "") + " " + num(n));
+        std::vector<std::string> context = texts;
+        for (auto& sub : cell->subviews()) view(*sub, depth + 1, &context);
       }
     }
     return;
@@ -301,11 +383,9 @@ void ScreenDump::view(View& v, int depth) {
     return;
   }
   if (auto* b = dynamic_cast<Button*>(&v)) {
-    std::string title = b->currentTitle();
-    if (title.empty())
-      title = !b->accessibilityLabel.empty() ? b->accessibilityLabel
-              : b->currentImage()            ? b->currentImage()->nameX()
-                                             : "";
+    std::string title = buttonName(*b);
+    // An emptied slot of a grid row is nothing a person can see or use.
+    if (row && title.empty() && !b->enabled) return;
     if (title.empty()) title = "(button)";
     int n = add(mk(Kind::Button, {title}, [b] { return b->tap(); }));
     line(depth, "[" + title + "]" + (b->enabled ? "" : " (disabled)") +
@@ -313,8 +393,13 @@ void ScreenDump::view(View& v, int depth) {
     return;
   }
   if (auto* sw = dynamic_cast<Switch*>(&v)) {
-    std::string label = sw->accessibilityLabel.empty() ? "switch" : sw->accessibilityLabel;
-    int n = add(mk(Kind::Switch, {label}, [sw] { return sw->toggle(); }));
+    // A switch inside a row goes by the row's text unless it has a label of its own.
+    std::string label = !sw->accessibilityLabel.empty() ? sw->accessibilityLabel
+                        : row && !row->empty()          ? row->front()
+                                                        : "switch";
+    std::vector<std::string> labels{label};
+    if (row) labels.insert(labels.end(), row->begin(), row->end());
+    int n = add(mk(Kind::Switch, labels, [sw] { return sw->toggle(); }));
     line(depth, label + ": " + (sw->isOn() ? "on" : "off") + " " + num(n));
     return;
   }
@@ -330,8 +415,9 @@ void ScreenDump::view(View& v, int depth) {
     return;
   }
   if (auto* f = dynamic_cast<TextField*>(&v)) {
-    Target t = mk(Kind::Field, {f->placeholder, f->accessibilityLabel},
-                  [f] { return f->becomeFirstResponder(); });
+    std::vector<std::string> labels{f->placeholder, f->accessibilityLabel};
+    if (row) labels.insert(labels.end(), row->begin(), row->end());
+    Target t = mk(Kind::Field, labels, [f] { return f->becomeFirstResponder(); });
     t.field = f;
     int n = add(std::move(t));
     std::string shown = f->secureTextEntry ? std::string(Font::codePoints(f->text), '*') : f->text;
@@ -339,8 +425,9 @@ void ScreenDump::view(View& v, int depth) {
     return;
   }
   if (auto* tv = dynamic_cast<TextView*>(&v)) {
-    Target t =
-        mk(Kind::Field, {tv->accessibilityLabel}, [tv] { return tv->becomeFirstResponder(); });
+    std::vector<std::string> labels{tv->accessibilityLabel};
+    if (row) labels.insert(labels.end(), row->begin(), row->end());
+    Target t = mk(Kind::Field, labels, [tv] { return tv->becomeFirstResponder(); });
     t.textView = tv;
     int n = add(std::move(t));
     line(depth, "[text: \"" + tv->text + "\"] " + num(n));
@@ -365,7 +452,7 @@ void ScreenDump::view(View& v, int depth) {
     line(depth, s + "]");
     return;
   }
-  for (auto& s : v.subviews()) view(*s, depth);
+  for (auto& s : v.subviews()) view(*s, depth, row);
 }
 
 const ScreenDump::Target* ScreenDump::find(const std::string& what,
@@ -392,7 +479,7 @@ const ScreenDump::Target* ScreenDump::find(const std::string& what,
     }
   };
   std::string lw = lower(what);
-  for (int pass = 0; pass < 3; ++pass) {
+  for (int pass = 0; pass < 4; ++pass) {
     const Target* best = nullptr;
     for (const Target& t : targets_) {
       if (kind && t.kind != *kind) continue;
@@ -402,6 +489,7 @@ const ScreenDump::Target* ScreenDump::find(const std::string& what,
         if (pass == 0) hit = l == what;
         if (pass == 1) hit = lower(l) == lw;
         if (pass == 2) hit = lower(l).rfind(lw, 0) == 0;
+        if (pass == 3) hit = containsWord(l, lw);
         if (hit) break;
       }
       if (hit && (!best || rank(t.kind) < rank(best->kind))) best = &t;

@@ -1,8 +1,11 @@
 // A text picture of what the key window shows, for tests and the interactive shell: the tab bar,
 // the navigation bar (back button, title, bar items), the screen's content (table sections and
 // rows with their texts, accessory and switch state; buttons, switches, fields, segments, labels),
-// any alert and the progress overlay. Everything a person could tap gets a number (#n) and a
-// closure that taps it, so the shell can act by number or by text. Main thread only.
+// any alert and the progress overlay. The controls inside a table row or collection item (the
+// buttons of a grid row, a row's pause and stop buttons, a switch or field in a cell) are listed
+// one per line under it, indented. Everything a person could tap gets a number (#n) and a
+// closure that taps it, so the shell can act by number or by text. A button without a title goes
+// by its accessibility label, the texts it draws, or its picture's name. Main thread only.
 #pragma once
 #include <functional>
 #include <optional>
@@ -33,6 +36,8 @@ class ScreenDump {
     IndexPath indexPath;
     TextField* field = nullptr;
     TextView* textView = nullptr;
+    // Behind an alert: a person cannot reach it until the alert is answered.
+    bool blocked = false;
   };
 
   // Lays the window out and takes the picture.
@@ -40,15 +45,19 @@ class ScreenDump {
 
   const std::string& text() const { return text_; }
   const std::vector<Target>& targets() const { return targets_; }
-  // The target by "#n", or by text: exact first, then ignoring case, then by prefix; alerts
-  // and bar items win over rows and controls with the same text. Null when nothing matches.
+  // The target by "#n", or by text: exact first, then ignoring case, then by prefix, then as a
+  // word inside a name ("Pause" finds "ac_btnPause_ios7"); alerts and bar items win over rows
+  // and controls with the same text, and an earlier line over a later one. Null when nothing
+  // matches.
   const Target* find(const std::string& what, std::optional<Kind> kind = std::nullopt) const;
 
   static std::string dump(Window& window) { return ScreenDump(window).text(); }
 
  private:
   void controller(ViewController& vc, int depth);
-  void view(View& v, int depth);
+  // `row` is set inside a table row or collection item: its texts, which name the controls
+  // listed under it.
+  void view(View& v, int depth, const std::vector<std::string>* row = nullptr);
   void table(TableView& t, int depth);
   static Target mk(Kind kind, std::vector<std::string> labels, std::function<bool()> tap);
   int add(Target t);

@@ -106,6 +106,10 @@ bool Shell::execute(const std::string& raw, std::ostream& out) {
       fail("nothing to " + cmd + ": " + arg);
       return true;
     }
+    if (t->blocked) {
+      fail("an alert is open: answer it first");
+      return true;
+    }
     if (!t->tap()) {
       fail("cannot " + cmd + ": " + arg);
       return true;
@@ -141,7 +145,7 @@ bool Shell::execute(const std::string& raw, std::ostream& out) {
     }
     if (!field) {
       for (const auto& t : dump.targets()) {
-        if (t.kind != ScreenDump::Kind::Field) continue;
+        if (t.kind != ScreenDump::Kind::Field || t.blocked) continue;
         bool editing = (t.field && t.field->isFirstResponder()) ||
                        (t.textView && t.textView->isFirstResponder());
         if (editing || !field) field = &t;
@@ -150,6 +154,10 @@ bool Shell::execute(const std::string& raw, std::ostream& out) {
     }
     if (!field) {
       fail("no field to type into");
+      return true;
+    }
+    if (field->blocked) {
+      fail("an alert is open: answer it first");
       return true;
     }
     if (cmd == "return") {
@@ -178,6 +186,10 @@ bool Shell::execute(const std::string& raw, std::ostream& out) {
     const ScreenDump::Target* row = dump.find(what, ScreenDump::Kind::Row);
     if (!row || !row->table) {
       fail("no row: " + what);
+      return true;
+    }
+    if (row->blocked) {
+      fail("an alert is open: answer it first");
       return true;
     }
     bool ok = cmd == "delete" ? row->table->swipeToDelete(row->indexPath)

@@ -1,7 +1,8 @@
 // The interactive shell over the key window: it reads one command per line and answers with the
 // screen's dump, so a person (or a script through a pipe) can use every screen.
 //   show                     print the screen
-//   tap <text | #n>          tap a row, button, bar item, segment, tab or alert button
+//   tap <text | #n>          tap a row, a control inside a row, a button, bar item, segment,
+//                            tab or alert button (by text: whole, then prefix, then a word)
 //   back                     the navigation back button (or close a modal screen)
 //   tab <title | n>          switch to a tab (n counts from 1)
 //   alert <button>           answer the alert on screen
@@ -15,6 +16,7 @@
 //   rotate                   turn the device between portrait and landscape
 //   background | foreground  send the application away and back
 //   help, quit
+// While an alert is open only the alert answers; the screen under it is shown but refuses.
 // Commands that act print the screen afterwards. Main thread only.
 #pragma once
 #include <functional>

@@ -1,12 +1,18 @@
-// A scripted session piped through the real `zentrel` binary on a temporary home: the application
-// starts with its tab bar, the shell answers each command with the screen, and a command URL
-// typed into the shell starts an activity in the database the binary made.
+// Scripted sessions of the interactive shell. Through the real `zentrel` binary on a temporary
+// home: the application starts with its tab bar and the shell answers each command with the
+// screen. In process, on the launched application: the Activities tab driven by what a person
+// reads in the dump, down to the controls inside its rows.
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "Classes/Model/ActivityState.h"
+#include "Classes/Model/User.h"
+#include "platform/uikit/Shell.h"
+#include "platform/uikit/Window.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/support/ZentrelTest.h"
 
 namespace {
@@ -42,6 +48,12 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
                            "open zentrel2://start/Nothing\n"
                            "background\n"
                            "foreground\n"
+                           "tab 1\n"
+                           "tap Work\n"
+                           "alert Start\n"
+                           "wait 120\n"
+                           "tap Pause\n"
+                           "alert Pause\n"
                            "quit\n"
                            "show\n");
   ASSERT_EQ(run.status, 0) << run.out;
@@ -50,11 +62,24 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
   std::getline(lines, first);
   std::getline(lines, second);
   EXPECT_EQ(first, "> show");
-  EXPECT_EQ(second, "[Nav] \"Activities\" |");
+  // The Activities screen has its add button on the right of the bar.
+  EXPECT_EQ(second, "[Nav] \"Activities\" | [+] #1");
+  // The type grid's rows list their buttons, the default types by name.
+  EXPECT_NE(run.out.find("  #2 (row)\n    [Sleep] #3\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("> tab 2\n[Nav] \"History\" |"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("(in the background)"), std::string::npos);
-  // Five tabs on the default phone, the second selected after "tab 2".
-  EXPECT_NE(run.out.find("[Tabs]  #1 | ** #2 |  #3 |  #4 |  #5"), std::string::npos) << run.out;
+  // Image-only tabs go by the title of the screen they hold once it has been shown; the others
+  // stay reachable by number.
+  EXPECT_NE(run.out.find("[Tabs] Activities #1 | *History* #2 |  #3 |  #4 |  #5"),
+            std::string::npos)
+      << run.out;
+  // Started from its grid button, paused from its row: the row offers resume and stop.
+  EXPECT_NE(run.out.find("> alert Pause\n[Nav] \"Activities\" | [+] #1\n-- --\n"
+                         "  #2 Work | 00:02 | 00\n    [(button)] #3\n    [ac_btnPlay_ios7] #4\n"
+                         "    [btnStop] #5\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("? "), std::string::npos) << run.out;
   // Nothing after "quit" runs.
   EXPECT_EQ(run.out.find("> show", 1), std::string::npos);
 }
@@ -65,6 +90,72 @@ TEST_F(ShellSessionTest, PrintHomeKeepsReportingWhereTheDataLives) {
   EXPECT_NE(run.out.find("Zentrel data lives in " + home()), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("database.sqlite"), std::string::npos);
   EXPECT_EQ(runZentrel(home(), "--bogus", "").status, 2);
+}
+
+// The real Activities tab, driven only by commands a person would type after reading the screen.
+class ActivitiesShellTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    launch();
+    clearTypes();
+    reading = newType("Reading");
+    newType("Work");
+    Ref<User> user = UserService::sharedInstance().user();
+    user->pauseEnabled = true;
+    user->warnOnStartStopActivity = true;
+    UserService::sharedInstance().updateUser(user);
+    shell = std::make_unique<ui::Shell>(*delegate->window);
+  }
+  // Runs one command and returns the screen it answers with.
+  std::string run(const std::string& command) {
+    std::ostringstream out;
+    EXPECT_TRUE(shell->execute(command, out));
+    return out.str();
+  }
+  int32_t stateOfTheOnlyActivity() {
+    std::vector<Ref<TimeLog>> logs = inProgress(reading);
+    return logs.size() == 1 ? logs[0]->state : -1;
+  }
+
+  Ref<LogCategory> reading;
+  std::unique_ptr<ui::Shell> shell;
+};
+
+TEST_F(ActivitiesShellTest, TypeButtonStartsAndTheRowsControlsPauseResumeAndStop) {
+  std::string screen = run("show");
+  EXPECT_NE(screen.find("    [Reading] #"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("    [Work] #"), std::string::npos) << screen;
+
+  screen = run("tap Reading");
+  EXPECT_NE(screen.find("Are you sure you want to start the activity?"), std::string::npos)
+      << screen;
+  // The alert is modal: the grid under it refuses until it is answered.
+  EXPECT_NE(run("tap Work").find("? an alert is open: answer it first"), std::string::npos);
+  screen = run("alert Start");
+  EXPECT_EQ(stateOfTheOnlyActivity(), ActivityState::kRunning) << screen;
+  EXPECT_NE(screen.find("  #2 Reading | 00:00 | 00\n    [(button)] #3\n    [ac_btnPause_ios7] #4\n"
+                        "    [btnStop] #5\n"),
+            std::string::npos)
+      << screen;
+
+  run("wait 120");
+  run("tap Pause");
+  screen = run("alert Pause");
+  EXPECT_EQ(stateOfTheOnlyActivity(), ActivityState::kPaused) << screen;
+  EXPECT_EQ(screen.find("btnPause"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("    [ac_btnPlay_ios7] #4\n"), std::string::npos) << screen;
+
+  run("wait 60");
+  run("tap #4");  // resume, by number
+  screen = run("alert Resume");
+  EXPECT_EQ(stateOfTheOnlyActivity(), ActivityState::kRunning) << screen;
+
+  run("tap Stop");
+  screen = run("alert Stop");
+  EXPECT_TRUE(inProgress(reading).empty()) << screen;
+  EXPECT_EQ(screen.find("btnStop"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("? "), std::string::npos) << screen;
 }
 
 }  // namespace
