@@ -11,6 +11,7 @@
 
 #include "Classes/Service/UserService.h"
 #include "app/lib/ZentrelAppDelegate.h"
+#include "app/wiring/ScreenWiring.h"
 #include "bridge/LiveActivityManager.h"
 #include "bridge/WidgetKitHelper.h"
 #include "platform/foundation/Home.h"
@@ -61,6 +62,7 @@ void installBridge(ZentrelAppDelegate& delegate) {
 
 int runApplication() {
   ui::Application& app = ui::Application::sharedApplication();
+  ScreenWiring::install();
   auto delegate = std::make_shared<ZentrelAppDelegate>();
   installBridge(*delegate);
   app.delegate = delegate;

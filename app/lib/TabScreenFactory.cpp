@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "Classes/UI/Activity/ActivitiesController.h"
+#include "Classes/UI/Logs/HistoryViewController.h"
 #include "Classes/UI/More/Settings/SMoreController.h"
-#include "app/lib/PlaceholderScreen.h"
 #include "types/CategoriesController.h"
 #include "statistics/GoalsController.h"
 
@@ -13,7 +13,7 @@ Ref<ui::ViewController> TabScreenFactory::makeActivitiesScreen() {
 }
 
 Ref<ui::ViewController> TabScreenFactory::makeHistoryScreen() {
-  return std::make_shared<PlaceholderScreen>("History");
+  return std::make_shared<HistoryViewController>();
 }
 
 Ref<ui::ViewController> TabScreenFactory::makeCategoriesScreen() {

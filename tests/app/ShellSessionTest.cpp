@@ -66,11 +66,13 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
   EXPECT_EQ(second, "[Nav] \"Activities\" | [+] #1");
   // The type grid's rows list their buttons, the default types by name.
   EXPECT_NE(run.out.find("  #2 (row)\n    [Sleep] #3\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("> tab 2\n[Nav] \"History\" |"), std::string::npos) << run.out;
+  // The History tab: search on the left, add on the right, the period header with its arrows.
+  EXPECT_NE(run.out.find("> tab 2\n[Nav] [Search] #1"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("    [Previous period] #4\n    [Next period] #5\n"), std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("(in the background)"), std::string::npos);
-  // Image-only tabs go by the title of the screen they hold once it has been shown; the others
-  // stay reachable by number.
-  EXPECT_NE(run.out.find("[Tabs] Activities #1 | *History* #2 |  #3 |  #4 |  #5"),
+  // Tabs whose items carry only images are reachable by number.
+  EXPECT_NE(run.out.find("[Tabs] *Activities* #19 |  #20 |  #21 |  #22 |  #23"),
             std::string::npos)
       << run.out;
   // Started from its grid button, paused from its row: the row offers resume and stop.

@@ -1,0 +1,90 @@
+#include "app/wiring/ScreenWiring.h"
+
+#include <memory>
+
+#include "Classes/UI/Logs/BulkDeleteController.h"
+#include "Classes/UI/Logs/CategoryHistoryController.h"
+#include "Classes/UI/Logs/ChooseCategoryViewController.h"
+#include "Classes/UI/Logs/StandardHistoryModeViews.h"
+#include "Classes/UI/More/About/AboutScreens.h"
+#include "Classes/UI/More/Settings/CategoryRulePicker.h"
+#include "Classes/UI/More/Settings/MoreScreenFactory.h"
+#include "Classes/UI/More/Sync/SyncScreens.h"
+#include "statistics/StatisticsScreens.h"
+#include "types/CategoriesController.h"
+#include "types/CategoriesRuleViewController.h"
+#include "types/CategoryDetailsController.h"
+#include "types/EditCategoryController.h"
+#include "types/SelectCategoryListView.h"
+
+namespace {
+
+// The type grid offered by the type chooser: hands a tapped plain type to the chooser.
+class ChooserGrid : public SelectCategoryListView, public SelectCategoryViewDelegate {
+ public:
+  ChooserGrid(ui::Rect frame, ChooseCategoryViewController::ChooseHandler handler)
+      : SelectCategoryListView(frame), handler_(std::move(handler)) {
+    selectCategoryDelegate = this;
+  }
+  void didSelectCategory(SelectCategoryListView&, const Ref<LogCategory>& category) override {
+    if (handler_) handler_(category);
+  }
+
+ private:
+  ChooseCategoryViewController::ChooseHandler handler_;
+};
+
+Ref<ui::ViewController> rulePicker(const Ref<CategoryRule>& rule, bool hideArchived,
+                                   std::function<void(const Ref<CategoryRule>&)> update) {
+  auto picker = std::make_shared<CategoriesRuleViewController>();
+  picker->categoryRule = rule;
+  picker->hideArchived = hideArchived;
+  picker->updateHandler = std::move(update);
+  return picker;
+}
+
+}  // namespace
+
+void ScreenWiring::install() {
+  MoreScreenFactory::registerScreen("SyncController", [] { return makeSyncController(); });
+  MoreScreenFactory::registerScreen("BackupsController", [] { return makeBackupsController(); });
+  MoreScreenFactory::registerScreen("BulkDeleteController",
+                                    [] { return std::make_shared<BulkDeleteController>(); });
+  MoreScreenFactory::registerScreen("CategoriesController",
+                                    [] { return std::make_shared<CategoriesController>(); });
+  StatisticsScreens::registerScreens();
+  registerAboutScreens();
+  StandardHistoryModeViews::install();
+
+  CategoryRulePicker::setFactory(
+      [](const Ref<CategoryRule>& rule, bool hideArchived, CategoryRulePicker::SaveHandler onSave) {
+        return rulePicker(rule, hideArchived, [onSave](const Ref<CategoryRule>& chosen) {
+          if (onSave) onSave(chosen);
+        });
+      });
+  BulkDeleteController::setRulePickerMaker(
+      [](const Ref<CategoryRule>& rule, BulkDeleteController::RuleHandler update) {
+        return rulePicker(rule, true, std::move(update));
+      });
+  CategoryDetailsController::historyScreenFactory() = [](const Ref<LogCategory>& category) {
+    auto screen = std::make_shared<CategoryHistoryController>();
+    screen->category = category;
+    return Ref<ui::ViewController>(screen);
+  };
+  ChooseCategoryViewController::setGridMaker(
+      [](ui::Rect frame, ChooseCategoryViewController::ChooseHandler handler) {
+        auto grid = std::make_shared<ChooserGrid>(frame, std::move(handler));
+        ChooseCategoryViewController::Grid result;
+        result.view = grid;
+        std::weak_ptr<ChooserGrid> weak = grid;
+        result.updateCategories = [weak] {
+          if (auto g = weak.lock()) g->updateCategories();
+        };
+        return result;
+      });
+  ChooseCategoryViewController::setNewTypeEditorMaker([] {
+    auto editor = std::make_shared<EditCategoryController>();
+    editor->quickAdd = true;
+    return Ref<ui::ViewController>(editor);
+  });
+}
