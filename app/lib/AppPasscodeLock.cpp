@@ -1,36 +1,47 @@
 #include "app/lib/AppPasscodeLock.h"
 
-#include "platform/foundation/Keychain.h"
-#include "platform/services/Bundle.h"
+#include "Classes/UI/More/Settings/PinLatch.h"
+#include "Classes/UI/More/Settings/PinLatchKeychain.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace {
-constexpr const char* kService = "service";
+
+AppPasscodeLock::EntryScreenMaker& installedMaker() {
+  static AppPasscodeLock::EntryScreenMaker* maker = [] {
+    auto* m = new AppPasscodeLock::EntryScreenMaker();
+    // Tests install the screens they need; none is left over from an earlier case.
+    SharedInstances::registerReset([m] { *m = nullptr; });
+    return m;
+  }();
+  return *maker;
+}
+
+}  // namespace
+
+void AppPasscodeLock::setDefaultSettings() { PinLatch::sharedLock().setDefaultSettings(); }
+
+void AppPasscodeLock::clean() { PinLatch::sharedLock().clean(); }
+
+bool AppPasscodeLock::isPasscodeRequired() { return PinLatch::sharedLock().isPasscodeRequired(); }
+
+Ref<ui::ViewController> AppPasscodeLock::entryScreen(std::function<void()> onCorrect) const {
+  const EntryScreenMaker& maker = makeEntryScreen ? makeEntryScreen : installedMaker();
+  if (!maker) return nullptr;
+  return maker(std::move(onCorrect));
+}
+
+void AppPasscodeLock::setEntryScreenMaker(EntryScreenMaker maker) {
+  installedMaker() = std::move(maker);
 }
 
 std::string AppPasscodeLock::accountForKey(const std::string& key) {
-  Value info = Bundle::infoDictionary();
-  std::string name = info["CFBundleDisplayName"].asString();
-  if (name.empty()) name = info["CFBundleName"].asString();
-  if (name.empty()) name = "Zentrel";
-  return name + " - " + key;
+  return PinLatchKeychain::accountForKey(key);
 }
 
 std::optional<std::string> AppPasscodeLock::stringForKey(const std::string& key) {
-  return Keychain::passwordForService(kService, accountForKey(key));
+  return PinLatchKeychain::getString(key);
 }
 
 void AppPasscodeLock::setStringForKey(const std::string& value, const std::string& key) {
-  Keychain::setPassword(value, kService, accountForKey(key));
+  PinLatchKeychain::setString(value, key);
 }
-
-void AppPasscodeLock::setDefaultSettings() {
-  for (const char* key : {kPasscodeOnKey, kEraseDataOnKey})
-    if (!stringForKey(key)) setStringForKey("NO", key);
-}
-
-void AppPasscodeLock::clean() {
-  setStringForKey("NO", kPasscodeOnKey);
-  setStringForKey("NO", kEraseDataOnKey);
-}
-
-bool AppPasscodeLock::isPasscodeRequired() { return stringForKey(kPasscodeOnKey) == "YES"; }

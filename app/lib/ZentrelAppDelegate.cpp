@@ -251,15 +251,31 @@ void ZentrelAppDelegate::showPasscodeScreen() {
   std::weak_ptr<bool> alive = alive_;
   DispatchQueue::main().async([this, alive] {
     if (auto a = alive.lock(); !a || !*a) return;
-    if (!passcodeLock.makeEntryScreen || !tabBarController) return;
-    Ref<ui::ViewController> entry = passcodeLock.makeEntryScreen([this, alive] {
-      if (auto a = alive.lock(); a && *a) didPasscodeEnteredCorrectly();
+    // One lock screen at a time: activations while it is up ask for no second one.
+    if (!tabBarController || isPasscodeScreenShown()) return;
+    Ref<ui::ViewController> entry = passcodeLock.entryScreen([this, alive] {
+      if (auto a = alive.lock(); !a || !*a) return;
+      // The entry screen reports before it goes. A restore question presented now would sit on
+      // the lock screen and leave with it, so it waits for the screen to be gone.
+      if (!isPasscodeScreenShown()) {
+        didPasscodeEnteredCorrectly();
+        return;
+      }
+      DispatchQueue::main().async([this, alive] {
+        if (auto a = alive.lock(); a && *a) didPasscodeEnteredCorrectly();
+      });
     });
     if (!entry) return;
     auto nav = std::make_shared<ui::NavigationController>(entry);
     nav->modalPresentationStyle = ui::ModalPresentationStyle::FullScreen;
     tabBarController->presentViewController(nav, false);
+    passcodeScreen_ = nav;
   });
+}
+
+bool ZentrelAppDelegate::isPasscodeScreenShown() const {
+  Ref<ui::ViewController> screen = passcodeScreen_.lock();
+  return screen && screen->presentingViewController() != nullptr;
 }
 
 void ZentrelAppDelegate::didPasscodeEnteredCorrectly() {

@@ -96,6 +96,8 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   void didReceiveRemoteNotification(const Value& payload,
                                     const std::function<void(FetchResult)>& completion);
   void didPasscodeEnteredCorrectly();
+  // Whether the lock screen presented on activation is still up.
+  bool isPasscodeScreenShown() const;
   void ratingPromptEvent(RatingEvent event);
   void handlePromptForRating();
 
@@ -163,4 +165,6 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   std::vector<std::string> temporaryFiles_;
   // Outlives nothing: callbacks queued for later check it before touching the delegate.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The lock screen last presented (its navigation controller); the presenter owns it.
+  std::weak_ptr<ui::ViewController> passcodeScreen_;
 };

@@ -1,6 +1,8 @@
 #include "app/wiring/ScreenWiring.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "Classes/UI/Logs/BulkDeleteController.h"
 #include "Classes/UI/Logs/CategoryHistoryController.h"
@@ -9,7 +11,10 @@
 #include "Classes/UI/More/About/AboutScreens.h"
 #include "Classes/UI/More/Settings/CategoryRulePicker.h"
 #include "Classes/UI/More/Settings/MoreScreenFactory.h"
+#include "Classes/UI/More/Settings/PinLatchViewController.h"
+#include "Classes/UI/More/Settings/PinLatchViewControllerDelegate.h"
 #include "Classes/UI/More/Sync/SyncScreens.h"
+#include "app/lib/AppPasscodeLock.h"
 #include "statistics/StatisticsScreens.h"
 #include "types/CategoriesController.h"
 #include "types/CategoriesRuleViewController.h"
@@ -34,6 +39,22 @@ class ChooserGrid : public SelectCategoryListView, public SelectCategoryViewDele
   ChooseCategoryViewController::ChooseHandler handler_;
 };
 
+// The lock screen shown on activation: the entry screen in enter mode, its own delegate, so the
+// report of a correct entry lives exactly as long as the screen that makes it.
+class LockScreen : public PinLatchViewController, public PinLatchViewControllerDelegate {
+ public:
+  explicit LockScreen(std::function<void()> onCorrect) : onCorrect_(std::move(onCorrect)) {
+    mode = kModeEnter;
+    delegate = this;
+  }
+  void didPasscodeEnteredCorrectly(PinLatchViewController&) override {
+    if (onCorrect_) onCorrect_();
+  }
+
+ private:
+  std::function<void()> onCorrect_;
+};
+
 Ref<ui::ViewController> rulePicker(const Ref<CategoryRule>& rule, bool hideArchived,
                                    std::function<void(const Ref<CategoryRule>&)> update) {
   auto picker = std::make_shared<CategoriesRuleViewController>();
@@ -55,6 +76,9 @@ void ScreenWiring::install() {
   StatisticsScreens::registerScreens();
   registerAboutScreens();
   StandardHistoryModeViews::install();
+  AppPasscodeLock::setEntryScreenMaker([](std::function<void()> onCorrect) {
+    return Ref<ui::ViewController>(std::make_shared<LockScreen>(std::move(onCorrect)));
+  });
 
   CategoryRulePicker::setFactory(
       [](const Ref<CategoryRule>& rule, bool hideArchived, CategoryRulePicker::SaveHandler onSave) {
