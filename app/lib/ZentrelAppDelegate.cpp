@@ -268,6 +268,7 @@ void ZentrelAppDelegate::showPasscodeScreen() {
     if (!entry) return;
     auto nav = std::make_shared<ui::NavigationController>(entry);
     nav->modalPresentationStyle = ui::ModalPresentationStyle::FullScreen;
+    nav->modalInPresentation = true;  // only the right passcode takes the lock screen away
     tabBarController->presentViewController(nav, false);
     passcodeScreen_ = nav;
   });

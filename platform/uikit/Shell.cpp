@@ -126,6 +126,8 @@ bool Shell::execute(const std::string& raw, std::ostream& out) {
     NavigationController* nav = topNavigation(presented);
     if (nav && nav->goBack()) {
       settle();
+    } else if (presented != top && presented && presented->modalInPresentation) {
+      fail("this screen cannot be left this way");
     } else if (presented != top && presented) {
       presented->dismissViewControllerAnimated(true);
       settle();

@@ -56,6 +56,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
 
   ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::FullScreen;
   bool hidesBottomBarWhenPushed = false;
+  // A presented screen the person cannot dismiss by going back (a lock screen); it leaves only
+  // when its own code dismisses it.
+  bool modalInPresentation = false;
   bool definesPresentationContext = false;
 
   // Presents modally from the top of this screen's presentation chain; the completion runs once

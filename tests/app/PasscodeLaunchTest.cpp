@@ -65,6 +65,7 @@ TEST_F(PasscodeLaunchTest, LockSetInSettingsIsAskedForOnActivationAndOnlyTheRigh
   EXPECT_EQ(lock->mode, PinLatchViewController::kModeEnter);
   EXPECT_TRUE(lock->navigationItem().leftBarButtonItems.empty());  // no way around it
   EXPECT_EQ(presented()->modalPresentationStyle, ui::ModalPresentationStyle::FullScreen);
+  EXPECT_TRUE(presented()->modalInPresentation);  // going back does not leave it either
   EXPECT_TRUE(delegate->isPasscodeScreenShown());
 
   // Activations while it is up do not stack a second lock screen.

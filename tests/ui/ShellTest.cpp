@@ -304,3 +304,13 @@ TEST_F(ShellTest, AnOpenAlertBlocksTheScreenUnderIt) {
 }
 
 }  // namespace
+
+TEST_F(ShellTest, BackDoesNotLeaveAScreenThatMustStay) {
+  auto locked = std::make_shared<ViewController>();
+  locked->setTitle("Locked");
+  locked->modalInPresentation = true;
+  window->rootViewController->presentViewController(locked, false);
+  std::string out = session("back\n");
+  EXPECT_NE(out.find("? this screen cannot be left this way"), std::string::npos) << out;
+  EXPECT_EQ(window->rootViewController->presentedViewController(), locked);
+}
