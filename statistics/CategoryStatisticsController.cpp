@@ -13,6 +13,8 @@
 #include "platform/charts/LineChartDataSet.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Localization.h"
+#include "platform/uikit/NavigationController.h"
+#include "statistics/BarChartSettingsController.h"
 #include "statistics/GoalDetailsMarkerView.h"
 #include "theme/ApplicationTheme.h"
 
@@ -154,6 +156,11 @@ void CategoryStatisticsController::onChange(int segment) {
   user->barChartPlotType = segment;
   UserService::sharedInstance().updateUser(user);
   reloadData();
+}
+
+void CategoryStatisticsController::onSettings() {
+  if (ui::NavigationController* nav = navigationController())
+    nav->pushViewController(std::make_shared<BarChartSettingsController>(), true);
 }
 
 void CategoryStatisticsController::updateTitle() {

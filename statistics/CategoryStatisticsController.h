@@ -43,6 +43,8 @@ class CategoryStatisticsController : public AbstractViewController {
   void onPrev();
   void onNext();
   void onChange(int segment);
+  // Opens the chart settings; no control of this screen calls it.
+  void onSettings();
   void updateTitle();
   void generateBarPlot();
   void generateLinePlot();

@@ -71,6 +71,9 @@ Ref<ui::TableViewCell> CategoryStatisticsTableView::cellForRowAtIndexPath(ui::Ta
   const Ref<CategoryDuration>& node = allItems.at(size_t(path.row));
   Ref<ui::TableViewCell> cell;
   if (cellMaker().cell) cell = cellMaker().cell(node, totalDuration);
+  // A maker's grouped row learns its place in the list as the plain row does.
+  if (auto grouped = std::dynamic_pointer_cast<AbstractGroupedCell>(cell))
+    grouped->prepareForTableView(table, path);
   if (!cell) {
     auto row = std::make_shared<DefaultViewCell>("CellID");
     const double size = fontSizeForLevel(node->level);
