@@ -528,10 +528,12 @@ bool DAO::removeTimeInterval(const Ref<TimeInterval>& interval) {
   return write("Removing interval", [&](Database& db, bool&) {
     ZLOG_INFO("Removing interval {{guid: {}, log: {}}}", *interval->guid,
               interval->logGuid.value_or(""));
+    // A GUID that names no stored interval removed nothing, and says so.
     return db.executeUpdate(
-        "UPDATE time_intervals SET is_deleted = 1, sync_status = 1, modified_by = ?, updated_on "
-        "= ? WHERE guid = ?",
-        {interval->modifiedBy, now(), interval->guid});
+               "UPDATE time_intervals SET is_deleted = 1, sync_status = 1, modified_by = ?, "
+               "updated_on = ? WHERE guid = ?",
+               {interval->modifiedBy, now(), interval->guid}) &&
+           db.changes() > 0;
   });
 }
 

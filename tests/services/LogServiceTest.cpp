@@ -287,6 +287,9 @@ TEST_F(LogServiceTest, RemovingIntervalsRemovesActivitiesLeftEmpty) {
             1);
   auto unsaved = iv(at(1, 0), at(2, 0));
   EXPECT_FALSE(logs().removeInterval(unsaved, &error));
+  // A GUID that names nothing stored removes nothing and is not reported as removed.
+  unsaved->guid = generateGUID();
+  EXPECT_FALSE(logs().removeInterval(unsaved, &error));
 }
 
 TEST_F(LogServiceTest, LookupsNeverWriteAndHandOutCopies) {
