@@ -24,6 +24,7 @@
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UUID.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/AppGroupMessageChannel.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/uikit/Application.h"
 #include "platform/watch/WatchSession.h"
@@ -456,6 +457,8 @@ bool WatchManager::merge(const Value& batch, bool messagePath) {
   DispatchQueue::main().async([messagePath] {
     if (messagePath) {
       ZLOG_DEBUG("Send message to widget");
+      // The Today widget reloads on this; the channel is the app group's own, with no sub-folder.
+      AppGroupMessageChannel(Home::kAppGroup).passMessage("watchUpdate");
       auto& app = ui::Application::sharedApplication();
       app.applicationIconBadgeNumber = LogService::sharedInstance().numberOfRunningActivities();
     }

@@ -16,7 +16,7 @@
 
 #include "bridge/WidgetGroup.h"
 #include "bridge/WidgetManager.h"
-#include "extensions/today/lib/AppGroupMessageChannel.h"
+#include "platform/notifications/AppGroupMessageChannel.h"
 #include "extensions/today/lib/WidgetActivityViewCellDelegate.h"
 #include "extensions/today/lib/WidgetExtensionContext.h"
 #include "platform/foundation/Timer.h"

@@ -1,4 +1,4 @@
-#include "extensions/today/lib/AppGroupMessageChannel.h"
+#include "platform/notifications/AppGroupMessageChannel.h"
 
 #include <filesystem>
 #include <fstream>
