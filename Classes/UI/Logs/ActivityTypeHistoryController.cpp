@@ -14,6 +14,7 @@
 #include "Classes/UI/Logs/GroupedLogsViewCell.h"
 #include "Classes/UI/Logs/HistoryText.h"
 #include "Classes/UI/Logs/LogViewCell.h"
+#include "Classes/UI/Logs/IntervalRemovalPrompt.h"
 #include "platform/foundation/ErrorExtension.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -188,19 +189,8 @@ void ActivityTypeHistoryController::commitEditingStyle(ui::TableView&,
                                                        ui::IndexPath path) {
   if (style != ui::TableViewCellEditingStyle::Delete || path.section == 0) return;
   Ref<TimeInterval> interval = day2logs[size_t(path.section - 1)]->intervals[size_t(path.row)];
-  Ref<User> user = currentUser();
-  if (user && user->warnOnHistoryRemove) {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        L("Warning"), L("Delete time interval?"), ui::AlertControllerStyle::Alert);
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(L("Cancel"), ui::AlertActionStyle::Cancel, nullptr));
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        L("Delete"), ui::AlertActionStyle::Destructive,
-        [this, interval](ui::AlertAction&) { removeInterval(interval); }));
-    presentViewController(alert, true);
-  } else {
-    removeInterval(interval);
-  }
+  IntervalRemovalPrompt::confirm(*this, currentUser(),
+                                 [this, interval] { removeInterval(interval); });
 }
 
 void ActivityTypeHistoryController::removeInterval(const Ref<TimeInterval>& interval) {

@@ -31,6 +31,7 @@
 #include "Classes/UI/Logs/LogViewCell.h"
 #include "Classes/UI/Logs/SelectIntervalTypeViewCell.h"
 #include "Classes/UI/Logs/SelectIntervalViewCell.h"
+#include "Classes/UI/Logs/IntervalRemovalPrompt.h"
 #include "platform/foundation/ErrorExtension.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
@@ -894,17 +895,6 @@ void HistoryViewController::commitEditingStyle(ui::TableView& table,
   }
   Ref<TimeInterval> interval =
       (*dateIntervalsGroupedByDay)[size_t(path.section - 1)]->intervals[size_t(path.row)];
-  Ref<User> user = currentUser();
-  if (user && user->warnOnHistoryRemove) {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        L("Warning"), L("Delete time interval?"), ui::AlertControllerStyle::Alert);
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(L("Cancel"), ui::AlertActionStyle::Cancel, nullptr));
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        L("Delete"), ui::AlertActionStyle::Destructive,
-        [this, interval](ui::AlertAction&) { removeInterval(interval); }));
-    presentViewController(alert, true);
-  } else {
-    removeInterval(interval);
-  }
+  IntervalRemovalPrompt::confirm(*this, currentUser(),
+                                 [this, interval] { removeInterval(interval); });
 }
