@@ -3,6 +3,7 @@
 // screen. In process, on the launched application: the Activities tab driven by what a person
 // reads in the dump, down to the controls inside its rows.
 #include <sys/wait.h>
+#include "tests/support/TestPaths.h"
 
 #include <cstdio>
 #include <fstream>
@@ -26,7 +27,7 @@ Session runZentrel(const std::string& home, const std::string& args, const std::
   TempDir dir;
   std::string scriptPath = dir.path() + "/script.txt";
   std::ofstream(scriptPath) << script;
-  std::string command = "ZENTREL_HOME='" + home + "' '" + ZENTREL_BINARY_DIR + "/app/zentrel' " +
+  std::string command = "ZENTREL_HOME='" + home + "' '" + testpaths::binaryDir() + "/app/zentrel' " +
                         args + " < '" + scriptPath + "' 2>/dev/null";
   Session run;
   FILE* pipe = popen(command.c_str(), "r");

@@ -3,6 +3,7 @@
 // extensions stored.
 #pragma once
 #include <sys/wait.h>
+#include "tests/support/TestPaths.h"
 
 #include <cstdio>
 #include <string>
@@ -45,7 +46,7 @@ class ExtensionTest : public BridgeTest {
     std::string out;
   };
   Run runBinary(const std::string& name, const std::string& args, const std::string& input = "") {
-    std::string command = "ZENTREL_HOME='" + home() + "' '" + ZENTREL_BINARY_DIR + "/extensions/" +
+    std::string command = "ZENTREL_HOME='" + home() + "' '" + testpaths::binaryDir() + "/extensions/" +
                           name + "' " + args + " 2>/dev/null";
     TempDir dir;
     if (!input.empty()) {

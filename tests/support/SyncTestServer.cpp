@@ -1,4 +1,5 @@
 #include "tests/support/SyncTestServer.h"
+#include "tests/support/TestPaths.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +14,7 @@
 SyncTestServer::SyncTestServer() {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-  std::string script = std::string(ZENTREL_SOURCE_DIR) + "/tests/server/sync_server.py";
+  std::string script = testpaths::sourceDir() + "/tests/server/sync_server.py";
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
