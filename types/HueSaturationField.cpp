@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Canvas.h"
+
 HueSaturationField::HueSaturationField(ui::Rect frame) : ui::Control(frame) {}
 
 ui::Color HueSaturationField::selectedColor() const {
@@ -42,4 +44,30 @@ void HueSaturationField::bindBrightnessSlider(const Ref<ui::Slider>& slider) {
 void HueSaturationField::report() {
   sendActionsForControlEvents(ui::kValueChanged);
   if (onChange) onChange(selectedColor());
+}
+
+void HueSaturationField::drawRect(ui::Canvas& canvas, ui::Rect rect) {
+  canvas.save();
+  canvas.clipToRect(rect);
+  // Hue from left to right at full saturation, washed to white towards the top, darkened by the
+  // brightness.
+  std::vector<ui::Color> hues;
+  for (int i = 0; i <= 6; ++i) hues.push_back(ui::Color::colorWithHue(i / 6.0, 1, 1));
+  canvas.drawLinearGradient(hues, {}, ui::Point{rect.minX(), 0}, ui::Point{rect.maxX(), 0});
+  canvas.drawLinearGradient({ui::Color::whiteColor(), ui::Color::colorWithWhite(1, 0)}, {},
+                            ui::Point{0, rect.minY()}, ui::Point{0, rect.maxY()});
+  canvas.setFillColor(ui::Color::colorWithWhite(0, 1 - brightness_));
+  canvas.fillRect(rect);
+  canvas.restore();
+  ui::Point at{rect.minX() + hue_ * rect.width(), rect.minY() + saturation_ * rect.height()};
+  canvas.setLineWidth(2);
+  canvas.setStrokeColor(ui::Color::whiteColor());
+  canvas.beginPath();
+  canvas.addEllipse(ui::Rect(at.x - 8, at.y - 8, 16, 16));
+  canvas.strokePath();
+  canvas.setLineWidth(1);
+  canvas.setStrokeColor(ui::Color::colorWithWhite(0, 0.5));
+  canvas.beginPath();
+  canvas.addEllipse(ui::Rect(at.x - 9.5, at.y - 9.5, 19, 19));
+  canvas.strokePath();
 }

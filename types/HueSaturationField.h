@@ -1,5 +1,5 @@
 // A square colour field: hue grows from left to right, saturation from top to bottom, at one
-// brightness (set by a separate slider). pickAt() is the person's touch or drag; every change of
+// brightness (set by a separate slider); drawn as that field with a ring on the selection. pickAt() is the person's touch or drag; every change of
 // the selection is reported through onChange. Main thread only.
 #pragma once
 #include <functional>
@@ -25,6 +25,8 @@ class HueSaturationField : public ui::Control {
   bool pickAt(ui::Point point);
   // A slider that sets the brightness and reports the new colour.
   void bindBrightnessSlider(const Ref<ui::Slider>& slider);
+
+  void drawRect(ui::Canvas& canvas, ui::Rect rect) override;
 
  private:
   void report();

@@ -1,7 +1,13 @@
 #include "app/lib/NGTestTabBarController.h"
 
+#include <cmath>
+
+#include "app/lib/NGTabBarItem.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/services/Device.h"
+#include "platform/uikit/ImageView.h"
 #include "platform/uikit/ImageNamed.h"
+#include "platform/uikit/ScreenRenderer.h"
 #include "theme/ApplicationTheme.h"
 
 namespace {
@@ -10,10 +16,67 @@ bool isPortrait(ui::InterfaceOrientation o) {
          o == ui::InterfaceOrientation::PortraitUpsideDown;
 }
 bool isPad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad; }
+// The bar as drawn: the theme's background colour and artwork, and one NGTabBarItem per tab at the
+// delegate's item size, centred along the bar, the selected one selected.
+void drawBar(NGTestTabBarController& tabs, ui::Canvas& canvas, ui::Rect bar) {
+  const ui::TabBarStyle& tabBar = tabs.tabBar;
+  ui::View barView(bar);
+  // A theme's bar colour is its look; the artwork serves the themes without one (the library's
+  // default image would otherwise hide the colour).
+  barView.backgroundColor = tabBar.barTintColor;
+  if (!tabBar.barTintColor && tabBar.backgroundImage) {
+    auto background = std::make_shared<ui::ImageView>(tabBar.backgroundImage);
+    background->setFrame(barView.bounds());
+    barView.addSubview(background);
+  }
+  if (tabs.drawGloss) {
+    // The gloss: a soft white sheen over the upper half of the bar.
+    auto gloss = std::make_shared<ui::View>(ui::Rect(0, 0, bar.width(), bar.height() / 2));
+    gloss->backgroundColor = ui::Color::colorWithWhite(1, 0.06);
+    gloss->userInteractionEnabled = false;
+    barView.addSubview(gloss);
+  }
+  ui::Size size = tabs.itemSize();
+  const auto& screens = tabs.viewControllers();
+  double total =
+      size.width * double(screens.size()) + tabs.itemPadding * double(screens.size() - 1);
+  double x = std::floor((bar.width() - total) / 2);
+  for (size_t i = 0; i < screens.size(); ++i) {
+    const ui::TabBarItem& data = screens[i]->tabBarItem();
+    auto item = NGTabBarItem::itemWithTitle(data.title, data.image);
+    Ref<ui::Image> selectedImage = data.selectedImage;
+    item->selectedImageBlock = [selectedImage] { return selectedImage; };
+    item->setFrame(ui::Rect(x, 0, 0, 0));
+    item->setSize(size);
+    item->setSelected(int(i) == tabs.selectedIndex());
+    if (tabs.drawItemHighlight && item->isSelectedByUser()) {
+      item->backgroundColor = ui::Color::colorWithWhite(1, 0.12);
+      item->cornerRadius = 4;
+    }
+    barView.addSubview(item);
+    x += size.width + tabs.itemPadding;
+  }
+  barView.layoutIfNeeded();
+  canvas.save();
+  canvas.translate(bar.x(), bar.y());
+  barView.render(canvas);
+  canvas.restore();
+}
+
 }  // namespace
 
 NGTestTabBarController::NGTestTabBarController(ItemSizeProvider itemSize)
     : itemSize_(std::move(itemSize)) {
+  // The screen renderer draws this bar (at the bottom only; a side bar is not drawn).
+  ui::ScreenRenderer::setTabBarLook(
+      {[](ui::TabBarController& tabs) -> std::optional<double> {
+         auto* own = dynamic_cast<NGTestTabBarController*>(&tabs);
+         if (!own) return std::nullopt;
+         return own->position == Position::Bottom ? own->itemSize().height : 0;
+       },
+       [](ui::TabBarController& tabs, ui::Canvas& canvas, ui::Rect bar) {
+         drawBar(static_cast<NGTestTabBarController&>(tabs), canvas, bar);
+       }});
   tabBar.backgroundImage = ui::imageNamed("tb_bkgnd.png");
   setupForInterfaceOrientation(ui::Screen::mainScreen().orientation());
 }

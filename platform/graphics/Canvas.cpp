@@ -1,5 +1,7 @@
 #include "platform/graphics/Canvas.h"
 
+#include "platform/graphics/TextDrawing.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -376,31 +378,12 @@ void Canvas::drawLinearGradient(const std::vector<Color>& colors,
   cairo_pattern_destroy(p);
 }
 
+// Text is painted in a real font into the frame the metric model gave, shrunk where the real
+// text is wider (see TextDrawing).
 void Canvas::drawText(const std::string& text, const Rect& r, const Font& font, const Color& color,
                       TextAlignment alignment) {
-  double adv = font.advance();
-  double width = font.widthOfText(text);
-  double x = r.minX();
-  if (alignment == TextAlignment::Center) x = r.minX() + (r.width() - width) / 2;
-  if (alignment == TextAlignment::Right) x = r.maxX() - width;
-  double glyphH = font.pointSize() * 0.7;
-  double y = r.minY() + (r.height() - glyphH) / 2;
-  cairo_t* cr = impl_->cr;
-  cairo_save(cr);
-  cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
-  cairo_clip(cr);
-  size_t i = 0;
-  for (size_t pos = 0; pos < text.size(); ++pos) {
-    unsigned char ch = static_cast<unsigned char>(text[pos]);
-    if ((ch & 0xC0) == 0x80) continue;
-    if (ch != ' ' && ch != '\t') {
-      cairo_rectangle(cr, x + i * adv + adv * 0.1, y, adv * 0.8, glyphH);
-    }
-    ++i;
-  }
   setSource(color);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  drawTextWithRealFont(impl_->cr, text, r, font, alignment);
 }
 
 }  // namespace ui

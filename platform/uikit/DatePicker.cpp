@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "platform/foundation/DateFormatter.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/uikit/PickerView.h"
+
 namespace ui {
 
 bool DatePicker::pick(::Date d) {
@@ -23,6 +27,25 @@ bool DatePicker::pickCountDown(double seconds) {
   countDownDuration = std::max(step, std::floor(seconds / step) * step);
   sendActionsForControlEvents(kValueChanged);
   return true;
+}
+
+void DatePicker::drawRect(Canvas& canvas, Rect rect) {
+  std::string text;
+  if (datePickerMode == DatePickerMode::CountDownTimer) {
+    long minutes = std::lround(countDownDuration / 60);
+    text = std::to_string(minutes / 60) + " hours  " + std::to_string(minutes % 60) + " min";
+  } else {
+    DateFormatter f;
+    f.setDateStyle(datePickerMode == DatePickerMode::Time ? DateFormatterStyle::None
+                                                          : DateFormatterStyle::Medium);
+    f.setTimeStyle(datePickerMode == DatePickerMode::Date ? DateFormatterStyle::None
+                                                          : DateFormatterStyle::Short);
+    text = f.stringFromDate(date);
+  }
+  Rect row(rect.minX(), rect.midY() - PickerView::kRowHeight / 2, rect.width(),
+           PickerView::kRowHeight);
+  canvas.drawText(text, row, Font::systemFontOfSize(21), Color::blackColor(), TextAlignment::Center);
+  PickerView::drawSelectionBand(canvas, rect);
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 // A date (or time, or countdown) picker. pick() is the person's choice, kept within the minimum
-// and maximum dates and rounded to the minute interval, sending value-changed. Main thread only.
+// and maximum dates and rounded to the minute interval, sending value-changed. Drawn as the wheel's
+// middle row: the date or time (or the countdown) chosen. Main thread only.
 #pragma once
 #include <optional>
 
@@ -29,6 +30,8 @@ class DatePicker : public Control {
   // The person turns the wheels to `d` (or, in countdown mode, to `seconds`).
   bool pick(::Date d);
   bool pickCountDown(double seconds);
+
+  void drawRect(Canvas& canvas, Rect rect) override;
 };
 
 }  // namespace ui

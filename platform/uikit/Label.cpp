@@ -1,5 +1,7 @@
 #include "platform/uikit/Label.h"
 
+#include "platform/graphics/WrappedText.h"
+
 namespace ui {
 
 Size Label::sizeThatFits(Size size) const {
@@ -12,7 +14,11 @@ Size Label::sizeThatFits(Size size) const {
 void Label::drawRect(Canvas& canvas, Rect rect) {
   if (text.empty()) return;
   const Color& c = highlighted && highlightedTextColor ? *highlightedTextColor : textColor;
-  canvas.drawText(text, rect, font, c, textAlignment);
+  if (numberOfLines == 1) {
+    canvas.drawText(text, rect, font, c, textAlignment);
+  } else {
+    drawWrappedText(canvas, text, rect, font, c, textAlignment, numberOfLines);
+  }
 }
 
 }  // namespace ui

@@ -1,5 +1,9 @@
 #include "platform/uikit/PickerView.h"
 
+#include <cmath>
+
+#include "platform/graphics/Canvas.h"
+
 namespace ui {
 
 int PickerView::componentCount() { return numberOfComponents ? numberOfComponents(*this) : 1; }
@@ -44,6 +48,34 @@ bool PickerView::pick(int row, int component) {
   selectRow(row, component);
   if (didSelectRow) didSelectRow(*this, row, component);
   return true;
+}
+
+void PickerView::drawSelectionBand(Canvas& canvas, Rect rect) {
+  canvas.setFillColor(Color::colorWithWhite(0, 0.2));
+  canvas.fillRect(Rect(rect.minX(), rect.midY() - kRowHeight / 2, rect.width(), 0.5));
+  canvas.fillRect(Rect(rect.minX(), rect.midY() + kRowHeight / 2 - 0.5, rect.width(), 0.5));
+}
+
+void PickerView::drawRect(Canvas& canvas, Rect rect) {
+  int components = componentCount();
+  if (components <= 0) return;
+  double w = rect.width() / components;
+  for (int c = 0; c < components; ++c) {
+    int rows = rowCount(c), chosen = selectedRowInComponent(c);
+    Rect column(rect.minX() + w * c, rect.minY(), w, rect.height());
+    int reach = int(std::ceil(rect.height() / kRowHeight / 2));
+    for (int d = -reach; d <= reach; ++d) {
+      int row = chosen + d;
+      if (row < 0 || row >= rows) continue;
+      double fade = std::max(0.15, 1 - 0.3 * std::abs(d));
+      Font font = Font::systemFontOfSize(d == 0 ? 21 : 19);
+      Rect r(column.minX() + 4, rect.midY() - kRowHeight / 2 + d * kRowHeight, column.width() - 8,
+             kRowHeight);
+      canvas.drawText(title(row, c), r, font, Color::colorWithWhite(0, fade),
+                      TextAlignment::Center);
+    }
+  }
+  if (showsSelectionIndicator) drawSelectionBand(canvas, rect);
 }
 
 }  // namespace ui

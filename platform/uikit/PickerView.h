@@ -1,6 +1,6 @@
 // A picker of one or more wheels (components) of titled rows, asked from a data source and a
 // delegate (plain callbacks). pick() is the person's choice of a row, which the delegate hears.
-// Main thread only.
+// Drawn as wheels: the selected row of each in the middle, its neighbours fading. Main thread only.
 #pragma once
 #include <functional>
 #include <string>
@@ -32,6 +32,11 @@ class PickerView : public View {
   int selectedRowInComponent(int component) const;
   // The person picks a row; false for a row that does not exist.
   bool pick(int row, int component = 0);
+
+  void drawRect(Canvas& canvas, Rect rect) override;
+  // The two lines that frame the chosen row across `rect` (also the date picker's).
+  static void drawSelectionBand(Canvas& canvas, Rect rect);
+  static constexpr double kRowHeight = 32;
 
  private:
   std::vector<int> selected_;

@@ -253,6 +253,18 @@ void ScreenDump::controller(ViewController& vc, int depth) {
           int n = add(mk(Kind::Button, {b->currentTitle()}, [b] { return b->tap(); }));
           title += " " + num(n);
         }
+        if (!dynamic_cast<Button*>(item.titleView.get()) &&
+            !dynamic_cast<SegmentedControl*>(item.titleView.get())) {
+          // A switch made of picture buttons: each button by its picture's name.
+          for (auto& sub : item.titleView->subviews()) {
+            auto* b = dynamic_cast<Button*>(sub.get());
+            if (!b || b->hidden) continue;
+            std::string name = buttonName(*b);
+            int n = add(mk(Kind::Segment, {name}, [b] { return b->tap(); }));
+            title += (title.empty() ? "" : " ") + std::string(b->selected ? "*" : "") + "[" + name +
+                     "]" + (b->selected ? "*" : "") + " " + num(n);
+          }
+        }
         if (auto* seg = dynamic_cast<SegmentedControl*>(item.titleView.get())) {
           title.clear();
           for (size_t i = 0; i < seg->numberOfSegments(); ++i) {

@@ -8,6 +8,7 @@
 #include "platform/uikit/Application.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/ScreenDump.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TableView.h"
@@ -29,7 +30,7 @@ std::string trim(const std::string& s) {
 const char* kHelp =
     "show | tap <text|#n> | back | tab <title|n> | alert <button> | type [#n] <text> | return |\n"
     "toggle <text|#n> | delete <text|#n> | swipe <text|#n> <action> | open <url> |\n"
-    "wait <seconds> | rotate | background | foreground | help | quit\n";
+    "wait <seconds> | rotate | background | foreground | screenshot <file.png> | help | quit\n";
 
 // The navigation controller of the screen on top, following tabs.
 NavigationController* topNavigation(ViewController* vc) {
@@ -218,6 +219,20 @@ bool Shell::execute(const std::string& raw, std::ostream& out) {
     }
     app.advanceTime(seconds);
     show(out);
+    return true;
+  }
+  if (cmd == "screenshot") {
+    if (arg.empty()) {
+      fail("screenshot <file.png>");
+      return true;
+    }
+    app.runUntilIdle();
+    std::string error;
+    if (ScreenRenderer::savePNG(window_, arg, &error)) {
+      out << "(saved " << arg << ")\n";
+    } else {
+      fail(error);
+    }
     return true;
   }
   if (cmd == "rotate") {

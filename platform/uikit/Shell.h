@@ -15,6 +15,7 @@
 //   wait <seconds>           let time pass (clock and run loop)
 //   rotate                   turn the device between portrait and landscape
 //   background | foreground  send the application away and back
+//   screenshot <file.png>    save what the screen shows (bars, content, alerts) as a PNG
 //   help, quit
 // While an alert is open only the alert answers; the screen under it is shown but refuses.
 // Commands that act print the screen afterwards. Main thread only.

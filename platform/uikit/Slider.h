@@ -1,5 +1,5 @@
 // A slider over a value range. slideTo() is the person's drag, clamped to the range, sending
-// value-changed. Main thread only.
+// value-changed. Drawn as a track filled up to the value and a round thumb. Main thread only.
 #pragma once
 #include <algorithm>
 
@@ -25,6 +25,8 @@ class Slider : public Control {
     sendActionsForControlEvents(kValueChanged);
     return true;
   }
+
+  void drawRect(Canvas& canvas, Rect rect) override;
 
  private:
   double value_ = 0;

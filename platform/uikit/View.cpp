@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/uikit/ScrollView.h"
 
 namespace ui {
 
@@ -119,7 +120,10 @@ void View::render(Canvas& canvas) {
   }
   Rect b = bounds();
   bool rounded = cornerRadius > 0;
-  if (clipsToBounds || masksToBounds) {
+  // A scrolled view shows its content moved by the offset and cut at its bounds.
+  auto* scroll = dynamic_cast<const ScrollView*>(this);
+  Point origin = scroll ? scroll->contentOffset : Point{};
+  if (clipsToBounds || masksToBounds || scroll) {
     canvas.beginPath();
     canvas.addRoundedRect(b, cornerRadius);
     canvas.clip();
@@ -137,7 +141,7 @@ void View::render(Canvas& canvas) {
   drawRect(canvas, b);
   for (auto& v : subviews_) {
     canvas.save();
-    canvas.translate(v->frame().x(), v->frame().y());
+    canvas.translate(v->frame().x() - origin.x, v->frame().y() - origin.y);
     v->render(canvas);
     canvas.restore();
   }

@@ -67,9 +67,11 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
   EXPECT_EQ(second, "[Nav] \"Activities\" | [+] #1");
   // The type grid's rows list their buttons, the default types by name.
   EXPECT_NE(run.out.find("  #2 (row)\n    [Sleep] #3\n"), std::string::npos) << run.out;
-  // The History tab: search on the left, add on the right, the period header with its arrows.
-  EXPECT_NE(run.out.find("> tab 2\n[Nav] [Search] #1"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("    [Previous period] #4\n    [Next period] #5\n"), std::string::npos)
+  // The History tab: search on the left, the three mode buttons in the middle, add on the right,
+  // the period header with its arrows.
+  EXPECT_NE(run.out.find("> tab 2\n[Nav] [Search] #1 \"[btnList_ios7_dark] #2"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("    [Previous period] #7\n    [Next period] #8\n"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("(in the background)"), std::string::npos);
   // Tabs whose items carry only images are reachable by number.

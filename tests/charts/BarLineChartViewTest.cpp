@@ -191,7 +191,12 @@ TEST_F(BarLineChartViewTest, EmptyDataSetShowsTheNoDataTextAndIgnoresTaps) {
   chart->noDataText = "nothing";
   chart->noDataTextColor = Color::blueColor();
   auto image = renderChart(*chart);
-  EXPECT_EQ(rgbAt(image, {100, 50}), 0x0000FFu);
+  // The text is written in blue in the middle of the chart.
+  int blue = 0;
+  for (double y = 40; y < 60; y += 0.5)
+    for (double x = 70; x < 130; x += 0.5) blue += rgbAt(image, {x, y}) == 0x0000FFu;
+  EXPECT_GT(blue, 10);
+  EXPECT_EQ(rgbAt(image, {20, 50}), rgbAt(image, {180, 50}));
   EXPECT_FALSE(chart->tap({100, 50}));
 }
 

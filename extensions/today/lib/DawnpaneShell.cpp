@@ -7,6 +7,8 @@
 #include "extensions/today/lib/WidgetActivityViewCell.h"
 #include "extensions/today/lib/WidgetTypeViewCell.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/uikit/Screen.h"
 
 namespace {
 
@@ -110,6 +112,13 @@ bool DawnpaneShell::execute(const std::string& line, std::ostream& out) {
   } else if (verb == "row" && c.collectionView()) {
     const int n = ordinal(rest);
     ok = n > 0 && c.collectionView()->tapItem({0, n - 1});
+  } else if (verb == "screenshot") {
+    if (rest.empty()) {
+      out << "usage: screenshot <file.png>\n";
+      return true;
+    }
+    out << (saveScreenshot(rest) ? "(saved " + rest + ")\n" : "(cannot write " + rest + ")\n");
+    return true;
   } else if (verb == "update") {
     c.widgetPerformUpdateWithCompletionHandler([&out](TodayViewController::UpdateResult r) {
       out << (r == TodayViewController::UpdateResult::NewData ? "(new data)\n" : "(no data)\n");
@@ -122,7 +131,7 @@ bool DawnpaneShell::execute(const std::string& line, std::ostream& out) {
     ok = c.noDataButton()->tap();
   } else {
     out << "unknown command; try show, tap, start, stop, pause, resume, row, update, expand, "
-           "compact, quit\n";
+           "compact, screenshot, quit\n";
     return true;
   }
   if (!ok) out << "(nothing to tap there)\n";
@@ -130,4 +139,20 @@ bool DawnpaneShell::execute(const std::string& line, std::ostream& out) {
     out << "(opens " << context_.openedURLs()[urlsShown_] << ")\n";
   out << render();
   return true;
+}
+
+bool DawnpaneShell::saveScreenshot(const std::string& path) {
+  ui::View& view = *controller_->view();
+  view.layoutIfNeeded();
+  if (auto cv = controller_->collectionView()) cv->ensureLoaded();
+  view.layoutIfNeeded();
+  // The widget sits on the system's light, rounded platter.
+  ui::Size size = view.bounds().size;
+  ui::Canvas canvas(size, ui::Screen::mainScreen().scale());
+  canvas.beginPath();
+  canvas.addRoundedRect(view.bounds(), 13);
+  canvas.setFillColor(ui::Color::colorWithWhite(0.96, 0.92));
+  canvas.fillPath();
+  view.render(canvas);
+  return canvas.makeImage()->writePNG(path);
 }

@@ -7,6 +7,7 @@
 //   row <n>                    tap activity row n outside its buttons
 //   update                     the system's periodic update request
 //   expand | compact           switch the display mode
+//   screenshot <file.png>      save the widget as drawn, on its platter
 //   quit
 // The widget appears when the host starts and disappears when it ends. Main thread.
 #pragma once
@@ -28,6 +29,8 @@ class DawnpaneShell {
   bool execute(const std::string& line, std::ostream& out);
   // The widget as text.
   std::string render() const;
+  // The widget as drawn, written as PNG; false when the file cannot be written.
+  bool saveScreenshot(const std::string& path);
 
   WidgetExtensionContext& context() { return context_; }
   TodayViewController& controller() { return *controller_; }

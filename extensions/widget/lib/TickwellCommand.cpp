@@ -5,6 +5,7 @@
 #include "extensions/widget/lib/LiveActivityWidget.h"
 #include "extensions/widget/lib/RunningWidget.h"
 #include "extensions/widget/lib/StopActivityIntent.h"
+#include "extensions/widget/lib/WidgetDrawing.h"
 #include "extensions/widget/lib/WidgetsCollection.h"
 #include "platform/foundation/Clock.h"
 
@@ -12,7 +13,9 @@ namespace {
 
 int usage(std::ostream& err) {
   err << "usage: tickwell widgets | timeline [small|medium] [light|dark] | placeholder "
-         "[small|medium] | intent stop|pause <activityId> | live '<state JSON>' [light|dark]\n";
+         "[small|medium] | intent stop|pause <activityId> | live '<state JSON>' [light|dark] | "
+         "screenshot <file.png> [small|medium] [light|dark] | "
+         "screenshot <file.png> live '<state JSON>' [light|dark]\n";
   return 2;
 }
 
@@ -67,6 +70,30 @@ int TickwellCommand::run(const std::vector<std::string>& args, std::ostream& out
   if (verb == "intent" && rest.size() == 2 && (rest[0] == "stop" || rest[0] == "pause")) {
     StopActivityIntent(rest[1], rest[0]).perform();
     out << "done\n";
+    return 0;
+  }
+  if (verb == "screenshot" && !rest.empty()) {
+    // The first entry of the timeline (what the home screen shows now), or a Live Activity.
+    const std::string& path = rest[0];
+    Ref<ui::Image> image;
+    if (rest.size() >= 3 && rest[1] == "live") {
+      auto state = ActivityAttribute::ContentState::decode(rest[2]);
+      if (!state || !environment({rest.begin() + 3, rest.end()}, &env)) return usage(err);
+      image = drawLockScreenLiveActivity(LiveActivityWidget().lockScreen(*state, env.colorScheme),
+                                         Clock::now());
+    } else {
+      if (!environment({rest.begin() + 1, rest.end()}, &env)) return usage(err);
+      RunningWidget().makeProvider().getTimeline([&](const WidgetTimeline& timeline) {
+        if (timeline.entries.empty()) return;
+        image = drawWidgetEntry(RunningWidget().entryView(timeline.entries.front(), env),
+                                env.colorScheme, Clock::now());
+      });
+    }
+    if (!image || !image->writePNG(path)) {
+      err << "cannot write " << path << "\n";
+      return 1;
+    }
+    out << "saved " << path << "\n";
     return 0;
   }
   if (verb == "live" && !rest.empty()) {

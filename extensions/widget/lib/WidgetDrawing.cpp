@@ -1,0 +1,131 @@
+#include "extensions/widget/lib/WidgetDrawing.h"
+
+#include <cmath>
+#include <type_traits>
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/WrappedText.h"
+#include "platform/uikit/ImageNamed.h"
+#include "platform/uikit/Screen.h"
+
+namespace {
+
+struct Ink {
+  ui::Color background, text, secondary;
+};
+
+Ink inkFor(ColorScheme scheme) {
+  if (scheme == ColorScheme::Dark)
+    return {ui::Color::colorWithWhite(0.11), ui::Color::whiteColor(), ui::Color::colorWithWhite(0.6)};
+  return {ui::Color::whiteColor(), ui::Color::blackColor(), ui::Color::colorWithWhite(0.45)};
+}
+
+// The rounded platter every widget sits on.
+void platter(ui::Canvas& c, ui::Size size, const ui::Color& fill, double radius) {
+  c.beginPath();
+  c.addRoundedRect(ui::Rect(ui::Point{}, size), radius);
+  c.setFillColor(fill);
+  c.fillPath();
+}
+
+// A round button with its symbol: a pause (two bars) or a stop (a square).
+void drawButton(ui::Canvas& c, const WidgetButton& b, ui::Point centre, double size) {
+  double r = size / 2;
+  if (b.image.find(".png") != std::string::npos) {
+    if (Ref<ui::Image> art = ui::imageNamed(b.image)) {
+      c.drawImage(*art, ui::Rect(centre.x - r, centre.y - r, size, size));
+      return;
+    }
+  }
+  c.beginPath();
+  c.addEllipse(ui::Rect(centre.x - r, centre.y - r, size, size));
+  c.setFillColor(ui::Color::colorWithWhite(b.backgroundWhite.value_or(0.9)));
+  c.fillPath();
+  c.setFillColor(b.symbolColor.value_or(b.operation == "pause" ? ui::Color::blueColor()
+                                                               : ui::Color::redColor()));
+  double s = size * 0.36;
+  if (b.operation == "pause") {
+    c.fillRect(ui::Rect(centre.x - s / 2, centre.y - s / 2, s * 0.35, s));
+    c.fillRect(ui::Rect(centre.x + s / 2 - s * 0.35, centre.y - s / 2, s * 0.35, s));
+  } else {
+    c.beginPath();
+    c.addRoundedRect(ui::Rect(centre.x - s / 2, centre.y - s / 2, s, s), s * 0.15);
+    c.fillPath();
+  }
+}
+
+void drawIconAndName(ui::Canvas& c, const Ref<ui::Image>& icon, const std::string& name,
+                     ui::Rect row, const ui::Color& ink) {
+  double side = std::min(row.height(), 24.0);
+  if (icon) c.drawImage(*icon, ui::Rect(row.minX(), row.midY() - side / 2, side, side));
+  c.drawText(name, ui::Rect(row.minX() + side + 6, row.minY(), row.width() - side - 6, row.height()),
+             ui::Font::boldSystemFontOfSize(15), ink);
+}
+
+Ref<ui::Image> message(ui::Size size, const std::string& text, const Ink& ink) {
+  ui::Canvas c(size, ui::Screen::mainScreen().scale());
+  platter(c, size, ink.background, 22);
+  ui::drawWrappedText(c, text, ui::Rect(ui::Point{}, size).insetBy(12, 12),
+                      ui::Font::systemFontOfSize(15), ink.secondary, ui::TextAlignment::Center);
+  return c.makeImage();
+}
+
+}  // namespace
+
+Ref<ui::Image> drawWidgetEntry(const ActivitiesWidgetEntryView& view, ColorScheme scheme, Date now) {
+  Ink ink = inkFor(scheme);
+  return std::visit(
+      [&](const auto& body) -> Ref<ui::Image> {
+        using T = std::decay_t<decltype(body)>;
+        constexpr bool medium = std::is_same_v<T, MediumRunningActivityView>;
+        ui::Size size{medium ? 364.0 : 170.0, 170};
+        if (!body.model) return message(size, body.message().value_or(""), ink);
+        ui::Canvas c(size, ui::Screen::mainScreen().scale());
+        platter(c, size, ink.background, 22);
+        ui::Rect inner = ui::Rect(ui::Point{}, size).insetBy(16, 16);
+        drawIconAndName(c, body.model->icon, body.model->name,
+                        ui::Rect(inner.minX(), inner.minY(), inner.width(), 24), ink.text);
+        auto timers = body.timers();
+        double mainSize = medium ? 44 : 34;
+        double timerWidth = medium ? inner.width() - 110 : inner.width();
+        c.drawText(timers.front().text(now),
+                   ui::Rect(inner.minX(), inner.minY() + 34, timerWidth, mainSize * 1.2),
+                   ui::Font::boldSystemFontOfSize(mainSize), ink.text);
+        if (timers.size() > 1) {
+          c.drawText(timers[1].text(now),
+                     ui::Rect(inner.minX(), inner.maxY() - 20, inner.width(), 20),
+                     ui::Font::systemFontOfSize(15), ink.secondary);
+        }
+        if constexpr (medium) {
+          const auto& buttons = body.buttons();
+          double x = inner.maxX() - 22;
+          for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+            drawButton(c, *it, ui::Point{x, inner.minY() + 34 + mainSize * 0.6}, 44);
+            x -= 54;
+          }
+        }
+        return c.makeImage();
+      },
+      view.body());
+}
+
+Ref<ui::Image> drawLockScreenLiveActivity(const LockScreenLiveActivityView& view, Date now) {
+  Ink ink = inkFor(view.colorScheme);
+  ui::Size size{364, 160};
+  ui::Canvas c(size, ui::Screen::mainScreen().scale());
+  platter(c, size, ink.background.colorWithAlphaComponent(0.9), 24);
+  ui::Rect inner = ui::Rect(ui::Point{}, size).insetBy(16, 16);
+  c.drawText(view.timer.text(now), ui::Rect(inner.minX(), inner.minY(), inner.width() - 110, 44),
+             ui::Font::boldSystemFontOfSize(34), ink.text);
+  double x = inner.maxX() - 22;
+  for (auto it = view.buttons.rbegin(); it != view.buttons.rend(); ++it) {
+    drawButton(c, *it, ui::Point{x, inner.minY() + 22}, 44);
+    x -= 54;
+  }
+  drawIconAndName(c, view.icon, view.state.typeName,
+                  ui::Rect(inner.minX(), inner.minY() + 60, inner.width(), 24), ink.text);
+  c.drawText(LockScreenLiveActivityView::fromText() + view.startTime.text(now),
+             ui::Rect(inner.minX(), inner.maxY() - 20, inner.width(), 20),
+             ui::Font::systemFontOfSize(13), ink.secondary);
+  return c.makeImage();
+}

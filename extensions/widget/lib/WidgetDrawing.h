@@ -1,0 +1,11 @@
+// The widget host's drawing of the home-screen widget (small 170 x 170, medium 364 x 170 points)
+// and of the Live Activity on the lock screen (364 x 160), at the screen's scale, in the light or
+// dark scheme: icon and name, timers at `now`, the round pause and stop buttons. What is drawn
+// comes from the views' own models; this only paints them.
+#pragma once
+#include "extensions/widget/lib/ActivitiesWidgetEntryView.h"
+#include "extensions/widget/lib/LockScreenLiveActivityView.h"
+#include "platform/graphics/Image.h"
+
+Ref<ui::Image> drawWidgetEntry(const ActivitiesWidgetEntryView& view, ColorScheme scheme, Date now);
+Ref<ui::Image> drawLockScreenLiveActivity(const LockScreenLiveActivityView& view, Date now);

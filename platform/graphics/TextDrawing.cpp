@@ -1,0 +1,131 @@
+#include "platform/graphics/TextDrawing.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/graphics/Canvas.h"
+
+namespace ui {
+
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The names the screens ask for ("System", "HelveticaNeue-Light", "Helvetica-Bold", ...) map to
+// one installed sans-serif family; weight comes from the name and the font's bold flag. The
+// condensed cut is closest to the layout metric; fontconfig falls back to the normal width and
+// to other families (per character) where it must.
+PangoFontDescription* describe(const Font& font, double size) {
+  PangoFontDescription* d = pango_font_description_new();
+  std::string name = lower(font.fontName());
+  pango_font_description_set_family(d, "DejaVu Sans,Noto Sans,sans-serif");
+  PangoWeight weight = PANGO_WEIGHT_NORMAL;
+  if (font.isBold() || name.find("bold") != std::string::npos) weight = PANGO_WEIGHT_BOLD;
+  else if (name.find("medium") != std::string::npos) weight = PANGO_WEIGHT_MEDIUM;
+  else if (name.find("light") != std::string::npos || name.find("thin") != std::string::npos)
+    weight = PANGO_WEIGHT_LIGHT;
+  pango_font_description_set_weight(d, weight);
+  pango_font_description_set_stretch(d, PANGO_STRETCH_SEMI_CONDENSED);
+  pango_font_description_set_absolute_size(d, std::max(1.0, size) * PANGO_SCALE);
+  return d;
+}
+
+PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const Font& font, double size) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* d = describe(font, size);
+  pango_layout_set_font_description(layout, d);
+  pango_font_description_free(d);
+  pango_layout_set_text(layout, text.c_str(), int(text.size()));
+  return layout;
+}
+
+// One line: line breaks and tabs read as spaces, as a one-line label shows them.
+std::string oneLine(const std::string& text) {
+  std::string s = text;
+  for (char& c : s)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  return s;
+}
+
+PangoAlignment toPango(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::Center:
+      return PANGO_ALIGN_CENTER;
+    case TextAlignment::Right:
+      return PANGO_ALIGN_RIGHT;
+    case TextAlignment::Left:
+      break;
+  }
+  return PANGO_ALIGN_LEFT;
+}
+
+// A scratch context for measuring outside a drawing.
+cairo_t* measuringContext() {
+  static thread_local cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  static thread_local cairo_t* cr = cairo_create(surface);
+  return cr;
+}
+
+}  // namespace
+
+double realTextWidth(const std::string& text, const Font& font) {
+  PangoLayout* layout = makeLayout(measuringContext(), oneLine(text), font, font.pointSize());
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return double(logical.width) / PANGO_SCALE;
+}
+
+void drawTextWithRealFont(cairo_t* cr, const std::string& text, const Rect& r, const Font& font,
+                          TextAlignment alignment) {
+  if (text.empty() || r.width() <= 0 || r.height() <= 0) return;
+  double size = font.pointSize();
+  std::string shown = oneLine(text);
+  PangoLayout* layout = makeLayout(cr, shown, font, size);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  double width = double(logical.width) / PANGO_SCALE;
+  if (width > r.width()) {
+    // Shrink into the frame the layout metric gave; below half size the text is cut instead.
+    size = std::max(size * r.width() / width, size * 0.5);
+    g_object_unref(layout);
+    layout = makeLayout(cr, shown, font, size);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_width(layout, int(r.width() * PANGO_SCALE));
+    pango_layout_set_alignment(layout, toPango(alignment));
+    pango_layout_get_extents(layout, nullptr, &logical);
+  }
+  double w = double(logical.width) / PANGO_SCALE, h = double(logical.height) / PANGO_SCALE;
+  double x = r.minX();
+  if (pango_layout_get_width(layout) < 0) {
+    if (alignment == TextAlignment::Center) x = r.minX() + (r.width() - w) / 2;
+    if (alignment == TextAlignment::Right) x = r.maxX() - w;
+    x -= double(logical.x) / PANGO_SCALE;
+  }
+  double y = r.minY() + (r.height() - h) / 2;
+  cairo_save(cr);
+  // Cut at the frame's sides only: a frame a little lower than the real line keeps its glyphs.
+  cairo_rectangle(cr, r.x(), r.y() - h, r.width(), r.height() + 2 * h);
+  cairo_clip(cr);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+  g_object_unref(layout);
+}
+
+}  // namespace ui
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its configuration and caches for the life of the process and hands some of it
+// over in ways the leak checker cannot follow; those are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\n"
+         "leak:libharfbuzz.so\n";
+}
+#endif

@@ -1,0 +1,487 @@
+#include "platform/uikit/ScreenRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/WrappedText.h"
+#include "platform/uikit/AlertController.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/ProgressOverlay.h"
+#include "platform/uikit/Screen.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/Window.h"
+
+namespace ui {
+
+namespace {
+
+Color systemTint() { return Color::colorWithRed(0, 122 / 255.0, 1); }
+Color hairline() { return Color::colorWithWhite(0, 0.3); }
+
+// A template image is drawn in one colour through its shape; other images as they are.
+void drawImage(Canvas& c, const Image& image, const Rect& r, const std::optional<Color>& tint) {
+  if (!tint || image.renderingMode() != ImageRenderingMode::AlwaysTemplate) {
+    c.drawImage(image, r);
+    return;
+  }
+  c.save();
+  c.clipToMask(r, image);
+  c.setFillColor(*tint);
+  c.fillRect(r);
+  c.restore();
+}
+
+// Draws a view (and its subviews) with its top left corner at `at`, inside `clip`.
+void drawView(Canvas& c, View& v, Point at, const Rect& clip) {
+  // Bar items and title views live outside the window's tree: they are laid out here.
+  v.layoutIfNeeded();
+  c.save();
+  c.clipToRect(clip);
+  c.translate(at.x, at.y);
+  v.render(c);
+  c.restore();
+}
+
+// One bar button item placed from `x` towards the centre (left side) or from `x` towards the
+// left (right side); returns the next free x.
+double drawBarItem(Canvas& c, const BarButtonItem& item, double x, const Rect& row, bool left,
+                   const Color& barTint) {
+  if (item.systemItem == BarButtonSystemItem::FixedSpace) return left ? x + item.width : x - item.width;
+  if (item.systemItem == BarButtonSystemItem::FlexibleSpace) return x;
+  Color tint = item.tintColor.value_or(barTint);
+  if (!item.enabled) tint = tint.colorWithAlphaComponent(0.35);
+  if (item.customView) {
+    Size s = item.customView->frame().size;
+    double ox = left ? x : x - s.width;
+    drawView(c, *item.customView, Point{ox, row.midY() - s.height / 2}, row);
+    return left ? x + s.width : x - s.width;
+  }
+  const double pad = 8;
+  if (item.image) {
+    Size s = item.image->size();
+    double ox = left ? x + pad : x - pad - s.width;
+    drawImage(c, *item.image, Rect(ox, row.midY() - s.height / 2, s.width, s.height), tint);
+    return left ? ox + s.width : ox;
+  }
+  std::string text = item.systemItem == BarButtonSystemItem::Add ? "+" : item.displayTitle();
+  Font font = item.systemItem == BarButtonSystemItem::Add ? Font::systemFontOfSize(28)
+              : item.style == BarButtonItemStyle::Done ? Font::boldSystemFontOfSize(17)
+                                                       : Font::systemFontOfSize(17);
+  double w = font.widthOfText(text);
+  double ox = left ? x + pad : x - pad - w;
+  c.drawText(text, Rect(ox, row.minY(), w, row.height()), font, tint, TextAlignment::Center);
+  return left ? ox + w : ox;
+}
+
+// The alert card (or action sheet) over a dimmed screen.
+void drawAlert(Canvas& c, AlertController& alert, const Rect& screen) {
+  c.setFillColor(Color::colorWithWhite(0, 0.4));
+  c.fillRect(screen);
+  bool sheet = alert.preferredStyle() == AlertControllerStyle::ActionSheet;
+  const auto& actions = alert.actions();
+  double width = sheet ? screen.width() - 16 : 270;
+  Font titleFont = Font::boldSystemFontOfSize(sheet ? 13 : 17);
+  Font messageFont = Font::systemFontOfSize(13);
+  double inner = width - 32;
+  double titleH = alert.alertTitle && !alert.alertTitle->empty()
+                      ? titleFont.sizeOfText(*alert.alertTitle, inner).height
+                      : 0;
+  double messageH = alert.message && !alert.message->empty()
+                        ? messageFont.sizeOfText(*alert.message, inner).height
+                        : 0;
+  double headerH = titleH + messageH > 0 ? 20 + titleH + (messageH > 0 ? 4 + messageH : 0) + 20 : 0;
+  double fieldsH = alert.textFields().size() * 30.0 + (alert.textFields().empty() ? 0 : 12);
+  const double buttonH = sheet ? 57 : 44;
+  bool sideBySide = !sheet && actions.size() == 2;
+  std::vector<Ref<AlertAction>> ordered = actions;
+  Ref<AlertAction> cancel;
+  if (sheet) {
+    // An action sheet shows its cancel button apart, at the bottom.
+    auto it = std::find_if(ordered.begin(), ordered.end(),
+                           [](const Ref<AlertAction>& a) { return a->style == AlertActionStyle::Cancel; });
+    if (it != ordered.end()) {
+      cancel = *it;
+      ordered.erase(it);
+    }
+  }
+  double buttonsH = sideBySide ? buttonH : buttonH * double(ordered.size());
+  double cardH = headerH + fieldsH + buttonsH;
+  double cancelH = cancel ? buttonH + 8 : 0;
+  Rect card = sheet ? Rect(screen.minX() + 8, screen.maxY() - 8 - cancelH - cardH, width, cardH)
+                    : Rect(screen.midX() - width / 2, screen.midY() - cardH / 2, width, cardH);
+  Color face = Color::colorWithWhite(0.97, 0.98);
+  c.beginPath();
+  c.addRoundedRect(card, 13);
+  c.setFillColor(face);
+  c.fillPath();
+  double y = card.minY();
+  if (headerH > 0) {
+    y += 20;
+    if (titleH > 0) {
+      drawWrappedText(c, *alert.alertTitle, Rect(card.minX() + 16, y, inner, titleH), titleFont,
+                      sheet ? Color::colorWithWhite(0.45) : Color::blackColor(),
+                      TextAlignment::Center);
+      y += titleH + 4;
+    }
+    if (messageH > 0) {
+      drawWrappedText(c, *alert.message, Rect(card.minX() + 16, y, inner, messageH), messageFont,
+                      sheet ? Color::colorWithWhite(0.45) : Color::blackColor(),
+                      TextAlignment::Center);
+      y += messageH;
+    }
+    y = card.minY() + headerH;
+  }
+  for (const auto& field : alert.textFields()) {
+    Rect fr(card.minX() + 16, y, inner, 26);
+    c.setFillColor(Color::whiteColor());
+    c.fillRect(fr);
+    c.setStrokeColor(Color::colorWithWhite(0.75));
+    c.setLineWidth(0.5);
+    c.strokeRect(fr);
+    Rect tr = fr.insetBy(5, 0);
+    if (field->text.empty()) {
+      c.drawText(field->placeholder, tr, Font::systemFontOfSize(13), Color::colorWithWhite(0.7));
+    } else {
+      std::string shown =
+          field->secureTextEntry ? std::string(Font::codePoints(field->text), '*') : field->text;
+      c.drawText(shown, tr, Font::systemFontOfSize(13), Color::blackColor());
+    }
+    y += 30;
+  }
+  if (!alert.textFields().empty()) y += 12;
+  auto button = [&](const AlertAction& a, const Rect& r, bool separatorAbove) {
+    if (separatorAbove) {
+      c.setFillColor(hairline());
+      c.fillRect(Rect(r.minX(), r.minY(), r.width(), 0.5));
+    }
+    bool preferred = alert.preferredAction ? alert.preferredAction.get() == &a
+                                           : a.style == AlertActionStyle::Cancel;
+    Color color = a.style == AlertActionStyle::Destructive ? Color::colorWithRed(1, 0.23, 0.19)
+                                                           : systemTint();
+    if (!a.enabled) color = Color::colorWithWhite(0.6);
+    Font f = preferred ? Font::boldSystemFontOfSize(sheet ? 20 : 17)
+                       : Font::systemFontOfSize(sheet ? 20 : 17);
+    c.drawText(a.title, r.insetBy(8, 0), f, color, TextAlignment::Center);
+  };
+  if (sideBySide) {
+    double half = width / 2;
+    button(*ordered[0], Rect(card.minX(), y, half, buttonH), true);
+    button(*ordered[1], Rect(card.minX() + half, y, half, buttonH), true);
+    c.setFillColor(hairline());
+    c.fillRect(Rect(card.minX() + half - 0.25, y, 0.5, buttonH));
+  } else {
+    for (size_t i = 0; i < ordered.size(); ++i) {
+      button(*ordered[i], Rect(card.minX(), y, width, buttonH), headerH > 0 || i > 0 || fieldsH > 0);
+      y += buttonH;
+    }
+  }
+  if (cancel) {
+    Rect cr(card.minX(), card.maxY() + 8, width, buttonH);
+    c.beginPath();
+    c.addRoundedRect(cr, 13);
+    c.setFillColor(Color::whiteColor());
+    c.fillPath();
+    button(*cancel, cr, false);
+  }
+}
+
+// The heads-up display of the progress overlay, centred on the screen.
+void drawOverlay(Canvas& c, const Rect& screen) {
+  auto kind = ProgressOverlay::kind();
+  if (!ProgressOverlay::isVisible() || !kind) return;
+  std::string status = ProgressOverlay::status();
+  Font font = Font::systemFontOfSize(15);
+  double textW = status.empty() ? 0 : std::min(200.0, font.widthOfText(status));
+  double w = std::max(100.0, textW + 32);
+  double h = status.empty() ? 100 : 100 + font.sizeOfText(status, 200).height;
+  Rect box(screen.midX() - w / 2, screen.midY() - h / 2, w, h);
+  c.beginPath();
+  c.addRoundedRect(box, 14);
+  c.setFillColor(Color::colorWithWhite(0.95, 0.95));
+  c.fillPath();
+  Point mid{box.midX(), box.minY() + 50};
+  Color ink = Color::colorWithWhite(0.2);
+  c.setStrokeColor(ink);
+  c.setLineWidth(3);
+  c.beginPath();
+  switch (*kind) {
+    case ProgressOverlay::Kind::Spinner:
+      c.addArc(mid.x, mid.y, 16, 0, M_PI * 1.5, true);
+      break;
+    case ProgressOverlay::Kind::Progress:
+      c.setStrokeColor(Color::colorWithWhite(0.2, 0.2));
+      c.addArc(mid.x, mid.y, 16, 0, 2 * M_PI, true);
+      c.strokePath();
+      c.setStrokeColor(ink);
+      c.beginPath();
+      c.addArc(mid.x, mid.y, 16, -M_PI / 2,
+               -M_PI / 2 + 2 * M_PI * std::clamp(ProgressOverlay::progress(), 0.0, 1.0), true);
+      break;
+    case ProgressOverlay::Kind::Success:
+      c.moveTo(mid.x - 14, mid.y);
+      c.lineTo(mid.x - 4, mid.y + 10);
+      c.lineTo(mid.x + 15, mid.y - 12);
+      break;
+    case ProgressOverlay::Kind::Error:
+      c.moveTo(mid.x - 12, mid.y - 12);
+      c.lineTo(mid.x + 12, mid.y + 12);
+      c.moveTo(mid.x + 12, mid.y - 12);
+      c.lineTo(mid.x - 12, mid.y + 12);
+      break;
+    case ProgressOverlay::Kind::Info:
+      c.addArc(mid.x, mid.y, 16, 0, 2 * M_PI, true);
+      c.moveTo(mid.x, mid.y - 3);
+      c.lineTo(mid.x, mid.y + 9);
+      c.moveTo(mid.x, mid.y - 9);
+      c.lineTo(mid.x, mid.y - 7);
+      break;
+  }
+  c.strokePath();
+  if (!status.empty()) {
+    drawWrappedText(c, status, Rect(box.minX() + 16, box.minY() + 82, w - 32, h - 96), font, ink,
+                    TextAlignment::Center);
+  }
+}
+
+// The status bar: the time in the middle, a battery at the right; dark or light ink by what lies
+// beneath, as the screens choose their status-bar style to suit their bars.
+void drawStatusBar(Canvas& c, Image& under, double width, double height) {
+  double sum = 0;
+  int n = 0;
+  for (double x = 2; x < width; x += 7) {
+    for (double y = 2; y < height; y += 5) {
+      RGBA8 p = under.pixelAtPoint(x, y);
+      double a = p.a / 255.0;
+      // Unpainted pixels read as the white the screen would show.
+      sum += (0.299 * p.r + 0.587 * p.g + 0.114 * p.b) / 255.0 * a + (1 - a);
+      ++n;
+    }
+  }
+  Color ink = n > 0 && sum / n < 0.5 ? Color::whiteColor() : Color::blackColor();
+  DateFormatter f("HH:mm");
+  std::string time = f.stringFromDate(Clock::now());
+  double row = std::min(height, 20.0);
+  Rect band(0, height - row, width, row);
+  c.drawText(time, band, Font::boldSystemFontOfSize(12), ink, TextAlignment::Center);
+  Rect battery(width - 33, band.midY() - 5, 22, 10.5);
+  c.beginPath();
+  c.addRoundedRect(battery, 2.5);
+  c.setStrokeColor(ink.colorWithAlphaComponent(0.5));
+  c.setLineWidth(1);
+  c.strokePath();
+  c.setFillColor(ink);
+  c.beginPath();
+  c.addRoundedRect(battery.insetBy(2, 2), 1.5);
+  c.fillPath();
+  c.fillRect(Rect(battery.maxX() + 1, battery.midY() - 2, 1.5, 4));
+}
+
+// ---- Standard bars --------------------------------------------------------------------------
+
+ScreenRenderer::TabBarLook& tabBarLook() {
+  static ScreenRenderer::TabBarLook look;
+  return look;
+}
+
+double tabBarThickness(TabBarController& tabs) {
+  if (tabBarLook().thickness)
+    if (auto t = tabBarLook().thickness(tabs)) return *t;
+  return ScreenRenderer::kTabBarHeight;
+}
+
+// A bar's background (its artwork, else its colour, else the standard light bar) and its edge
+// towards the content (its shadow artwork, else a hairline): above a bottom bar, below a top one.
+void drawBarBackground(Canvas& c, const Rect& bar, const Ref<Image>& image,
+                       const std::optional<Color>& colour, const Ref<Image>& shadow, bool bottom) {
+  if (image) {
+    c.drawImage(*image, bar);
+  } else {
+    c.setFillColor(colour.value_or(Color::colorWithWhite(0.97)));
+    c.fillRect(bar);
+  }
+  if (shadow) {
+    double h = shadow->size().height;
+    c.drawImage(*shadow, Rect(bar.minX(), bottom ? bar.minY() - h : bar.maxY(), bar.width(), h));
+  } else {
+    c.setFillColor(hairline());
+    c.fillRect(Rect(bar.minX(), bottom ? bar.minY() : bar.maxY() - 0.5, bar.width(), 0.5));
+  }
+}
+
+void drawStandardTabBar(TabBarController& tabs, Canvas& c, Rect bar) {
+  const TabBarStyle& tabBar = tabs.tabBar;
+  drawBarBackground(c, bar, tabBar.backgroundImage, tabBar.barTintColor, tabBar.shadowImage, true);
+  const auto& items = tabs.viewControllers();
+  if (items.empty()) return;
+  double w = bar.width() / double(items.size());
+  Color selectedTint = tabBar.tintColor.value_or(systemTint());
+  Color normalTint = tabBar.unselectedItemTintColor.value_or(Color::colorWithWhite(0.57));
+  for (size_t i = 0; i < items.size(); ++i) {
+    TabBarItem& item = items[i]->tabBarItem();
+    bool selected = int(i) == tabs.selectedIndex();
+    Color tint = selected ? selectedTint : normalTint;
+    Rect cell(bar.minX() + w * double(i), bar.minY(), w, bar.height());
+    Ref<Image> image = selected && item.selectedImage ? item.selectedImage : item.image;
+    double titleH = item.title.empty() ? 0 : 12;
+    if (image) {
+      Size s = image->size();
+      Rect r(cell.midX() - s.width / 2, cell.minY() + (cell.height() - titleH - s.height) / 2,
+             s.width, s.height);
+      drawImage(c, *image, r, tint);
+    }
+    if (titleH > 0) {
+      Rect tr(cell.minX() + 2, image ? cell.maxY() - titleH - 3 : cell.minY(), cell.width() - 4,
+              image ? titleH : cell.height());
+      c.drawText(item.title, tr, Font::systemFontOfSize(10), tint, TextAlignment::Center);
+    }
+    if (item.badgeValue) {
+      Font f = Font::systemFontOfSize(12);
+      double bw = std::max(18.0, f.widthOfText(*item.badgeValue) + 10);
+      Rect badge(cell.midX() + 6, cell.minY() + 2, bw, 18);
+      c.beginPath();
+      c.addRoundedRect(badge, 9);
+      c.setFillColor(Color::colorWithRed(1, 0.23, 0.19));
+      c.fillPath();
+      c.drawText(*item.badgeValue, badge, f, Color::whiteColor(), TextAlignment::Center);
+    }
+  }
+}
+
+void drawTabBar(TabBarController& tabs, Canvas& c, Rect bar) {
+  if (tabBarLook().thickness && tabBarLook().thickness(tabs) && tabBarLook().draw) {
+    tabBarLook().draw(tabs, c, bar);
+  } else {
+    drawStandardTabBar(tabs, c, bar);
+  }
+}
+
+void drawNavigationBar(NavigationController& nav, Canvas& c, Rect bar, double statusBar) {
+  const NavigationBarStyle& style = nav.navigationBar;
+  drawBarBackground(c, bar, style.backgroundImage, style.barTintColor, style.shadowImage, false);
+  auto top = nav.topViewController();
+  if (!top) return;
+  NavigationItem& item = top->navigationItem();
+  Rect row(bar.minX(), bar.minY() + statusBar, bar.width(), bar.height() - statusBar);
+  Color tint = style.tintColor.value_or(systemTint());
+  double left = row.minX() + 8;
+  if (auto back = nav.backButtonTitle()) {
+    c.setStrokeColor(tint);
+    c.setLineWidth(3);
+    c.beginPath();
+    c.moveTo(left + 10, row.midY() - 10);
+    c.lineTo(left + 1, row.midY());
+    c.lineTo(left + 10, row.midY() + 10);
+    c.strokePath();
+    Font f = Font::systemFontOfSize(17);
+    double w = std::min(f.widthOfText(*back), row.width() / 3);
+    c.drawText(*back, Rect(left + 16, row.minY(), w, row.height()), f, tint);
+    left += 16 + w;
+  }
+  if (!nav.backButtonTitle() || item.leftItemsSupplementBackButton) {
+    for (const auto& b : item.leftBarButtonItems) left = drawBarItem(c, *b, left, row, true, tint);
+  }
+  double right = row.maxX() - 8;
+  for (const auto& b : item.rightBarButtonItems) right = drawBarItem(c, *b, right, row, false, tint);
+  // The title is centred on the bar, kept clear of the items on either side.
+  double room = std::max(0.0, std::min(row.midX() - left, right - row.midX()) - 4);
+  if (item.titleView) {
+    Size s = item.titleView->frame().size;
+    drawView(c, *item.titleView, Point{row.midX() - s.width / 2, row.midY() - s.height / 2},
+             Rect(row.midX() - room, row.minY(), 2 * room, row.height()));
+  } else if (!item.title.empty()) {
+    c.drawText(item.title, Rect(row.midX() - room, row.minY(), 2 * room, row.height()),
+               Font::boldSystemFontOfSize(17), style.titleTextColor.value_or(Color::blackColor()),
+               TextAlignment::Center);
+  }
+}
+
+}  // namespace
+
+double ScreenRenderer::statusBarHeight(const Window& window) {
+  return std::max(20.0, window.safeAreaInsets.top);
+}
+
+void ScreenRenderer::drawController(Canvas& c, ViewController& vc, Rect frame, double statusBar) {
+  if (!vc.isViewLoaded()) return;
+  if (auto* tabs = dynamic_cast<TabBarController*>(&vc)) {
+    double bar = tabs->isTabBarVisible() ? tabBarThickness(*tabs) : 0;
+    Rect content(frame.minX(), frame.minY(), frame.width(), frame.height() - bar);
+    if (auto selected = tabs->selectedViewController())
+      drawController(c, *selected, content, statusBar);
+    if (bar > 0) {
+      c.save();
+      drawTabBar(*tabs, c, Rect(frame.minX(), frame.maxY() - bar, frame.width(), bar));
+      c.restore();
+    }
+    return;
+  }
+  if (auto* nav = dynamic_cast<NavigationController*>(&vc)) {
+    auto top = nav->topViewController();
+    if (nav->navigationBarHidden) {
+      if (top) drawController(c, *top, frame, statusBar);
+      return;
+    }
+    double barH = statusBar + kNavigationBarHeight;
+    Rect content(frame.minX(), frame.minY() + barH, frame.width(), frame.height() - barH);
+    if (top) drawController(c, *top, content, 0);
+    c.save();
+    drawNavigationBar(*nav, c, Rect(frame.minX(), frame.minY(), frame.width(), barH), statusBar);
+    c.restore();
+    return;
+  }
+  View& v = *vc.view();
+  if (statusBar > 0 && v.backgroundColor) {
+    // The screen reaches under the status bar with its background.
+    c.setFillColor(*v.backgroundColor);
+    c.fillRect(Rect(frame.minX(), frame.minY(), frame.width(), statusBar));
+  }
+  Rect content(frame.minX(), frame.minY() + statusBar, frame.width(), frame.height() - statusBar);
+  drawView(c, v, content.origin, content);
+}
+
+Ref<Image> ScreenRenderer::snapshot(Window& window) {
+  window.layoutIfNeeded();
+  Screen& screen = Screen::mainScreen();
+  Rect bounds = screen.bounds();
+  Canvas c(bounds.size, screen.scale(), true);
+  c.setFillColor(window.backgroundColor.value_or(Color::whiteColor()));
+  c.fillRect(bounds);
+  double status = statusBarHeight(window);
+  ViewController* vc = window.rootViewController.get();
+  if (vc) drawController(c, *vc, bounds, status);
+  for (ViewController* p = vc ? vc->presentedViewController().get() : nullptr; p;
+       p = p->presentedViewController().get()) {
+    if (auto* alert = dynamic_cast<AlertController*>(p)) {
+      drawAlert(c, *alert, bounds);
+    } else if (p->isViewLoaded()) {
+      p->layoutIfNeeded();
+      drawController(c, *p, bounds, status);
+    }
+  }
+  drawOverlay(c, bounds);
+  Ref<Image> under = c.makeImage();
+  drawStatusBar(c, *under, bounds.width(), status);
+  return c.makeImage();
+}
+
+Ref<Image> ScreenRenderer::snapshotView(View& view) {
+  view.layoutIfNeeded();
+  Canvas c(view.bounds().size, Screen::mainScreen().scale());
+  view.render(c);
+  return c.makeImage();
+}
+
+bool ScreenRenderer::savePNG(Window& window, const std::string& path, std::string* error) {
+  Ref<Image> image = snapshot(window);
+  if (image->writePNG(path)) return true;
+  if (error) *error = "cannot write " + path;
+  return false;
+}
+
+void ScreenRenderer::setTabBarLook(TabBarLook look) { tabBarLook() = std::move(look); }
+
+}  // namespace ui

@@ -1,0 +1,48 @@
+// Draws what the phone's screen shows for a window into a bitmap at the screen's scale: the
+// screens' views in the frames the layout gave them, the bars their containers draw (navigation
+// bar with back button, title and items; tab bar), presented screens, an alert over the dimmed
+// screen, the progress overlay, and the status bar on top. A container places its child's view
+// below the bars it draws, as the phone insets content under its bars. Main thread only.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/Image.h"
+
+namespace ui {
+
+class Canvas;
+class TabBarController;
+class View;
+class ViewController;
+class Window;
+
+class ScreenRenderer {
+ public:
+  static constexpr double kNavigationBarHeight = 44;
+  static constexpr double kTabBarHeight = 49;
+
+  // The whole screen as the person sees it.
+  static Ref<Image> snapshot(Window& window);
+  // Writes the snapshot as PNG; false (and a reason) when the file cannot be written.
+  static bool savePNG(Window& window, const std::string& path, std::string* error = nullptr);
+  // Any view alone, in its own bounds, at the screen's scale (what an extension shows).
+  static Ref<Image> snapshotView(View& view);
+
+  // Draws a screen and what it contains into `frame`; `statusBar` is the height of the status
+  // bar lying over the frame's top (0 when none does).
+  static void drawController(Canvas& canvas, ViewController& vc, Rect frame, double statusBar);
+  // The height the status bar takes on this device.
+  static double statusBarHeight(const Window& window);
+
+  // A tab bar controller that draws its own bar: the thickness of its bar (nothing: not such a
+  // controller, the standard bar is drawn) and its drawing into the bar's rectangle.
+  struct TabBarLook {
+    std::function<std::optional<double>(TabBarController&)> thickness;
+    std::function<void(TabBarController&, Canvas&, Rect)> draw;
+  };
+  static void setTabBarLook(TabBarLook look);
+};
+
+}  // namespace ui

@@ -1,0 +1,313 @@
+// What the screens look like when drawn, checked with pixel probes on screenshots of the launched
+// application (in process, and through the `screenshot` command of the real binaries): the tab
+// bar's background and selected item in two themes, a grouped cell's rounded corner, a pie
+// slice's colour at a known angle, a bar of the per-type chart at the height of its value, an
+// alert over the dimmed screen, every theme drawn, and the extensions' saved views.
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "Classes/Model/User.h"
+#include "platform/foundation/Clock.h"
+#include "platform/uikit/ScrollView.h"
+#include "Classes/Service/UserService.h"
+#include "app/lib/NGTestTabBarController.h"
+#include "app/wiring/ScreenWiring.h"
+#include "platform/charts/BarLineChartView.h"
+#include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
+#include "platform/charts/PieChartView.h"
+#include "platform/graphics/TextDrawing.h"
+#include "platform/uikit/AlertController.h"
+#include "platform/uikit/ScreenRenderer.h"
+#include "platform/uikit/Shell.h"
+#include "platform/uikit/Window.h"
+#include "statistics/CategoryStatisticsController.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/TestPaths.h"
+#include "theme/ApplicationTheme.h"
+
+namespace {
+
+// Straight RGBA of a colour, for comparing with a probed pixel.
+ui::RGBA8 rgba(const ui::Color& c) {
+  double r = 0, g = 0, b = 0, a = 1;
+  c.getRed(&r, &g, &b, &a);
+  auto byte = [](double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return ui::RGBA8{byte(r), byte(g), byte(b), byte(a)};
+}
+
+bool near(ui::RGBA8 p, ui::RGBA8 q, int tolerance = 6) {
+  return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+         std::abs(p.b - q.b) <= tolerance && std::abs(p.a - q.a) <= tolerance;
+}
+
+std::string str(ui::RGBA8 p) {
+  std::ostringstream o;
+  o << "(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a) << ")";
+  return o.str();
+}
+
+double luminance(ui::RGBA8 p) { return (0.299 * p.r + 0.587 * p.g + 0.114 * p.b) / 255.0; }
+
+// Pixels of `image` in the point rectangle that are close to `colour`.
+int countNear(const ui::Image& image, const ui::Rect& r, ui::RGBA8 colour) {
+  int n = 0;
+  double s = image.scale();
+  for (int y = int(r.minY() * s); y < int(r.maxY() * s); ++y)
+    for (int x = int(r.minX() * s); x < int(r.maxX() * s); ++x)
+      if (near(image.pixelAt(x, y), colour, 10)) ++n;
+  return n;
+}
+
+// The commonest opaque colour of an image (its ink).
+ui::RGBA8 inkOf(const ui::Image& image) {
+  std::map<uint32_t, int> counts;
+  for (int y = 0; y < image.pixelHeight(); ++y)
+    for (int x = 0; x < image.pixelWidth(); ++x) {
+      ui::RGBA8 p = image.pixelAt(x, y);
+      if (p.a == 255) ++counts[uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b];
+    }
+  uint32_t best = 0;
+  int most = -1;
+  for (auto [c, n] : counts)
+    if (n > most) best = c, most = n;
+  return ui::RGBA8{uint8_t(best >> 16), uint8_t(best >> 8), uint8_t(best), 255};
+}
+
+// The first view (depth first) that the predicate accepts.
+ui::View* findView(ui::View& root, const std::function<bool(ui::View&)>& accept) {
+  if (!root.isHiddenInHierarchy() && accept(root)) return &root;
+  for (const auto& v : root.subviews())
+    if (auto* found = findView(*v, accept)) return found;
+  return nullptr;
+}
+
+// A view's rectangle in the coordinates of `top` (following frames and scroll offsets).
+ui::Rect rectIn(const ui::View& v, const ui::View& top) {
+  ui::Point p = v.frame().origin;
+  for (const ui::View* s = v.superview(); s; s = s->superview()) {
+    if (auto* scroll = dynamic_cast<const ui::ScrollView*>(s)) {
+      p.x -= scroll->contentOffset.x;
+      p.y -= scroll->contentOffset.y;
+    }
+    if (s == &top) break;
+    p.x += s->frame().x();
+    p.y += s->frame().y();
+  }
+  return ui::Rect(p, v.frame().size);
+}
+
+// Status bar and navigation bar over the content of a tab.
+constexpr double kContentTop = 20 + ui::ScreenRenderer::kNavigationBarHeight;
+
+class ScreenDrawingTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    // The screens as the application connects them (the history's chart and calendar modes).
+    ScreenWiring::install();
+  }
+  void launchWithTheme(const std::string& theme) {
+    Ref<User> user = UserService::sharedInstance().user();
+    user->theme = theme;
+    UserService::sharedInstance().updateUser(user);
+    launch();
+  }
+  std::string run(const std::string& command) {
+    ui::Shell shell(*delegate->window);
+    std::ostringstream out;
+    shell.execute(command, out);
+    ui::Application::sharedApplication().runUntilIdle();
+    return out.str();
+  }
+  Ref<ui::Image> shot() { return ui::ScreenRenderer::snapshot(*delegate->window); }
+  // The view of the screen on show in the selected tab.
+  ui::View& content() { return *delegate->window->topViewController()->view(); }
+  ui::Size screen() { return ui::Screen::mainScreen().bounds().size; }
+};
+
+class TabBarLookTest : public ScreenDrawingTest,
+                       public ::testing::WithParamInterface<std::string> {};
+
+// A theme with bar artwork and one with a bar colour.
+INSTANTIATE_TEST_SUITE_P(Themes, TabBarLookTest, ::testing::Values("White iOS 7", "Dark"));
+
+TEST_P(TabBarLookTest, TabBarShowsTheThemesBackgroundAndTheSelectedItem) {
+  {
+    launchWithTheme(GetParam());
+    Ref<ApplicationTheme> look = ApplicationTheme::currentTheme();
+    Ref<ui::Image> image = shot();
+    ASSERT_EQ(image->pixelWidth(), int(screen().width * 2));
+    ui::Size item = delegate->tabBarController->itemSize();
+    double barTop = screen().height - item.height;
+    // The bar's own colour, or its artwork, at the bottom left corner.
+    ui::RGBA8 expected = look->tabBarBkgndColor
+                             ? rgba(*look->tabBarBkgndColor)
+                             : look->tabBarBkgnd()->pixelAt(0, look->tabBarBkgnd()->pixelHeight() - 1);
+    ui::RGBA8 corner = image->pixelAtPoint(0.5, screen().height - 0.5);
+    EXPECT_TRUE(near(corner, expected)) << str(corner) << " vs " << str(expected);
+    // The first tab is selected: its item shows the selected artwork's ink, the second does not.
+    ui::RGBA8 ink = inkOf(*look->activitiesTabImageSelected());
+    double left = std::floor((screen().width - item.width * 5) / 2);
+    int selected = countNear(*image, ui::Rect(left, barTop, item.width, item.height), ink);
+    int other = countNear(*image, ui::Rect(left + item.width, barTop, item.width, item.height), ink);
+    EXPECT_GT(selected, 40) << str(ink);
+    EXPECT_LT(other, selected / 4) << str(ink);
+  }
+}
+
+TEST_F(ScreenDrawingTest, GroupedCellsHaveRoundedCorners) {
+  // An older theme draws the rounded gradient backgrounds; the More tab lists grouped cells.
+  launchWithTheme("Default");
+  run("tab More");
+  ui::View* background = findView(content(), [](ui::View& v) {
+    return v.kind() == "UICellBackgroundView" && v.frame().height() > 20;
+  });
+  ASSERT_TRUE(background);
+  ui::Rect cell = rectIn(*background, content()).offsetBy(0, kContentTop);
+  Ref<ui::Image> image = shot();
+  // The block is inset by 10 points; its corner is cut round, its top edge is not.
+  ui::RGBA8 outside = image->pixelAtPoint(cell.minX() + 3, cell.minY() + 10);
+  ui::RGBA8 corner = image->pixelAtPoint(cell.minX() + 10.5, cell.minY() + 0.5);
+  ui::RGBA8 edge = image->pixelAtPoint(cell.midX(), cell.minY() + 0.5);
+  ui::RGBA8 inside = image->pixelAtPoint(cell.minX() + 10 + 8, cell.minY() + 8);
+  EXPECT_TRUE(near(corner, outside)) << str(corner) << " vs " << str(outside);
+  EXPECT_FALSE(near(edge, outside)) << str(edge);
+  EXPECT_FALSE(near(inside, outside)) << str(inside);
+}
+
+TEST_F(ScreenDrawingTest, PieSliceHasItsTypesColourAtItsAngle) {
+  launch();
+  // An hour of Work and half an hour of Read today, tracked as a person does in the shell.
+  for (const std::string& command :
+       {"tap Work", "alert Start", "wait 3600", "tap btnStop", "alert Stop", "tap Read",
+        "alert Start", "wait 1800", "tap btnStop", "alert Stop", "tab 2", "tap Chart"})
+    run(command);
+  auto* pie = static_cast<charts::PieChartView*>(
+      findView(content(), [](ui::View& v) { return v.kind() == "PieChartView"; }));
+  ASSERT_TRUE(pie) << run("show");
+  Ref<ui::Image> image = shot();
+  ui::Rect frame = rectIn(*pie, content()).offsetBy(0, kContentTop);
+  ui::Point centre = pie->centerOfPie();
+  double radius = (pie->radius() + pie->holeRadius()) / 2;
+  auto probe = [&](double degrees) {
+    double a = (pie->rotationAngle + degrees) * M_PI / 180;
+    return image->pixelAtPoint(frame.minX() + centre.x + radius * std::cos(a),
+                               frame.minY() + centre.y + radius * std::sin(a));
+  };
+  auto colourOf = [](const std::string& name) {
+    return rgba(ui::Color::fromRGB24(uint32_t(CategoryService::sharedInstance().findByName(name)->color)));
+  };
+  // Clockwise from the rotation angle: Work takes 1/24 of the day (15 degrees), Read the next
+  // 7.5 degrees, the untracked time the rest.
+  EXPECT_TRUE(near(probe(7.5), colourOf("Work"), 12)) << str(probe(7.5));
+  EXPECT_TRUE(near(probe(18.75), colourOf("Read"), 12)) << str(probe(18.75));
+  EXPECT_FALSE(near(probe(180), colourOf("Work"), 40)) << str(probe(180));
+  EXPECT_FALSE(near(probe(180), colourOf("Read"), 40)) << str(probe(180));
+}
+
+TEST_F(ScreenDrawingTest, PerTypeChartBarReachesItsValue) {
+  launch();
+  clearTypes();
+  Ref<LogCategory> work = newType("Work");
+  // Two hours today.
+  Clock::advance(-3 * 3600);
+  Ref<TimeLog> log = start(work);
+  Clock::advance(2 * 3600);
+  LogService::sharedInstance().stop(log, 0);
+  Clock::advance(3600);
+  auto screen = std::make_shared<CategoryStatisticsController>();
+  screen->setCategory(work);
+  delegate->activityNavigationController->pushViewController(screen, false);
+  ui::Application::sharedApplication().runUntilIdle();
+  charts::BarChartView& chart = *screen->barChartView;
+  ASSERT_TRUE(chart.data());
+  const charts::ChartDataSet& set = *chart.data()->dataSets.at(0);
+  Ref<charts::ChartEntry> today;
+  for (const auto& e : set.entries)
+    if (e->y > 0) today = e;
+  ASSERT_TRUE(today);
+  Ref<ui::Image> image = shot();
+  ui::Rect frame = rectIn(chart, content()).offsetBy(0, kContentTop);
+  ui::Rect plot = chart.contentRect();
+  // The bar's top lies at its share of the axis above the bottom of the plot.
+  double share = (today->y - chart.leftAxis.rangeMin) / (chart.leftAxis.rangeMax - chart.leftAxis.rangeMin);
+  double top = frame.minY() + plot.maxY() - share * plot.height();
+  double x = frame.minX() + chart.pixelForValues(today->x, today->y).x;
+  ui::RGBA8 bar = rgba(set.colorAt(0));
+  EXPECT_TRUE(near(image->pixelAtPoint(x, top + 2), bar, 12)) << str(image->pixelAtPoint(x, top + 2));
+  EXPECT_TRUE(near(image->pixelAtPoint(x, frame.minY() + plot.maxY() - 2), bar, 12));
+  EXPECT_FALSE(near(image->pixelAtPoint(x, top - 3), bar, 12)) << str(image->pixelAtPoint(x, top - 3));
+}
+
+TEST_F(ScreenDrawingTest, AlertIsDrawnOverTheDimmedScreen) {
+  launch();
+  Ref<ui::Image> before = shot();
+  auto alert = ui::AlertController::alertControllerWithTitle("Stop Work?", "It has run an hour.",
+                                                             ui::AlertControllerStyle::Alert);
+  alert->addAction(ui::AlertAction::actionWithTitle("Cancel", ui::AlertActionStyle::Cancel, nullptr));
+  alert->addAction(ui::AlertAction::actionWithTitle("Stop", ui::AlertActionStyle::Destructive, nullptr));
+  delegate->window->topViewController()->presentViewController(alert, false);
+  ui::Application::sharedApplication().runUntilIdle();
+  Ref<ui::Image> after = shot();
+  // Away from the card everything is darker by the dimming layer; the card itself is light.
+  for (ui::Point p : {ui::Point{30, 150}, ui::Point{300, 600}, ui::Point{187, 660}}) {
+    ui::RGBA8 was = before->pixelAtPoint(p.x, p.y), now = after->pixelAtPoint(p.x, p.y);
+    EXPECT_NEAR(luminance(now), luminance(was) * 0.6, 0.03) << p.x << "," << p.y;
+  }
+  ui::Size s = screen();
+  EXPECT_GT(luminance(after->pixelAtPoint(s.width / 2 - 100, s.height / 2 - 30)), 0.9);
+}
+
+class EveryThemeTest : public ScreenDrawingTest,
+                       public ::testing::WithParamInterface<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Themes, EveryThemeTest,
+                         ::testing::ValuesIn(ApplicationTheme::availableThemes()));
+
+TEST_P(EveryThemeTest, DrawsItsBars) {
+  {
+    launchWithTheme(GetParam());
+    Ref<ui::Image> image = shot();
+    ASSERT_EQ(image->pixelHeight(), int(screen().height * 2));
+    // The tab bar's items stand out from its background.
+    ui::Size item = delegate->tabBarController->itemSize();
+    ui::RGBA8 background = image->pixelAtPoint(0.5, screen().height - 0.5);
+    double top = screen().height - item.height;
+    int differing = 0;
+    for (double x = 0; x < screen().width; x += 2)
+      for (double y = top + 2; y < screen().height; y += 2)
+        if (!near(image->pixelAtPoint(x, y), background, 30)) ++differing;
+    EXPECT_GT(differing, 100);
+    // The title is written in the navigation bar.
+    ui::RGBA8 bar = image->pixelAtPoint(2, 30);
+    EXPECT_GT(countNear(*image, ui::Rect(100, 20, 175, 44), bar), 0);
+    EXPECT_LT(countNear(*image, ui::Rect(100, 20, 175, 44), bar), 175 * 44 * 4);
+  }
+}
+
+TEST_F(ScreenDrawingTest, TextIsShrunkIntoItsFrame) {
+  // The layout metric gives 20 characters of a 10-point font 100 points; the real font is wider
+  // for this text, so it is drawn smaller and stays inside the frame.
+  std::string text = "WWWWWWWWWWWWWWWWWWWW";
+  ui::Font font = ui::Font::systemFontOfSize(10);
+  ASSERT_GT(ui::realTextWidth(text, font), font.widthOfText(text));
+  ui::Canvas canvas(ui::Size{140, 20}, 2);
+  canvas.drawText(text, ui::Rect(20, 0, font.widthOfText(text), 20), font, ui::Color::blackColor());
+  Ref<ui::Image> image = canvas.makeImage();
+  auto inked = [&](double x0, double x1) {
+    int n = 0;
+    for (double x = x0; x < x1; x += 0.5)
+      for (double y = 0; y < 20; y += 0.5) n += image->pixelAtPoint(x, y).a > 0;
+    return n;
+  };
+  EXPECT_EQ(inked(0, 20), 0);
+  EXPECT_EQ(inked(120, 140), 0);
+  EXPECT_GT(inked(20, 60), 0);
+  EXPECT_GT(inked(80, 120), 0);
+}
+
+}  // namespace
