@@ -4,6 +4,7 @@
 // slice's colour at a known angle, a bar of the per-type chart at the height of its value, an
 // alert over the dimmed screen, every theme drawn, and the extensions' saved views.
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -308,6 +309,38 @@ TEST_F(ScreenDrawingTest, TextIsShrunkIntoItsFrame) {
   EXPECT_EQ(inked(120, 140), 0);
   EXPECT_GT(inked(20, 60), 0);
   EXPECT_GT(inked(80, 120), 0);
+}
+
+// Runs the real `zentrel` on a fresh home with fontconfig telling when it reads its configuration;
+// what the shell printed.
+std::string runWithFontDebug(const std::string& home, const std::string& script) {
+  TempDir dir;
+  std::string scriptPath = dir.path() + "/script.txt";
+  std::ofstream(scriptPath) << script;
+  std::string command = "FC_DEBUG=1024 ZENTREL_HOME='" + home + "' '" + testpaths::binaryDir() +
+                        "/app/zentrel' < '" + scriptPath + "' 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST(FontLoadingTest, FontsLoadWithTheFirstDrawingNeverAtStart) {
+  TempDir home, shots;
+  // Starting, showing screens as text and moving between tabs reads no font configuration.
+  std::string plain = runWithFontDebug(home.path(), "show\ntab 2\ntab 1\nquit\n");
+  EXPECT_NE(plain.find("[Tabs]"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("Loading config file"), std::string::npos);
+  // The first screenshot does.
+  std::string drawn =
+      runWithFontDebug(home.path(), "show\nscreenshot " + shots.path() + "/screen.png\nquit\n");
+  size_t config = drawn.find("Loading config file");
+  EXPECT_NE(config, std::string::npos);
+  EXPECT_GT(config, drawn.find("> screenshot"));
 }
 
 }  // namespace
