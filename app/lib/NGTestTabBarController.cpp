@@ -20,6 +20,7 @@ bool isPad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom
 // delegate's item size, centred along the bar, the selected one selected.
 void drawBar(NGTestTabBarController& tabs, ui::Canvas& canvas, ui::Rect bar) {
   const ui::TabBarStyle& tabBar = tabs.tabBar;
+  bool side = tabs.position == NGTestTabBarController::Position::Left;
   ui::View barView(bar);
   // A theme's bar colour is its look; the artwork serves the themes without one (the library's
   // default image would otherwise hide the colour).
@@ -30,23 +31,25 @@ void drawBar(NGTestTabBarController& tabs, ui::Canvas& canvas, ui::Rect bar) {
     barView.addSubview(background);
   }
   if (tabs.drawGloss) {
-    // The gloss: a soft white sheen over the upper half of the bar.
-    auto gloss = std::make_shared<ui::View>(ui::Rect(0, 0, bar.width(), bar.height() / 2));
+    // The gloss: a soft white sheen over the half of the bar away from the screen's edge.
+    auto gloss = std::make_shared<ui::View>(side ? ui::Rect(0, 0, bar.width() / 2, bar.height())
+                                                 : ui::Rect(0, 0, bar.width(), bar.height() / 2));
     gloss->backgroundColor = ui::Color::colorWithWhite(1, 0.06);
     gloss->userInteractionEnabled = false;
     barView.addSubview(gloss);
   }
   ui::Size size = tabs.itemSize();
   const auto& screens = tabs.viewControllers();
-  double total =
-      size.width * double(screens.size()) + tabs.itemPadding * double(screens.size() - 1);
-  double x = std::floor((bar.width() - total) / 2);
+  // Centred along the bar: across a bottom bar, down a side bar.
+  double step = (side ? size.height : size.width) + tabs.itemPadding;
+  double total = step * double(screens.size()) - tabs.itemPadding;
+  double along = std::floor(((side ? bar.height() : bar.width()) - total) / 2);
   for (size_t i = 0; i < screens.size(); ++i) {
     const ui::TabBarItem& data = screens[i]->tabBarItem();
     auto item = NGTabBarItem::itemWithTitle(data.title, data.image);
     Ref<ui::Image> selectedImage = data.selectedImage;
     item->selectedImageBlock = [selectedImage] { return selectedImage; };
-    item->setFrame(ui::Rect(x, 0, 0, 0));
+    item->setFrame(side ? ui::Rect(0, along, 0, 0) : ui::Rect(along, 0, 0, 0));
     item->setSize(size);
     item->setSelected(int(i) == tabs.selectedIndex());
     if (tabs.drawItemHighlight && item->isSelectedByUser()) {
@@ -54,7 +57,7 @@ void drawBar(NGTestTabBarController& tabs, ui::Canvas& canvas, ui::Rect bar) {
       item->cornerRadius = 4;
     }
     barView.addSubview(item);
-    x += size.width + tabs.itemPadding;
+    along += step;
   }
   barView.layoutIfNeeded();
   canvas.save();
@@ -67,15 +70,18 @@ void drawBar(NGTestTabBarController& tabs, ui::Canvas& canvas, ui::Rect bar) {
 
 NGTestTabBarController::NGTestTabBarController(ItemSizeProvider itemSize)
     : itemSize_(std::move(itemSize)) {
-  // The screen renderer draws this bar (at the bottom only; a side bar is not drawn).
+  // The screen renderer draws this bar: at the bottom, or at the left side.
   ui::ScreenRenderer::setTabBarLook(
       {[](ui::TabBarController& tabs) -> std::optional<double> {
          auto* own = dynamic_cast<NGTestTabBarController*>(&tabs);
          if (!own) return std::nullopt;
-         return own->position == Position::Bottom ? own->itemSize().height : 0;
+         return own->position == Position::Bottom ? own->itemSize().height : own->itemSize().width;
        },
        [](ui::TabBarController& tabs, ui::Canvas& canvas, ui::Rect bar) {
          drawBar(static_cast<NGTestTabBarController&>(tabs), canvas, bar);
+       },
+       [](ui::TabBarController& tabs) {
+         return static_cast<NGTestTabBarController&>(tabs).position == Position::Left;
        }});
   tabBar.backgroundImage = ui::imageNamed("tb_bkgnd.png");
   setupForInterfaceOrientation(ui::Screen::mainScreen().orientation());

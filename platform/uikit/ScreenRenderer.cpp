@@ -409,12 +409,16 @@ void ScreenRenderer::drawController(Canvas& c, ViewController& vc, Rect frame, d
   if (!vc.isViewLoaded()) return;
   if (auto* tabs = dynamic_cast<TabBarController*>(&vc)) {
     double bar = tabs->isTabBarVisible() ? tabBarThickness(*tabs) : 0;
-    Rect content(frame.minX(), frame.minY(), frame.width(), frame.height() - bar);
+    bool left = bar > 0 && tabBarLook().atLeft && tabBarLook().atLeft(*tabs);
+    Rect content = left ? Rect(frame.minX() + bar, frame.minY(), frame.width() - bar, frame.height())
+                        : Rect(frame.minX(), frame.minY(), frame.width(), frame.height() - bar);
     if (auto selected = tabs->selectedViewController())
       drawController(c, *selected, content, statusBar);
     if (bar > 0) {
       c.save();
-      drawTabBar(*tabs, c, Rect(frame.minX(), frame.maxY() - bar, frame.width(), bar));
+      drawTabBar(*tabs, c,
+                 left ? Rect(frame.minX(), frame.minY(), bar, frame.height())
+                      : Rect(frame.minX(), frame.maxY() - bar, frame.width(), bar));
       c.restore();
     }
     return;

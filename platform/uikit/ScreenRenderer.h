@@ -37,10 +37,12 @@ class ScreenRenderer {
   static double statusBarHeight(const Window& window);
 
   // A tab bar controller that draws its own bar: the thickness of its bar (nothing: not such a
-  // controller, the standard bar is drawn) and its drawing into the bar's rectangle.
+  // controller, the standard bar is drawn), whether the bar stands at the left side instead of
+  // the bottom, and its drawing into the bar's rectangle.
   struct TabBarLook {
     std::function<std::optional<double>(TabBarController&)> thickness;
     std::function<void(TabBarController&, Canvas&, Rect)> draw;
+    std::function<bool(TabBarController&)> atLeft;
   };
   static void setTabBarLook(TabBarLook look);
 };

@@ -160,6 +160,26 @@ TEST_P(TabBarLookTest, TabBarShowsTheThemesBackgroundAndTheSelectedItem) {
   }
 }
 
+TEST_F(ScreenDrawingTest, PadInLandscapeDrawsTheTabBarAtTheLeft) {
+  ui::Screen::mainScreen().configure(ui::Size{768, 1024}, 1, ui::UserInterfaceIdiom::Pad);
+  launch();
+  run("rotate");
+  ASSERT_EQ(delegate->tabBarController->position, NGTestTabBarController::Position::Left);
+  Ref<ApplicationTheme> look = ApplicationTheme::currentTheme();
+  Ref<ui::Image> image = shot();
+  ui::Size s = screen();
+  ASSERT_EQ(image->pixelWidth(), 1024);
+  ui::Size item = delegate->tabBarController->itemSize();  // 80 x 60
+  // The selected (first) item's artwork sits in the first slot of the column at the left.
+  double top = std::floor((s.height - item.height * 5) / 2);
+  ui::RGBA8 ink = inkOf(*look->activitiesTabImageSelected());
+  EXPECT_GT(countNear(*image, ui::Rect(0, top, item.width, item.height), ink), 40) << str(ink);
+  // Nothing of the bar remains at the bottom: the content reaches the bottom edge right of it.
+  ui::RGBA8 bottom = image->pixelAtPoint(s.width / 2, s.height - 2);
+  ui::RGBA8 bar = image->pixelAtPoint(2, s.height - 2);
+  EXPECT_FALSE(near(bottom, bar)) << str(bottom) << " " << str(bar);
+}
+
 TEST_F(ScreenDrawingTest, GroupedCellsHaveRoundedCorners) {
   // An older theme draws the rounded gradient backgrounds; the More tab lists grouped cells.
   launchWithTheme("Default");
