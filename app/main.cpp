@@ -15,6 +15,7 @@
 #include "bridge/LiveActivityManager.h"
 #include "bridge/WidgetKitHelper.h"
 #include "platform/foundation/Home.h"
+#include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Log.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Shell.h"
@@ -61,6 +62,8 @@ void installBridge(ZentrelAppDelegate& delegate) {
 }
 
 int runApplication() {
+  // The language chosen in the settings takes effect here, before any text is made.
+  LanguageChoice::applyAtStart();
   ui::Application& app = ui::Application::sharedApplication();
   ScreenWiring::install();
   auto delegate = std::make_shared<ZentrelAppDelegate>();

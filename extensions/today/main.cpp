@@ -2,9 +2,11 @@
 #include <iostream>
 
 #include "extensions/today/lib/DawnpaneShell.h"
+#include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Log.h"
 
 int main() {
+  LanguageChoice::applyAtStart(false);  // extensions follow the system language
   int status = 0;
   {
     DawnpaneShell shell;

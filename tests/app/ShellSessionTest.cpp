@@ -3,10 +3,10 @@
 // screen. In process, on the launched application: the Activities tab driven by what a person
 // reads in the dump, down to the controls inside its rows.
 #include <sys/wait.h>
-#include "tests/support/TestPaths.h"
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "Classes/Model/ActivityState.h"
@@ -14,6 +14,7 @@
 #include "platform/uikit/Shell.h"
 #include "platform/uikit/Window.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/ZentrelTest.h"
 
 namespace {
@@ -23,12 +24,14 @@ struct Session {
   std::string out;
 };
 
-Session runZentrel(const std::string& home, const std::string& args, const std::string& script) {
+// `env` holds further variables for the run, e.g. "ZENTREL_LOCALE=en_US".
+Session runZentrel(const std::string& home, const std::string& args, const std::string& script,
+                   const std::string& env = "") {
   TempDir dir;
   std::string scriptPath = dir.path() + "/script.txt";
   std::ofstream(scriptPath) << script;
-  std::string command = "ZENTREL_HOME='" + home + "' '" + testpaths::binaryDir() + "/app/zentrel' " +
-                        args + " < '" + scriptPath + "' 2>/dev/null";
+  std::string command = env + " ZENTREL_HOME='" + home + "' '" + testpaths::binaryDir() +
+                        "/app/zentrel' " + args + " < '" + scriptPath + "' 2>/dev/null";
   Session run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -38,6 +41,16 @@ Session runZentrel(const std::string& home, const std::string& args, const std::
   int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// The tab bar as the screen after `command` shows it, without the numbers.
+std::string tabsAfter(const std::string& out, const std::string& command) {
+  size_t at = out.find("> " + command + "\n");
+  if (at == std::string::npos) return "";
+  at = out.find("[Tabs]", at);
+  if (at == std::string::npos) return "";
+  std::string line = out.substr(at, out.find('\n', at) - at);
+  return std::regex_replace(line, std::regex(" #[0-9]+"), "");
 }
 
 class ShellSessionTest : public ZentrelTest {};
@@ -75,8 +88,7 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
       << run.out;
   EXPECT_NE(run.out.find("(in the background)"), std::string::npos);
   // Tabs whose items carry only images are reachable by number.
-  EXPECT_NE(run.out.find("[Tabs] *Activities* #19 |  #20 |  #21 |  #22 |  #23"),
-            std::string::npos)
+  EXPECT_NE(run.out.find("[Tabs] *Activities* #19 |  #20 |  #21 |  #22 |  #23"), std::string::npos)
       << run.out;
   // Started from its grid button, paused from its row: the row offers resume and stop.
   EXPECT_NE(run.out.find("> alert Pause\n[Nav] \"Activities\" | [+] #1\n-- --\n"
@@ -87,6 +99,57 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
   EXPECT_EQ(run.out.find("? "), std::string::npos) << run.out;
   // Nothing after "quit" runs.
   EXPECT_EQ(run.out.find("> show", 1), std::string::npos);
+}
+
+TEST_F(ShellSessionTest, TheLanguageChosenInSettingsIsTheApplicationsAtTheNextStart) {
+  const std::string system = "ZENTREL_LOCALE=en_US";
+  Session english = runZentrel(home(), "",
+                               "tab 3\ntab 4\ntab 5\ntap Settings\ntap Advanced\ntap Language\n"
+                               "tap Русский\n"
+                               "alert Close\nquit\n",
+                               system);
+  ASSERT_EQ(english.status, 0) << english.out;
+  EXPECT_EQ(tabsAfter(english.out, "tab 5"), "[Tabs] Activities |  | Goals | Types | *More*");
+  EXPECT_NE(english.out.find("Language | Russian >"), std::string::npos) << english.out;
+
+  // Started again: Russian tabs, screens, dates and alerts; Japanese is chosen in turn.
+  Session russian = runZentrel(home(), "",
+                               "tab 2\ntab 3\ntab 4\ntab 5\ntap Настройки\ntap Дополнительно\n"
+                               "tap Язык\ntap Japanese\nquit\n",
+                               system);
+  ASSERT_EQ(russian.status, 0) << russian.out;
+  EXPECT_EQ(tabsAfter(russian.out, "tab 5"), "[Tabs] Занятия |  | Цели | Типы | *Ещё*");
+  // The History header is a date in Russian, whichever day the run falls on.
+  const size_t history = russian.out.find("> tab 2\n");
+  ASSERT_NE(history, std::string::npos) << russian.out;
+  const std::string header =
+      russian.out.substr(history, russian.out.find("[Previous period]", history) - history);
+  bool russianMonth = false;
+  for (const char* month : {"января", "февраля", "марта", "апреля", "мая", "июня", "июля",
+                            "августа", "сентября", "октября", "ноября", "декабря"})
+    russianMonth = russianMonth || header.find(month) != std::string::npos;
+  EXPECT_TRUE(russianMonth) << header;
+  EXPECT_NE(russian.out.find("Язык | Японский >"), std::string::npos) << russian.out;
+  EXPECT_NE(russian.out.find("[Alert] Внимание\n"
+                             "  Изменения вступят в силу после перезапуска приложения\n"
+                             "  (Закрыть)"),
+            std::string::npos)
+      << russian.out;
+
+  Session japanese =
+      runZentrel(home(), "", "tab 3\ntab 4\ntab 5\ntab 1\ntap Work\nalert 開始\nquit\n", system);
+  ASSERT_EQ(japanese.status, 0) << japanese.out;
+  EXPECT_EQ(tabsAfter(japanese.out, "tab 1"),
+            "[Tabs] *アクティビティ* |  | 目標 | タイプ | その他");
+  EXPECT_NE(japanese.out.find(
+                "[Alert] 警告\n  アクティビティを開始しますか？\n  (キャンセル) (cancel) #"),
+            std::string::npos)
+      << japanese.out;
+  // Its button, in Japanese too, starts the activity.
+  EXPECT_NE(japanese.out.find(
+                "> alert 開始\n[Nav] \"アクティビティ\" | [+] #1\n-- --\n  #2 Work | 00:00"),
+            std::string::npos)
+      << japanese.out;
 }
 
 TEST_F(ShellSessionTest, PrintHomeKeepsReportingWhereTheDataLives) {

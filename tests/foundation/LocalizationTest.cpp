@@ -1,8 +1,17 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/LanguageChoice.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Value.h"
 #include "tests/support/ZentrelTest.h"
 
 namespace fs = std::filesystem;
@@ -84,4 +93,95 @@ TEST_F(LocalizationTest, ProjectTablesAreFoundAndResetReturnsToEnglish) {
   Localization::setLanguage("ru");
   Localization::reset();
   EXPECT_EQ(Localization::language(), "en");
+}
+
+// The environment of the system language, restored when the case ends.
+class SystemLocale {
+ public:
+  explicit SystemLocale(const char* zentrelLocale, const char* lang = nullptr) {
+    for (const char* name : kNames) {
+      const char* was = std::getenv(name);
+      saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+      unsetenv(name);
+    }
+    if (zentrelLocale) setenv("ZENTREL_LOCALE", zentrelLocale, 1);
+    if (lang) setenv("LANG", lang, 1);
+    Locale::resetCurrentLocale();
+  }
+  ~SystemLocale() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name, value->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+    Locale::resetCurrentLocale();
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"ZENTREL_LOCALE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(LocalizationTest, RequestedLanguagesMapToTheShippedTables) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ru", "ru"},
+      {"ru_RU.UTF-8", "ru"},
+      {"ja-JP", "ja"},
+      {"zh-Hans", "zh-hans"},
+      {"zh_CN", "zh-hans"},
+      {"zh", "zh-hans"},
+      {"zh-Hant", "zh-hant"},
+      {"zh_TW", "zh-hant"},
+      {"zh_HK.UTF-8", "zh-hant"},
+      {"es_MX", "es"},
+      {"ar_EG", "ar"},
+      {"en_GB", "en"},
+      {"de_DE", ""},
+      {"", ""},
+  };
+  for (auto [requested, expected] : cases)
+    EXPECT_EQ(LanguageChoice::supportedLanguage(requested), expected) << requested;
+}
+
+TEST_F(LocalizationTest, TheStoredChoiceWinsAtStartAndSystemFollowsTheEnvironment) {
+  UserDefaults& standard = UserDefaults::standardUserDefaults();
+  const struct {
+    const char* zentrelLocale;
+    const char* lang;
+    std::vector<std::string> stored;  // empty: no stored choice
+    bool honour;
+    const char* language;
+    const char* locale;
+  } cases[] = {
+      {"en_US", nullptr, {"ja"}, true, "ja", "ja_US"},
+      {"en_GB", nullptr, {"zh-hant"}, true, "zh-hant", "zh_Hant_GB"},
+      {"ru_RU", nullptr, {}, true, "ru", "ru_RU"},            // System
+      {nullptr, "ru_RU.UTF-8", {}, true, "ru", "ru_RU"},      // System from LANG
+      {"ru_RU", nullptr, {"xx", "es"}, true, "es", "es_RU"},  // first one with tables
+      {"de_DE", nullptr, {}, true, "en", "de_DE"},            // no German texts: own formats
+      {"ru_RU", nullptr, {"en"}, true, "en", "en_RU"},
+      {"en_US", nullptr, {"ja"}, false, "en", "en_US"},  // extensions follow the system
+      {nullptr, "C.UTF-8", {}, true, "en", "en_US"},
+  };
+  for (const auto& c : cases) {
+    SystemLocale system(c.zentrelLocale, c.lang);
+    if (c.stored.empty()) {
+      standard.removeObjectForKey(LanguageChoice::kPreferredLanguagesKey);
+    } else {
+      Value::Array codes;
+      for (const auto& code : c.stored) codes.emplace_back(code);
+      standard.setObject(Value(codes), LanguageChoice::kPreferredLanguagesKey);
+    }
+    LanguageChoice::applyAtStart(c.honour);
+    EXPECT_EQ(Localization::language(), c.language) << c.language;
+    EXPECT_EQ(Locale::currentLocale().localeIdentifier(), c.locale) << c.language;
+  }
+  // Texts and dates follow: Russian month names under the Russian texts.
+  SystemLocale system("ru_RU");
+  standard.removeObjectForKey(LanguageChoice::kPreferredLanguagesKey);
+  LanguageChoice::applyAtStart();
+  EXPECT_EQ(L("tab.category"), "Типы");
+  EXPECT_EQ(DateFormatter("LLLL").stringFromDate(Date(kPinnedNow)), "март");
 }
