@@ -19,6 +19,8 @@ const char* const kTypesQuery =
 const char* const kActivitiesQuery =
     "SELECT guid, start_date, state, comment, category_guid FROM logs WHERE (state = 1 OR state "
     "= 2) AND is_deleted = 0";
+const char* const kActivityByGuid =
+    "SELECT guid, start_date, state, comment, category_guid, is_deleted FROM logs WHERE guid = ?";
 const char* const kIntervalsQuery =
     "SELECT guid, start, finish, start_m, finish_m FROM time_intervals WHERE is_deleted=0 AND "
     "log_guid = ?";
@@ -76,27 +78,72 @@ WidgetDAO::WidgetDAO(const std::string& path) {
 
 WidgetDAO::~WidgetDAO() = default;
 
+void WidgetDAO::noteFailure() { busy_ = Database::isBusyCode(db_->lastFailureCode()); }
+
+void WidgetDAO::read(const std::function<void()>& block) {
+  lastReadFailed_ = false;
+  const uint64_t before = db_->failureCount();
+  // One shared transaction: the rows read together belong to one state of the file.
+  if (db_->beginDeferredTransaction()) {
+    block();
+    if (db_->inTransaction() && !db_->commit() && db_->inTransaction()) db_->rollback();
+  }
+  if (db_->failureCount() != before) {
+    lastReadFailed_ = true;
+    noteFailure();
+    ZLOG_ERROR("Reading the database failed: {}", busy_ ? "it is busy" : db_->lastErrorMessage());
+  }
+}
+
 std::vector<Ref<WidgetType>> WidgetDAO::findTypes() {
   std::vector<Ref<WidgetType>> types;
   if (!db_) return types;
-  ResultSet rs = db_->executeQuery(kTypesQuery);
-  while (rs.next()) types.push_back(WidgetType::typeFromResultSet(rs));
+  read([&] {
+    ResultSet rs = db_->executeQuery(kTypesQuery);
+    while (rs.next()) types.push_back(WidgetType::typeFromResultSet(rs));
+  });
+  if (lastReadFailed_) types.clear();
   return types;
+}
+
+void WidgetDAO::loadIntervals(const Ref<WidgetActivity>& activity) {
+  ResultSet rs = db_->executeQuery(kIntervalsQuery, {activity->guid});
+  while (rs.next()) activity->intervals.push_back(WidgetInterval::intervalFromResultSet(rs));
+}
+
+std::vector<Ref<WidgetActivity>> WidgetDAO::openActivities(bool* failed) {
+  const uint64_t before = db_->failureCount();
+  std::vector<Ref<WidgetActivity>> activities;
+  {
+    ResultSet rs = db_->executeQuery(kActivitiesQuery);
+    while (rs.next()) activities.push_back(WidgetActivity::activityFromResultSet(rs));
+  }
+  for (const auto& activity : activities) loadIntervals(activity);
+  std::sort(activities.begin(), activities.end(), precedes);
+  *failed = db_->failureCount() != before;
+  return activities;
 }
 
 std::vector<Ref<WidgetActivity>> WidgetDAO::findActivities() {
   std::vector<Ref<WidgetActivity>> activities;
   if (!db_) return activities;
-  {
-    ResultSet rs = db_->executeQuery(kActivitiesQuery);
-    while (rs.next()) activities.push_back(WidgetActivity::activityFromResultSet(rs));
-  }
-  for (const auto& activity : activities) {
-    ResultSet rs = db_->executeQuery(kIntervalsQuery, {activity->guid});
-    while (rs.next()) activity->intervals.push_back(WidgetInterval::intervalFromResultSet(rs));
-  }
-  std::sort(activities.begin(), activities.end(), precedes);
+  bool failed = false;
+  read([&] { activities = openActivities(&failed); });
+  if (lastReadFailed_) activities.clear();
   return activities;
+}
+
+Ref<WidgetActivity> WidgetDAO::storedActivity(const std::string& guid, bool* failed) {
+  const uint64_t before = db_->failureCount();
+  Ref<WidgetActivity> activity;
+  {
+    ResultSet rs = db_->executeQuery(kActivityByGuid, {guid});
+    if (rs.next() && rs.int64For("is_deleted") == 0)
+      activity = WidgetActivity::activityFromResultSet(rs);
+  }
+  if (activity) loadIntervals(activity);
+  *failed = db_->failureCount() != before;
+  return *failed ? nullptr : activity;
 }
 
 bool WidgetDAO::insertInterval(const Ref<WidgetInterval>& interval,
@@ -108,18 +155,28 @@ bool WidgetDAO::insertInterval(const Ref<WidgetInterval>& interval,
        zeroSeconds(interval->to), activity.guid, activity.categoryGuid, activity.updatedOn});
 }
 
-bool WidgetDAO::finish(bool ok) {
+bool WidgetDAO::inTransaction(const std::function<bool(bool& wrote)>& block) {
+  if (!db_) return false;
+  busy_ = false;
+  if (!db_->beginExclusiveTransaction()) {
+    noteFailure();
+    ZLOG_ERROR("The database could not be locked for writing: {}",
+               busy_ ? "another process holds it" : db_->lastErrorMessage());
+    return false;
+  }
+  const uint64_t before = db_->failureCount();
+  bool wrote = false;
+  const bool ok = block(wrote) && db_->failureCount() == before;
   if (ok && db_->commit()) {
-    activityUpdated();
+    if (wrote) activityUpdated();
     return true;
   }
+  if (db_->failureCount() != before) noteFailure();
   db_->rollback();
   return false;
 }
 
-bool WidgetDAO::save(const Ref<WidgetActivity>& activity) {
-  if (!db_ || !activity) return false;
-  if (!db_->beginExclusiveTransaction()) return false;
+bool WidgetDAO::insertActivity(const Ref<WidgetActivity>& activity) {
   activity->guid = generateGUID();
   bool ok = db_->executeUpdate(kInsertActivity,
                                {activity->guid, activity->start,
@@ -129,12 +186,10 @@ bool WidgetDAO::save(const Ref<WidgetActivity>& activity) {
     if (!ok) break;
     ok = interval && insertInterval(interval, *activity);
   }
-  return finish(ok);
+  return ok;
 }
 
-bool WidgetDAO::update(const Ref<WidgetActivity>& activity) {
-  if (!db_ || !activity || !activity->guid) return false;
-  if (!db_->beginExclusiveTransaction()) return false;
+bool WidgetDAO::updateActivity(const Ref<WidgetActivity>& activity) {
   bool ok =
       db_->executeUpdate(kUpdateActivity, {activity->start, activity->state, activity->categoryGuid,
                                            activity->updatedOn, activity->guid}) &&
@@ -144,16 +199,28 @@ bool WidgetDAO::update(const Ref<WidgetActivity>& activity) {
     if (interval && interval->guid && !interval->guid->empty()) continue;
     ok = interval && insertInterval(interval, *activity);
   }
-  return finish(ok);
+  return ok;
+}
+
+bool WidgetDAO::removeActivity(const Ref<WidgetActivity>& activity) {
+  const int64_t now = Clock::now().seconds();
+  return db_->executeUpdate(kRemoveIntervals, {now, activity->guid}) &&
+         db_->executeUpdate(kRemoveActivity, {now, activity->guid});
+}
+
+bool WidgetDAO::save(const Ref<WidgetActivity>& activity) {
+  if (!db_ || !activity) return false;
+  return inTransaction([&](bool& wrote) { return wrote = insertActivity(activity); });
+}
+
+bool WidgetDAO::update(const Ref<WidgetActivity>& activity) {
+  if (!db_ || !activity || !activity->guid) return false;
+  return inTransaction([&](bool& wrote) { return wrote = updateActivity(activity); });
 }
 
 bool WidgetDAO::removeLogSilently(const Ref<WidgetActivity>& activity) {
   if (!db_ || !activity || !activity->guid) return false;
-  if (!db_->beginExclusiveTransaction()) return false;
-  const int64_t now = Clock::now().seconds();
-  const bool ok = db_->executeUpdate(kRemoveIntervals, {now, activity->guid}) &&
-                  db_->executeUpdate(kRemoveActivity, {now, activity->guid});
-  return finish(ok);
+  return inTransaction([&](bool& wrote) { return wrote = removeActivity(activity); });
 }
 
 void WidgetDAO::activityUpdated() {

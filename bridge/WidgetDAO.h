@@ -6,8 +6,12 @@
 // One instance per WidgetManager, with its own connection, opened once at creation when the file
 // exists (a file made later stays unseen). No schema check, no migration, no cache. The
 // connection waits for a busy file (the application or another extension writing) and write
-// transactions take the write lock up front. Caller's thread; no locks of its own.
+// transactions take the write lock up front. A change that depends on what is stored reads it
+// inside the transaction that writes it (inTransaction() with the statement-level operations).
+// A read that failed is reported (lastReadFailed(), busy()), never taken for "nothing".
+// Caller's thread; no locks of its own.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +35,12 @@ class WidgetDAO {
   // Null when the file did not exist at creation (every read is then empty, every write fails).
   Database* db() const { return db_.get(); }
 
+  // Whether the last read failed (its answer was empty for that reason, not for lack of rows).
+  bool lastReadFailed() const { return lastReadFailed_; }
+  // Whether the last failure, read or write, was another process holding the file past the busy
+  // timeout.
+  bool busy() const { return busy_; }
+
   // Live, unarchived types and groups by order_num, without children.
   std::vector<Ref<WidgetType>> findTypes();
   // Running and paused activities with their live intervals: running first (latest start
@@ -47,6 +57,20 @@ class WidgetDAO {
   // Soft-deletes the activity and all its intervals.
   bool removeLogSilently(const Ref<WidgetActivity>& activity);
 
+  // Runs `block` as one exclusive transaction; commits when it answers true and raises the flag
+  // when it set `wrote`. False when the write lock could not be had (busy()), a statement failed
+  // or the block answered false (everything rolled back).
+  bool inTransaction(const std::function<bool(bool& wrote)>& block);
+  // --- Inside inTransaction ---
+  // The activity as stored now with its live intervals, whatever its state; empty when it is not
+  // stored or is deleted (*failed when the read itself failed).
+  Ref<WidgetActivity> storedActivity(const std::string& guid, bool* failed);
+  // Running and paused activities as findActivities() lists them (*failed as above).
+  std::vector<Ref<WidgetActivity>> openActivities(bool* failed);
+  bool insertActivity(const Ref<WidgetActivity>& activity);
+  bool updateActivity(const Ref<WidgetActivity>& activity);
+  bool removeActivity(const Ref<WidgetActivity>& activity);
+
   // Sets the app-group flag "widgetUpdatedActivity" and writes the suite at once.
   void activityUpdated();
 
@@ -56,7 +80,12 @@ class WidgetDAO {
 
  private:
   bool insertInterval(const Ref<WidgetInterval>& interval, const WidgetActivity& activity);
-  bool finish(bool ok);
+  void loadIntervals(const Ref<WidgetActivity>& activity);
+  // Runs `block` in a shared transaction; records whether anything in it failed.
+  void read(const std::function<void()>& block);
+  void noteFailure();
 
   std::unique_ptr<Database> db_;
+  bool lastReadFailed_ = false;
+  bool busy_ = false;
 };

@@ -123,6 +123,57 @@ Ref<WidgetType> WidgetManager::findByName(const std::string& name) {
 }
 
 bool WidgetManager::startActivity(const std::string& typeGuid) {
+  return startActivity(typeGuid, 0, nullptr);
+}
+
+bool WidgetManager::closeStored(const Ref<WidgetActivity>& stored, int32_t newState, Date now,
+                                bool* removed) {
+  const int64_t stamp = now.seconds();
+  *removed = false;
+  if (stored->state == 1 && stored->start) {
+    auto interval = std::make_shared<WidgetInterval>();
+    interval->from = stored->start;
+    interval->to = now;
+    interval->updatedOn = stamp;
+    const int32_t minimum = minDuration();
+    if (minimum != 0 && interval->duration() < static_cast<uint64_t>(minimum)) {
+      if (stored->intervals.empty()) {
+        // Nothing would be left of the activity: it goes altogether.
+        *removed = true;
+        return dao_->removeActivity(stored);
+      }
+    } else {
+      stored->intervals.push_back(interval);
+    }
+  }
+  stored->state = newState;
+  stored->start.reset();
+  stored->updatedOn = stamp;
+  return dao_->updateActivity(stored);
+}
+
+bool WidgetManager::closeOthers(int action, const std::optional<std::string>& except, Date now,
+                                std::vector<std::pair<Ref<WidgetActivity>, bool>>* changed) {
+  if (action == 0) return true;
+  bool failed = false;
+  const auto open = dao_->openActivities(&failed);
+  if (failed) return false;
+  const bool pause = action == 2;
+  for (const auto& activity : open) {
+    if (activity->state != 1 || (except && activity->guid == except)) continue;
+    bool removed = false;
+    if (!closeStored(activity, pause ? 2 : 0, now, &removed)) {
+      ZLOG_WARN("Action on start: {} not stored for {}", pause ? "pause" : "stop",
+                activity->description());
+      return false;
+    }
+    changed->emplace_back(activity, pause);
+  }
+  return true;
+}
+
+bool WidgetManager::startActivity(const std::string& typeGuid, int action,
+                                  const OthersChanged& changed) {
   auto type = findById(typeGuid);
   if (!type) {
     ZLOG_WARN("Start refused: no activity type {}", typeGuid);
@@ -134,70 +185,106 @@ bool WidgetManager::startActivity(const std::string& typeGuid) {
   activity->categoryGuid = type->guid;
   activity->state = 1;
   activity->updatedOn = now.seconds();
-  const bool ok = dao_->save(activity);
+  // Which activities run is read in the transaction that starts the new one, so two starts at
+  // once never leave both running when a start stops or pauses the others.
+  std::vector<std::pair<Ref<WidgetActivity>, bool>> others;
+  const bool ok = dao_->inTransaction([&](bool& wrote) {
+    wrote = true;
+    return closeOthers(action, std::nullopt, now, &others) && dao_->insertActivity(activity);
+  });
   sendUpdateToApp();
+  if (ok && changed)
+    for (const auto& [other, paused] : others) changed(other, paused);
   return ok;
 }
 
-bool WidgetManager::closeRunningStretch(const Ref<WidgetActivity>& copy, int32_t newState) {
-  const Date now = Clock::now();
-  const int64_t stamp = now.seconds();
-  if (copy->state == 1 && copy->start) {
-    auto interval = std::make_shared<WidgetInterval>();
-    interval->from = copy->start;
-    interval->to = now;
-    interval->updatedOn = stamp;
-    const int32_t minimum = minDuration();
-    if (minimum != 0 && interval->duration() < static_cast<uint64_t>(minimum)) {
-      if (copy->intervals.empty()) {
-        // Nothing would be left of the activity: it goes altogether.
-        const bool ok = dao_->removeLogSilently(copy);
-        sendUpdateToApp();
-        return ok;
-      }
-    } else {
-      auto intervals = copy->intervals;
-      intervals.push_back(interval);
-      copy->intervals = std::move(intervals);
-    }
-  }
-  copy->state = newState;
-  copy->start.reset();
-  copy->updatedOn = stamp;
-  const bool ok = dao_->update(copy);
-  sendUpdateToApp();
-  return ok;
-}
-
+// Each change reads the activity inside the transaction that writes it and decides from what is
+// stored: a stop or pause of an activity that another process already stopped or paused writes
+// nothing (and answers what is now true), so no running stretch is ever recorded twice.
 bool WidgetManager::stopActivity(const Ref<WidgetActivity>& activity) {
-  if (!activity) return false;
-  return closeRunningStretch(activity->clone(), 0);
+  if (!activity || !activity->guid) return false;
+  const Date now = Clock::now();
+  const bool ok = dao_->inTransaction([&](bool& wrote) {
+    bool failed = false;
+    auto stored = dao_->storedActivity(*activity->guid, &failed);
+    if (!stored) {
+      ZLOG_INFO("Stop refused: {} is no longer stored", *activity->guid);
+      return false;
+    }
+    if (stored->state == 0) {
+      ZLOG_INFO("Stop: {} was stopped already", *activity->guid);
+      return true;
+    }
+    bool removed = false;
+    wrote = true;
+    return closeStored(stored, 0, now, &removed);
+  });
+  sendUpdateToApp();
+  return ok;
 }
 
 bool WidgetManager::pauseActivity(const Ref<WidgetActivity>& activity) {
-  if (!activity) return false;
+  if (!activity || !activity->guid) return false;
   if (!pauseEnabled()) {
     ZLOG_INFO("Pause refused: pauses are disabled");
     return false;
   }
-  return closeRunningStretch(activity->clone(), 2);
+  const Date now = Clock::now();
+  const bool ok = dao_->inTransaction([&](bool& wrote) {
+    bool failed = false;
+    auto stored = dao_->storedActivity(*activity->guid, &failed);
+    if (!stored || stored->state == 0) {
+      ZLOG_INFO("Pause refused: {} is no longer open", *activity->guid);
+      return false;
+    }
+    if (stored->state == 2) {
+      ZLOG_INFO("Pause: {} was paused already", *activity->guid);
+      return true;
+    }
+    bool removed = false;
+    wrote = true;
+    return closeStored(stored, 2, now, &removed);
+  });
+  sendUpdateToApp();
+  return ok;
 }
 
 bool WidgetManager::resumeActivity(const Ref<WidgetActivity>& activity) {
-  if (!activity) return false;
+  return resumeActivity(activity, 0, nullptr);
+}
+
+bool WidgetManager::resumeActivity(const Ref<WidgetActivity>& activity, int action,
+                                   const OthersChanged& changed) {
+  if (!activity || !activity->guid) return false;
   if (activity->state != 2) {
     ZLOG_INFO("Resume refused: not paused: {}", activity->description());
     return false;
   }
-  auto copy = activity->clone();
   const Date now = Clock::now();
-  copy->state = 1;
-  copy->start = now;
-  copy->updatedOn = now.seconds();
-  const bool ok = dao_->update(copy);
+  std::vector<std::pair<Ref<WidgetActivity>, bool>> others;
+  const bool ok = dao_->inTransaction([&](bool& wrote) {
+    bool failed = false;
+    auto stored = dao_->storedActivity(*activity->guid, &failed);
+    if (!stored || stored->state != 2) {
+      // Running again, stopped or removed meanwhile: a resume would count time twice or bring
+      // back what was closed.
+      ZLOG_INFO("Resume refused: {} is no longer paused", *activity->guid);
+      return false;
+    }
+    if (!closeOthers(action, activity->guid, now, &others)) return false;
+    stored->state = 1;
+    stored->start = now;
+    stored->updatedOn = now.seconds();
+    wrote = true;
+    return dao_->updateActivity(stored);
+  });
   sendUpdateToApp();
+  if (ok && changed)
+    for (const auto& [other, paused] : others) changed(other, paused);
   return ok;
 }
+
+bool WidgetManager::dataBusy() const { return dao_->busy(); }
 
 int32_t WidgetManager::minDurationForIndex(int64_t index) {
   switch (index) {

@@ -13,6 +13,9 @@
 // Caller's thread; one manager is used from one thread at a time.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,17 +59,35 @@ class WidgetManager {
   Ref<WidgetType> findByName(const std::string& name);
 
   // --- Changing (true when stored) ---
+  // Each change reads the activity inside the exclusive transaction that writes it and decides
+  // from what is stored, not from the caller's copy (which may be stale).
+  //
+  // Told, after the commit, of each running activity a start or resume paused (true) or stopped.
+  using OthersChanged = std::function<void(const Ref<WidgetActivity>& activity, bool paused)>;
   // A new running activity of a live type or group; refused for an unknown GUID. Running
-  // activities are not touched (the callers apply actionOnNewActivity() first).
+  // activities are not touched.
   bool startActivity(const std::string& typeGuid);
-  // Both work on a copy (the caller reloads to see the result). A running activity's stretch
-  // becomes an interval unless shorter than minDuration(): then it is dropped, or, when the
-  // activity has no other interval, the whole activity is removed. Pausing is refused while the
-  // application has pauses disabled.
+  // The same, and in the same transaction `action` (0 nothing, 1 stop, 2 pause; see
+  // actionOnNewActivity()) applied to the activities running as stored then.
+  bool startActivity(const std::string& typeGuid, int action, const OthersChanged& changed);
+  // A running activity's stretch becomes an interval unless shorter than minDuration(): then it
+  // is dropped, or, when the activity has no other interval, the whole activity is removed. The
+  // caller reloads to see the result. A stop of an activity stopped meanwhile writes nothing and
+  // succeeds; a pause of one paused meanwhile too; a pause of a stopped one, and either of a
+  // removed one, is refused. Pausing is refused while the application has pauses disabled.
   bool stopActivity(const Ref<WidgetActivity>& activity);
   bool pauseActivity(const Ref<WidgetActivity>& activity);
-  // Runs a paused activity again from now; anything else is refused.
+  // Runs a paused activity again from now; anything else (as handed over or as stored) is
+  // refused. The second form applies `action` to the other running activities in the same
+  // transaction.
   bool resumeActivity(const Ref<WidgetActivity>& activity);
+  bool resumeActivity(const Ref<WidgetActivity>& activity, int action,
+                      const OthersChanged& changed);
+  // Whether the last failure was another process holding the data past the busy timeout (a read
+  // that failed for that reason answered empty).
+  bool dataBusy() const;
+  // Whether the last read failed (its empty answer means nothing about the data).
+  bool lastReadFailed() const { return dao_->lastReadFailed(); }
 
   // --- App-group settings ---
   // Seconds of the "activityMinDuration" index: 1, 2, 3 give 10, 60, 300; anything else 0.
@@ -114,7 +135,11 @@ class WidgetManager {
   void sendUpdateToApp();
 
  private:
-  bool closeRunningStretch(const Ref<WidgetActivity>& copy, int32_t newState);
+  // Inside a transaction: closes the stored activity's running stretch into `newState`.
+  bool closeStored(const Ref<WidgetActivity>& stored, int32_t newState, Date now, bool* removed);
+  // Inside a transaction: applies `action` to the running activities but `except`.
+  bool closeOthers(int action, const std::optional<std::string>& except, Date now,
+                   std::vector<std::pair<Ref<WidgetActivity>, bool>>* changed);
 
   std::unique_ptr<WidgetDAO> dao_;
 };

@@ -202,6 +202,7 @@ Ref<TimeLog> TimeLog::clone() const {
   for (const auto& interval : timeIntervals)
     l->timeIntervals.push_back(interval ? interval->clone() : nullptr);
   l->plan = plan ? plan->clone() : nullptr;
+  l->storedIntervalGuids = storedIntervalGuids;
   return l;
 }
 

@@ -31,7 +31,9 @@ class TimeLog : public SyncObject {
   bool isEqual(const TimeLog& other) const;
 
   // A new log with a fresh duration cache: guid, comment, categoryGuid, state, startDate, a copy
-  // of every interval in order and a copy of the plan. Other sync fields are not copied.
+  // of every interval in order and a copy of the plan. Other sync fields are not copied; the
+  // storage bookkeeping storedIntervalGuids is, so that saving the copy removes only what the
+  // copy dropped.
   Ref<TimeLog> clone() const;
 
   const std::optional<std::string>& categoryGuid() const { return categoryGuid_; }
@@ -63,6 +65,10 @@ class TimeLog : public SyncObject {
   std::optional<Date> startDate;  // present only while running
   int32_t state = ActivityState::kStopped;
   Ref<Plan> plan;  // may be empty for a log built from the sync wire; reads as type 0
+  // The GUIDs of the live intervals stored when this object was read or last written; absent for
+  // an object that did not come from storage (its interval list is then the whole truth). A save
+  // removes only those of them the object no longer lists, never one stored meanwhile.
+  std::optional<std::vector<std::string>> storedIntervalGuids;
 
  private:
   std::optional<std::string> categoryGuid_;

@@ -41,8 +41,11 @@ Error validationError(const char* reason, long code) {
   return errorWithDomain(CategoryService::kErrorDomain, code, L("Save error"), L(reason));
 }
 
-Error storageError(const Ref<DAO>& dao) {
+Error storageError(const Ref<DAO>& dao, const Error& cause = Error{}) {
   if (dao && dao->openError()) return *dao->openError();
+  if (cause.domain == DAO::kErrorDomain && cause.code == DAO::kErrorBusy)
+    return errorWithDomain(DAO::kErrorDomain, DAO::kErrorBusy, L("Save error"),
+                           L("Another program is changing the data; try again in a moment"));
   return errorWithDomain(DAO::kErrorDomain, DAO::kErrorStatement, L("Save error"),
                          L("The change could not be stored"));
 }
@@ -153,17 +156,19 @@ std::shared_ptr<const CategoryService::Tree> CategoryService::tree() {
   }
   if (!dao) return std::make_shared<Tree>();
   const int order = UserService::sharedInstance().user()->categoryOrder;
-  std::shared_ptr<const Tree> built = buildTree(dao, order);
+  Error failure;
+  std::shared_ptr<const Tree> built = buildTree(dao, order, &failure);
   std::lock_guard lock(mutex_);
   if (tree_) return tree_;  // another thread won the race
-  if (generation == generation_) tree_ = built;
+  // A failed read is not "no types": it is not kept, so the next call reads again.
+  if (generation == generation_ && failure.domain.empty()) tree_ = built;
   return built;
 }
 
 std::shared_ptr<const CategoryService::Tree> CategoryService::buildTree(const Ref<DAO>& dao,
-                                                                        int order) {
+                                                                        int order, Error* error) {
   auto tree = std::make_shared<Tree>();
-  std::vector<Ref<LogCategory>> rows = dao->categories();
+  std::vector<Ref<LogCategory>> rows = dao->categories(false, error);
   for (const auto& row : rows)
     if (row && row->hasGuid()) tree->byGuid[*row->guid] = row;
 
@@ -314,9 +319,11 @@ Ref<LogCategory> CategoryService::anyCategoryByGUID(const std::string& guid) {
       generation = generation_;
     }
     if (!d) return nullptr;
-    all = d->allCategories();
+    Error failure;
+    all = d->categories(true, &failure);
     std::lock_guard lock(mutex_);
-    if (generation == generation_) allCategoriesIncludingDeleted_ = all;
+    // A failed read is not "no types": it is not kept.
+    if (generation == generation_ && failure.domain.empty()) allCategoriesIncludingDeleted_ = all;
   }
   for (const auto& c : all)
     if (c && c->guid == guid) return c;
@@ -431,26 +438,38 @@ bool CategoryService::saveOrUpdate(const Ref<LogCategory>& category, Error* erro
     return setError(error, validationError("Activity type name cannot be empty", kErrorEmptyName));
   if (!hasText(category->imageGuid))
     return setError(error, validationError("Select icon", kErrorNoIcon));
+  const int32_t syncStatusBefore = category->syncStatus;
   category->syncStatus = 1;
 
   Ref<DAO> d = dao();
   bool stored = false;
+  Error cause;
   if (category->hasGuid()) {
     if (asGroup(category) && hasRecursiveReferences(category))
       return setError(
           error, validationError("Group contains recursive reference", kErrorRecursiveReference));
     stored = d && d->updateCategory(category);
   } else {
-    const uint64_t maxOrder = d ? d->maxOrder() : 0;
-    category->order = maxOrder + 1;
-    category->guid = generateGUID();
-    stored = d && d->saveCategory(category);
+    // A failed save leaves the object as it was: no GUID (it is still new) and its old order.
+    const uint64_t orderBefore = category->order;
+    const uint64_t maxOrder = d ? d->maxOrder(&cause) : 0;
+    if (d && cause.domain.empty()) {
+      category->order = maxOrder + 1;
+      category->guid = generateGUID();
+      stored = d->saveCategory(category);
+    }
+    if (!stored) {
+      category->guid.reset();
+      category->order = orderBefore;
+    }
   }
+
+  if (!stored) category->syncStatus = syncStatusBefore;
 
   // Also after a failed write: the caller may have edited cached nodes in place.
   cleanCache();
   LogService::sharedInstance().cleanCache();
-  if (!stored) return setError(error, storageError(d));
+  if (!stored) return setError(error, storageError(d, cause));
   announce(category->guid);
   return true;
 }

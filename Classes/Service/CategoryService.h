@@ -107,7 +107,7 @@ class CategoryService {
   void reset();
   static void installHooks();
   std::shared_ptr<const Tree> tree();
-  std::shared_ptr<const Tree> buildTree(const Ref<DAO>& dao, int order);
+  std::shared_ptr<const Tree> buildTree(const Ref<DAO>& dao, int order, Error* error);
   std::vector<Ref<LogCategory>> sortLevel(const std::vector<Ref<LogCategory>>& items, int order,
                                           const Ref<DAO>& dao,
                                           std::unordered_set<const LogCategory*>& visited);

@@ -65,6 +65,14 @@ std::string asciiUpper(std::string s) {
   return s;
 }
 
+// The object is now in step with storage: it was read so, or just written so.
+void markStored(TimeLog& log) {
+  std::vector<std::string> guids;
+  for (const auto& i : log.timeIntervals)
+    if (i && i->hasGuid() && !i->deleted) guids.push_back(*i->guid);
+  log.storedIntervalGuids = std::move(guids);
+}
+
 void bindTypeCondition(std::string& sql, SqlArgs& args, const std::vector<std::string>& types) {
   if (types.empty()) return;
   if (types.size() == 1) {
@@ -116,12 +124,20 @@ std::vector<Ref<TimeLog>> DAO::timeLogsForResultSet(ResultSet& rs) {
       current->timeIntervals.push_back(interval);
     }
   }
+  for (const auto& log : logs) markStored(*log);
   return logs;
 }
 
-std::vector<Ref<TimeLog>> DAO::currentActivities() {
+std::vector<Ref<TimeLog>> DAO::currentActivities(Error* error) {
   std::vector<Ref<TimeLog>> logs;
-  read([&](Database& db) {
+  bool rollback = false;
+  if (!read([&](Database& db) { logs = currentActivities(db, rollback); }, error)) return {};
+  return logs;
+}
+
+std::vector<Ref<TimeLog>> DAO::currentActivities(Database& db, bool&) {
+  std::vector<Ref<TimeLog>> logs;
+  {
     std::map<std::string, Ref<TimeLog>> byGuid;
     std::vector<std::string> guids;
     {
@@ -152,7 +168,7 @@ std::vector<Ref<TimeLog>> DAO::currentActivities() {
         }
       }
     }
-    if (guids.empty()) return;
+    if (guids.empty()) return logs;
     SqlArgs args(guids.begin(), guids.end());
     ResultSet rs = db.executeQuery(
         "SELECT ti.guid, ti.start, ti.finish, ti.start_m, ti.finish_m, ti.log_guid FROM "
@@ -168,19 +184,20 @@ std::vector<Ref<TimeLog>> DAO::currentActivities() {
       interval->logGuid = rs.stringAt(5);
       it->second->timeIntervals.push_back(interval);
     }
-  });
+  }
+  for (const auto& log : logs) markStored(*log);
   return logs;
 }
 
-Ref<TimeLog> DAO::timeLogByGUID(const std::string& guid) {
+Ref<TimeLog> DAO::timeLogByGUID(const std::string& guid, Error* error) {
   Ref<TimeLog> found;
-  read([&](Database& db) {
+  const bool ok = read([&](Database& db) {
     ResultSet rs = db.executeQuery(
         std::string(kLogRowSet) + "WHERE l.guid = ? ORDER BY ti.start DESC", {guid});
     auto logs = timeLogsForResultSet(rs);
     if (logs.size() == 1) found = logs.front();
-  });
-  return found;
+  }, error);
+  return ok ? found : nullptr;
 }
 
 Ref<TimeLog> DAO::timeLogByGUIDIncludingDeleted(const std::string& guid) {
@@ -193,7 +210,8 @@ Ref<TimeLog> DAO::timeLogByGUIDIncludingDeleted(const std::string& guid) {
 }
 
 Ref<TimeLog> DAO::timeLogByGUIDIncludingDeleted(const std::string& guid, Database& db, bool&) {
-  ResultSet rs = db.executeQuery(std::string(kLogRowSet) + "WHERE l.guid = ?", {guid});
+  ResultSet rs =
+      db.executeQuery(std::string(kLogRowSet) + "WHERE l.guid = ? ORDER BY ti.start DESC", {guid});
   auto logs = timeLogsForResultSet(rs);
   return logs.empty() ? nullptr : logs.front();
 }
@@ -292,6 +310,7 @@ bool DAO::saveLog(const Ref<TimeLog>& log, Database& db, bool& rollback) {
       return false;
     }
   }
+  markStored(*log);
   return true;
 }
 
@@ -315,107 +334,157 @@ std::map<std::string, Ref<TimeInterval>> DAO::intervalsForLogGuid(const std::str
 
 bool DAO::updateLog(const Ref<TimeLog>& log) {
   if (!log || !log->hasGuid()) return false;
-  return write("Updating log", [&](Database& db, bool&) {
-    log->setDuration(-1);
-    const std::string& guid = *log->guid;
-    ZLOG_INFO("Start updating log {{guid: {}, category: {}}}", guid,
-              log->categoryGuid().value_or(""));
-    const int64_t at = now();
-    auto stored = intervalsForLogGuid(guid, db);
-    const char* insertSql =
-        "INSERT INTO time_intervals (guid, start, finish, start_m, finish_m, log_guid, "
-        "sync_status, is_deleted, modified_by, updated_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    const char* updateSql =
-        "UPDATE time_intervals SET start = ?, finish = ?, start_m = ?, finish_m = ?, "
-        "sync_status = ?, is_deleted = ?, modified_by = ?, updated_on = ? WHERE guid = ?";
-    for (const auto& interval : log->timeIntervals) {
-      if (!interval) continue;
-      StoredTimes t = storedTimes(*interval);
-      if (!interval->hasGuid()) {
-        interval->guid = generateGUID();
-        interval->logGuid = guid;
+  return write("Updating log",
+               [&](Database& db, bool& rollback) { return updateLog(log, db, rollback); });
+}
+
+bool DAO::updateLog(const Ref<TimeLog>& log, Database& db, bool&) {
+  if (!log || !log->hasGuid()) return false;
+  log->setDuration(-1);
+  const std::string& guid = *log->guid;
+  ZLOG_INFO("Start updating log {{guid: {}, category: {}}}", guid,
+            log->categoryGuid().value_or(""));
+  // Only a live row is rewritten: a copy of an activity deleted meanwhile (here or by another
+  // process) must not bring it back.
+  const auto storedDeleted =
+      db.int64ForQuery("SELECT is_deleted FROM logs WHERE guid = ?", {guid});
+  if (!storedDeleted) {
+    ZLOG_WARN("Log {} is not stored; not updated", guid);
+    return false;
+  }
+  if (*storedDeleted != 0 && !log->deleted) {
+    ZLOG_WARN("Log {} is stored as deleted; the copy is not written back", guid);
+    return false;
+  }
+  const int64_t at = now();
+  auto stored = intervalsForLogGuid(guid, db);
+  const char* insertSql =
+      "INSERT INTO time_intervals (guid, start, finish, start_m, finish_m, log_guid, "
+      "sync_status, is_deleted, modified_by, updated_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+  const char* updateSql =
+      "UPDATE time_intervals SET start = ?, finish = ?, start_m = ?, finish_m = ?, "
+      "sync_status = ?, is_deleted = ?, modified_by = ?, updated_on = ? WHERE guid = ?";
+  for (const auto& interval : log->timeIntervals) {
+    if (!interval) continue;
+    StoredTimes t = storedTimes(*interval);
+    if (!interval->hasGuid()) {
+      interval->guid = generateGUID();
+      interval->logGuid = guid;
+      ZLOG_INFO("Saving interval {{guid: {}, log: {}}}", *interval->guid, guid);
+      if (!db.executeUpdate(insertSql, {interval->guid, t.start, t.finish, t.startM, t.finishM,
+                                        guid, 1, interval->deleted, log->modifiedBy, at}))
+        return false;
+      continue;
+    }
+    interval->logGuid = guid;
+    auto it = stored.find(*interval->guid);
+    if (it == stored.end()) {
+      // A GUID stored as a deleted row of this activity is brought back rather than inserted
+      // again (the insert would collide with the old row and lose the interval). A GUID that
+      // belongs to another activity is refused: moving it would take the interval away there.
+      auto owner = db.stringForQuery("SELECT log_guid FROM time_intervals WHERE guid = ?",
+                                     {interval->guid});
+      if (owner && *owner != guid) {
+        ZLOG_ERROR("Interval {} belongs to activity {}; not moved to {}", *interval->guid, *owner,
+                   guid);
+        return false;
+      }
+      const bool readLive = log->storedIntervalGuids &&
+                            std::find(log->storedIntervalGuids->begin(),
+                                      log->storedIntervalGuids->end(),
+                                      *interval->guid) != log->storedIntervalGuids->end();
+      if (owner && readLive) {
+        // It was live when the copy was read and was removed since: it stays removed.
+        ZLOG_INFO("Interval {{guid: {}, log: {}}} was removed since the copy was read; kept removed",
+                  *interval->guid, guid);
+        interval->deleted = true;
+        continue;
+      }
+      if (owner) {
+        ZLOG_INFO("Updating interval {{guid: {}, log: {}}}", *interval->guid, guid);
+        if (!db.executeUpdate(
+                "UPDATE time_intervals SET start = ?, finish = ?, start_m = ?, finish_m = ?, "
+                "sync_status = ?, is_deleted = ?, modified_by = ?, updated_on = ? WHERE guid = ?",
+                {t.start, t.finish, t.startM, t.finishM, 1, 0, log->modifiedBy, at,
+                 interval->guid}))
+          return false;
+      } else {
         ZLOG_INFO("Saving interval {{guid: {}, log: {}}}", *interval->guid, guid);
         if (!db.executeUpdate(insertSql, {interval->guid, t.start, t.finish, t.startM, t.finishM,
                                           guid, 1, interval->deleted, log->modifiedBy, at}))
           return false;
-        continue;
       }
-      interval->logGuid = guid;
-      auto it = stored.find(*interval->guid);
-      if (it == stored.end()) {
-        // A GUID stored as a deleted row is brought back rather than inserted again (the
-        // insert would collide with the old row and lose the interval).
-        bool exists =
-            db.int64ForQuery("SELECT COUNT(*) FROM time_intervals WHERE guid = ?", {interval->guid})
-                .value_or(0) > 0;
-        if (exists) {
-          ZLOG_INFO("Updating interval {{guid: {}, log: {}}}", *interval->guid, guid);
-          if (!db.executeUpdate(
-                  "UPDATE time_intervals SET start = ?, finish = ?, start_m = ?, finish_m = ?, "
-                  "log_guid = ?, sync_status = ?, is_deleted = ?, modified_by = ?, updated_on = ? "
-                  "WHERE guid = ?",
-                  {t.start, t.finish, t.startM, t.finishM, guid, 1, 0, log->modifiedBy, at,
-                   interval->guid}))
-            return false;
-        } else {
-          ZLOG_INFO("Saving interval {{guid: {}, log: {}}}", *interval->guid, guid);
-          if (!db.executeUpdate(insertSql, {interval->guid, t.start, t.finish, t.startM, t.finishM,
-                                            guid, 1, interval->deleted, log->modifiedBy, at}))
-            return false;
-        }
-        continue;
-      }
-      Ref<TimeInterval> old = it->second;
-      stored.erase(it);
-      if (interval->merge(*old)) continue;
-      ZLOG_INFO("Updating interval {{guid: {}, log: {}}}", *interval->guid, guid);
-      if (!db.executeUpdate(updateSql, {t.start, t.finish, t.startM, t.finishM, 1, 0,
-                                        log->modifiedBy, at, interval->guid}))
-        return false;
+      continue;
     }
-    for (const auto& [gone, unused] : stored) {
-      ZLOG_INFO("Removing interval {{guid: {}, log: {}}}", gone, guid);
-      if (!db.executeUpdate(
-              "UPDATE time_intervals SET is_deleted = ?, sync_status = ?, modified_by = ?, "
-              "updated_on = ? WHERE guid = ?",
-              {true, 1, log->modifiedBy, at, gone}))
-        return false;
+    Ref<TimeInterval> old = it->second;
+    stored.erase(it);
+    if (interval->merge(*old)) continue;
+    ZLOG_INFO("Updating interval {{guid: {}, log: {}}}", *interval->guid, guid);
+    if (!db.executeUpdate(updateSql, {t.start, t.finish, t.startM, t.finishM, 1, 0,
+                                      log->modifiedBy, at, interval->guid}))
+      return false;
+  }
+  // What is stored and not listed: removed only when the object was read with it, so that an
+  // interval another process stored after this object was read stays.
+  for (const auto& [gone, unused] : stored) {
+    if (log->storedIntervalGuids &&
+        std::find(log->storedIntervalGuids->begin(), log->storedIntervalGuids->end(), gone) ==
+            log->storedIntervalGuids->end()) {
+      ZLOG_INFO("Keeping interval {{guid: {}, log: {}}} stored since the copy was read", gone,
+                guid);
+      continue;
     }
-    ZLOG_INFO("Updating log {{guid: {}, category: {}, state: {}}}", guid,
-              log->categoryGuid().value_or(""), log->state);
-    const Plan plan = log->plan ? *log->plan : Plan();
-    return db.executeUpdate(
-               "UPDATE logs SET start_date = ?, state = ?, comment = ?, planned_duration = ?, "
-               "plan_type = ?, planned_finish = ?, plan_alert_time = ?, "
-               "plan_alert_repeat_interval = ?, plan_alert_repeat_times = ?, category_guid = ?, "
-               "sync_status = ?, is_deleted = ?, modified_by = ?, updated_on = ? WHERE guid = ?",
-               {log->startDate, log->state, log->comment, plan.plannedDuration, plan.planType(),
-                plan.plannedFinish, plan.alertTime, plan.alertRepeatInterval, plan.alertRepeatTimes,
-                log->categoryGuid(), 1, log->deleted, log->modifiedBy, at, guid}) &&
-           db.executeUpdate(
-               "UPDATE time_intervals SET category_guid = ?, modified_by = ? WHERE log_guid = ?",
-               {log->categoryGuid(), log->modifiedBy, guid}) &&
-           db.executeUpdate(
-               "UPDATE time_intervals SET comment = ?, modified_by = ? WHERE log_guid = ?",
-               {log->comment, log->modifiedBy, guid});
-  });
+    ZLOG_INFO("Removing interval {{guid: {}, log: {}}}", gone, guid);
+    if (!db.executeUpdate(
+            "UPDATE time_intervals SET is_deleted = ?, sync_status = ?, modified_by = ?, "
+            "updated_on = ? WHERE guid = ?",
+            {true, 1, log->modifiedBy, at, gone}))
+      return false;
+  }
+  ZLOG_INFO("Updating log {{guid: {}, category: {}, state: {}}}", guid,
+            log->categoryGuid().value_or(""), log->state);
+  const Plan plan = log->plan ? *log->plan : Plan();
+  const bool ok =
+      db.executeUpdate(
+          "UPDATE logs SET start_date = ?, state = ?, comment = ?, planned_duration = ?, "
+          "plan_type = ?, planned_finish = ?, plan_alert_time = ?, "
+          "plan_alert_repeat_interval = ?, plan_alert_repeat_times = ?, category_guid = ?, "
+          "sync_status = ?, is_deleted = ?, modified_by = ?, updated_on = ? WHERE guid = ?",
+          {log->startDate, log->state, log->comment, plan.plannedDuration, plan.planType(),
+           plan.plannedFinish, plan.alertTime, plan.alertRepeatInterval, plan.alertRepeatTimes,
+           log->categoryGuid(), 1, log->deleted, log->modifiedBy, at, guid}) &&
+      db.executeUpdate(
+          "UPDATE time_intervals SET category_guid = ?, modified_by = ? WHERE log_guid = ?",
+          {log->categoryGuid(), log->modifiedBy, guid}) &&
+      db.executeUpdate("UPDATE time_intervals SET comment = ?, modified_by = ? WHERE log_guid = ?",
+                       {log->comment, log->modifiedBy, guid});
+  if (!ok) return false;
+  // In step with storage for what it lists; an interval kept above stays unknown to it, so a
+  // later save of this object leaves that one alone too.
+  markStored(*log);
+  return true;
 }
 
 bool DAO::removeLogSilently(const Ref<TimeLog>& log) {
   if (!log || !log->hasGuid()) return false;
-  return write("Removing log", [&](Database& db, bool&) {
-    ZLOG_INFO("Removing log {{guid: {}, category: {}}}", *log->guid,
-              log->categoryGuid().value_or(""));
-    const int64_t at = now();
-    return db.executeUpdate(
-               "UPDATE time_intervals SET is_deleted = 1, sync_status = ?, modified_by = ?, "
-               "updated_on = ? WHERE log_guid = ?",
-               {1, log->modifiedBy, at, log->guid}) &&
-           db.executeUpdate(
-               "UPDATE logs SET is_deleted = 1, sync_status = ?, modified_by = ?, updated_on = ? "
-               "WHERE guid = ?",
-               {1, log->modifiedBy, at, log->guid});
+  return write("Removing log", [&](Database& db, bool& rollback) {
+    return removeLogSilently(log, db, rollback);
   });
+}
+
+bool DAO::removeLogSilently(const Ref<TimeLog>& log, Database& db, bool&) {
+  if (!log || !log->hasGuid()) return false;
+  ZLOG_INFO("Removing log {{guid: {}, category: {}}}", *log->guid,
+            log->categoryGuid().value_or(""));
+  const int64_t at = now();
+  return db.executeUpdate(
+             "UPDATE time_intervals SET is_deleted = 1, sync_status = ?, modified_by = ?, "
+             "updated_on = ? WHERE log_guid = ?",
+             {1, log->modifiedBy, at, log->guid}) &&
+         db.executeUpdate(
+             "UPDATE logs SET is_deleted = 1, sync_status = ?, modified_by = ?, updated_on = ? "
+             "WHERE guid = ?",
+             {1, log->modifiedBy, at, log->guid});
 }
 
 // --- Intervals ---
@@ -439,7 +508,18 @@ std::vector<Ref<TimeInterval>> DAO::intervalList(Database& db, const std::string
 std::vector<Ref<TimeInterval>> DAO::dateIntervalsForDateRange(
     const Ref<DateRange>& range, const std::vector<std::string>& categories) {
   std::vector<Ref<TimeInterval>> list;
-  read([&](Database& db) {
+  read([&](Database& db) { list = intervalsForRange(db, range, categories); });
+  return list;
+}
+
+std::vector<Ref<TimeInterval>> DAO::dateIntervalsForDateRange(const Ref<DateRange>& range,
+                                                              Database& db) {
+  return intervalsForRange(db, range, {});
+}
+
+std::vector<Ref<TimeInterval>> DAO::intervalsForRange(Database& db, const Ref<DateRange>& range,
+                                                      const std::vector<std::string>& categories) {
+  {
     std::string sql = std::string(kIntervalColumns) + "WHERE ti.is_deleted = 0";
     SqlArgs args;
     if (range) {
@@ -453,9 +533,8 @@ std::vector<Ref<TimeInterval>> DAO::dateIntervalsForDateRange(
     // With a range, the unary plus keeps the planner from walking the whole start index just to
     // get the order: it uses the range indexes and sorts the (few) matching rows instead.
     sql += range ? " ORDER BY +ti.start DESC" : " ORDER BY ti.start DESC";
-    list = intervalList(db, sql, args);
-  });
-  return list;
+    return intervalList(db, sql, args);
+  }
 }
 
 std::vector<Ref<TimeInterval>> DAO::dateIntervalsForDateRange(const Ref<DateRange>& range) {
@@ -497,44 +576,76 @@ std::vector<Ref<TimeInterval>> DAO::lastIntervalsForTypes(
 
 bool DAO::saveOrUpdateInterval(const Ref<TimeInterval>& interval) {
   if (!interval) return false;
-  return write("Saving interval", [&](Database& db, bool&) {
-    StoredTimes t = storedTimes(*interval);
-    const int64_t at = now();
-    if (interval->hasGuid()) {
-      ZLOG_INFO("Updating interval {{guid: {}, log: {}}}", *interval->guid,
-                interval->logGuid.value_or(""));
-      return db.executeUpdate(
-          "UPDATE time_intervals SET start = ?, finish = ?, start_m = ?, finish_m = ?, "
-          "sync_status = ?, is_deleted = ?, modified_by = ?, updated_on = ? WHERE guid = ?",
-          {t.start, t.finish, t.startM, t.finishM, 1, 0, interval->modifiedBy, at, interval->guid});
-    }
-    std::string guid = generateGUID();
-    ZLOG_INFO("Saving interval {{guid: {}, log: {}}}", guid, interval->logGuid.value_or(""));
-    // The row takes its activity's type and comment at once, so type filters find it.
-    bool ok = db.executeUpdate(
-        "INSERT INTO time_intervals (guid, start, finish, start_m, finish_m, log_guid, "
-        "sync_status, is_deleted, modified_by, updated_on, category_guid, comment) VALUES (?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, COALESCE((SELECT category_guid FROM logs WHERE guid = ?), ''), "
-        "(SELECT comment FROM logs WHERE guid = ?))",
-        {guid, t.start, t.finish, t.startM, t.finishM, interval->logGuid, 1, 0,
-         interval->modifiedBy, at, interval->logGuid, interval->logGuid});
-    if (ok) interval->guid = guid;
-    return ok;
+  return write("Saving interval", [&](Database& db, bool& rollback) {
+    return saveOrUpdateInterval(interval, db, rollback);
   });
+}
+
+bool DAO::saveOrUpdateInterval(const Ref<TimeInterval>& interval, Database& db, bool&) {
+  if (!interval) return false;
+  StoredTimes t = storedTimes(*interval);
+  const int64_t at = now();
+  // An activity deleted meanwhile takes no interval, new or changed.
+  if (interval->logGuid && !interval->logGuid->empty() &&
+      db.int64ForQuery("SELECT COUNT(*) FROM logs WHERE guid = ? AND is_deleted = 0",
+                       {interval->logGuid})
+              .value_or(0) == 0) {
+    ZLOG_WARN("Interval of activity {} not saved: the activity is not stored or deleted",
+              *interval->logGuid);
+    return false;
+  }
+  if (interval->hasGuid()) {
+    ZLOG_INFO("Updating interval {{guid: {}, log: {}}}", *interval->guid,
+              interval->logGuid.value_or(""));
+    // A removed interval stays removed: an edit of a stale copy changes nothing.
+    return db.executeUpdate(
+               "UPDATE time_intervals SET start = ?, finish = ?, start_m = ?, finish_m = ?, "
+               "sync_status = ?, is_deleted = ?, modified_by = ?, updated_on = ? WHERE guid = ? "
+               "AND is_deleted = 0",
+               {t.start, t.finish, t.startM, t.finishM, 1, 0, interval->modifiedBy, at,
+                interval->guid}) &&
+           db.changes() > 0;
+  }
+  std::string guid = generateGUID();
+  ZLOG_INFO("Saving interval {{guid: {}, log: {}}}", guid, interval->logGuid.value_or(""));
+  // The row takes its activity's type and comment at once, so type filters find it.
+  bool ok = db.executeUpdate(
+      "INSERT INTO time_intervals (guid, start, finish, start_m, finish_m, log_guid, "
+      "sync_status, is_deleted, modified_by, updated_on, category_guid, comment) VALUES (?, ?, "
+      "?, ?, ?, ?, ?, ?, ?, ?, COALESCE((SELECT category_guid FROM logs WHERE guid = ?), ''), "
+      "(SELECT comment FROM logs WHERE guid = ?))",
+      {guid, t.start, t.finish, t.startM, t.finishM, interval->logGuid, 1, 0,
+       interval->modifiedBy, at, interval->logGuid, interval->logGuid});
+  if (ok) interval->guid = guid;
+  return ok;
+}
+
+Ref<TimeInterval> DAO::storedInterval(const std::string& guid, Database& db) {
+  // The true times in both pairs of columns, so the precision setting does not matter.
+  auto found = intervalList(db,
+                            "SELECT guid, start, finish, start, finish, log_guid, category_guid, "
+                            "comment FROM time_intervals WHERE guid = ? AND is_deleted = 0",
+                            {guid});
+  return found.empty() ? nullptr : found.front();
 }
 
 bool DAO::removeTimeInterval(const Ref<TimeInterval>& interval) {
   if (!interval || !interval->hasGuid()) return false;
-  return write("Removing interval", [&](Database& db, bool&) {
-    ZLOG_INFO("Removing interval {{guid: {}, log: {}}}", *interval->guid,
-              interval->logGuid.value_or(""));
-    // A GUID that names no stored interval removed nothing, and says so.
-    return db.executeUpdate(
-               "UPDATE time_intervals SET is_deleted = 1, sync_status = 1, modified_by = ?, "
-               "updated_on = ? WHERE guid = ?",
-               {interval->modifiedBy, now(), interval->guid}) &&
-           db.changes() > 0;
+  return write("Removing interval", [&](Database& db, bool& rollback) {
+    return removeTimeInterval(interval, db, rollback);
   });
+}
+
+bool DAO::removeTimeInterval(const Ref<TimeInterval>& interval, Database& db, bool&) {
+  if (!interval || !interval->hasGuid()) return false;
+  ZLOG_INFO("Removing interval {{guid: {}, log: {}}}", *interval->guid,
+            interval->logGuid.value_or(""));
+  // A GUID that names no stored interval removed nothing, and says so.
+  return db.executeUpdate(
+             "UPDATE time_intervals SET is_deleted = 1, sync_status = 1, modified_by = ?, "
+             "updated_on = ? WHERE guid = ?",
+             {interval->modifiedBy, now(), interval->guid}) &&
+         db.changes() > 0;
 }
 
 // --- Counts and totals ---

@@ -1,6 +1,7 @@
 // Opening of the database file: creation of version 1, the default activity types and the
 // migration chain to version 24. All of it runs in one exclusive transaction, so a failed step
 // leaves the file exactly as it was (same version, same rows) and the next start tries again.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -308,16 +309,40 @@ void DAO::open() {
     return;
   }
   bool migrated = false;
+  bool committed = false;
   std::string reason;
-  bool committed = dbQueue_->inTransaction(
-      [&](Database& db, bool& rollback) {
-        migrated = runOpening(db, rollback);
-        if (!migrated) {
-          reason = db.lastErrorMessage();
-          rollback = true;
-        }
-      },
-      &error);
+  // Another process (an extension, a restore in progress) may hold the write lock for longer than
+  // one busy timeout: opening waits for it, says so, and gives up only after kOpenWaitAttempts.
+  // The first attempt waits briefly, so that the wait is announced at once.
+  const int busyTimeout = dbQueue_->busyTimeoutMs();
+  auto setBusyTimeout = [&](int ms) {
+    dbQueue_->inDatabase([ms](Database& db) { db.setBusyTimeoutMs(ms); });
+  };
+  setBusyTimeout(std::min(busyTimeout, kOpenFirstWaitMs));
+  for (int attempt = 1;; ++attempt) {
+    reason.clear();
+    error = Error{};
+    migrated = false;
+    committed = dbQueue_->inTransaction(
+        [&](Database& db, bool& rollback) {
+          migrated = runOpening(db, rollback);
+          if (!migrated) {
+            reason = db.lastErrorMessage();
+            rollback = true;
+          }
+        },
+        &error);
+    if ((committed && migrated) || !Database::isBusyCode(static_cast<int>(error.code)) ||
+        attempt >= kOpenWaitAttempts)
+      break;
+    if (attempt == 1) {
+      ZLOG_WARN("The data is busy: another program is changing it. Waiting for it to finish");
+      setBusyTimeout(busyTimeout);
+    } else {
+      ZLOG_WARN("The data is still busy after {} s; waiting", (attempt - 1) * busyTimeout / 1000);
+    }
+  }
+  setBusyTimeout(busyTimeout);
   if (!committed || !migrated) {
     if (reason.empty()) reason = error.failureReason;
     openError_ = Error{kErrorDomain, kErrorMigration, "Could not open the database", reason};

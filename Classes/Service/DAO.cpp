@@ -22,34 +22,60 @@ DAO::DAO(const std::string& path) : path_(path) { open(); }
 
 DAO::~DAO() = default;
 
-bool DAO::write(const char* what, const std::function<bool(Database& db, bool& rollback)>& block) {
+namespace {
+// The DAO's error for a failure the database reported with `cause`.
+Error daoError(const Error& cause, const char* description) {
+  if (Database::isBusyCode(static_cast<int>(cause.code)))
+    return Error{DAO::kErrorDomain, DAO::kErrorBusy, "The data is busy",
+                 "Another program is changing the data; try again in a moment"};
+  return Error{DAO::kErrorDomain, DAO::kErrorStatement, description, cause.failureReason};
+}
+}  // namespace
+
+bool DAO::write(const char* what, const std::function<bool(Database& db, bool& rollback)>& block,
+                Error* error) {
   if (!isReady()) {
     ZLOG_ERROR("{} refused: the database is not open", what);
-    return false;
+    if (openError_) return setError(error, *openError_);
+    return setError(error, Error{kErrorDomain, kErrorNotOpened, "Could not open the database", ""});
   }
   bool ok = false;
   std::string reason;
-  Error error;
+  int code = 0;
+  Error cause;
   bool committed = dbQueue_->inTransaction(
       [&](Database& db, bool& rollback) {
+        const uint64_t failuresBefore = db.failureCount();
         ok = block(db, rollback);
         if (!ok) {
-          reason = db.lastErrorMessage();
+          if (db.failureCount() != failuresBefore) {
+            reason = db.lastErrorMessage();
+            code = db.lastFailureCode();
+          }
           rollback = true;
         }
       },
-      &error);
+      &cause);
   if (!ok || !committed) {
-    ZLOG_ERROR("{} failed and was rolled back: {}", what,
-               reason.empty() ? error.failureReason : reason);
-    return false;
+    // The block's own failing statement says most; else whatever ended the transaction.
+    const bool blockFailed = !ok && code != 0;
+    const std::string why = blockFailed ? reason : cause.failureReason;
+    ZLOG_ERROR("{} failed and was rolled back: {}", what, why);
+    return setError(error, daoError(Error{kErrorDomain, blockFailed ? code : cause.code, "", why},
+                                    "The change could not be stored"));
   }
   return true;
 }
 
-void DAO::read(const std::function<void(Database& db)>& block) {
-  if (!isReady()) return;
-  dbQueue_->inTransaction([&](Database& db, bool&) { block(db); });
+bool DAO::read(const std::function<void(Database& db)>& block, Error* error) {
+  if (!isReady()) {
+    if (openError_) return setError(error, *openError_);
+    return setError(error, Error{kErrorDomain, kErrorNotOpened, "Could not open the database", ""});
+  }
+  Error cause;
+  if (dbQueue_->inReadTransaction(block, &cause)) return true;
+  ZLOG_ERROR("Reading the database failed: {}", cause.failureReason);
+  return setError(error, daoError(cause, "The data could not be read"));
 }
 
 // --- Activity types and groups ---
@@ -57,9 +83,9 @@ void DAO::read(const std::function<void(Database& db)>& block) {
 std::vector<Ref<LogCategory>> DAO::categories() { return categories(false); }
 std::vector<Ref<LogCategory>> DAO::allCategories() { return categories(true); }
 
-std::vector<Ref<LogCategory>> DAO::categories(bool includeDeleted) {
+std::vector<Ref<LogCategory>> DAO::categories(bool includeDeleted, Error* error) {
   std::vector<Ref<LogCategory>> result;
-  read([&](Database& db) {
+  const bool ok = read([&](Database& db) {
     ResultSet rs = db.executeQuery(
         includeDeleted
             ? "SELECT guid, name, color, image_guid, order_num, sync_status, parent_guid, "
@@ -79,7 +105,8 @@ std::vector<Ref<LogCategory>> DAO::categories(bool includeDeleted) {
       c->archived = rs.boolAt(8);
       result.push_back(c);
     }
-  });
+  }, error);
+  if (!ok) result.clear();
   return result;
 }
 
@@ -116,6 +143,15 @@ bool DAO::updateCategory(const Ref<LogCategory>& category) {
     ZLOG_INFO("Updating category {{guid: {}, name: {}, revision: {}}}", category->guid.value_or(""),
               category->name.value_or(""), category->revision);
   return write("Updating category", [&](Database& db, bool& rollback) {
+    // A copy of a type that is not stored, or was deleted meanwhile, writes nothing: the update
+    // would report success for no row, or bring the deleted type back.
+    if (!category || !category->hasGuid()) return false;
+    const auto deleted =
+        db.int64ForQuery("SELECT is_deleted FROM categories WHERE guid = ?", {category->guid});
+    if (!deleted || (*deleted != 0 && !category->deleted)) {
+      ZLOG_WARN("Category {} is not stored or deleted; not updated", *category->guid);
+      return false;
+    }
     return updateCategory(category, db, rollback);
   });
 }
@@ -243,11 +279,11 @@ bool DAO::removeCategoriesSilently(const std::vector<Ref<LogCategory>>& categori
   return ok;
 }
 
-uint64_t DAO::maxOrder() {
+uint64_t DAO::maxOrder(Error* error) {
   int64_t value = 0;
   read([&](Database& db) {
     value = db.int64ForQuery("SELECT MAX(order_num) FROM CATEGORIES").value_or(0);
-  });
+  }, error);
   return value < 0 ? 0 : static_cast<uint64_t>(value);
 }
 

@@ -10,8 +10,14 @@
 // block is refused (it fails) instead of deadlocking.
 //
 // Every write returns whether it was stored; a failing statement is logged and its transaction
-// rolled back. When the file could not be opened or migrated, openError() says why, writes fail
-// and reads return nothing.
+// rolled back. Reads run in a shared (deferred) transaction; the reads whose answer is cached or
+// decided on take an `Error*` and report a failure (kErrorBusy when another process held the file
+// past the busy timeout) instead of answering "nothing". When the file could not be opened or
+// migrated, openError() says why, writes fail and reads return nothing.
+//
+// A change that depends on what is stored (a state change, an edit of an activity that another
+// process may have changed) reads it inside the exclusive transaction that writes it: write()
+// with the operations that take `Database& db, bool& rollback`.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -53,6 +59,10 @@ class DAO {
   static constexpr long kErrorMigration = 2;  // opening or a migration step failed
   static constexpr long kErrorStatement = 3;  // a statement of an operation failed
   static constexpr long kErrorNotFound = 4;   // the row to change is not stored (or deleted)
+  static constexpr long kErrorBusy = 5;       // another process held the file past the timeout
+  // Busy timeouts the opening waits through while another process holds the file (about a minute).
+  static constexpr int kOpenWaitAttempts = 13;
+  static constexpr int kOpenFirstWaitMs = 300;  // the first attempt, before the wait is announced
 
   // The decoded filesystem path of "database.sqlite" in the app-group container.
   static std::string defaultPath();
@@ -84,10 +94,16 @@ class DAO {
   static Ref<LogCategory> categoryWithName(const std::string& name, uint64_t color,
                                            const std::string& image);
 
+  // Runs `block` as one exclusive transaction: what it reads cannot change before it writes.
+  // False (and *error: kErrorBusy, kErrorNotOpened/kErrorMigration, else kErrorStatement) when
+  // not ready, refused, busy, failed (the block answered false) or rolled back.
+  bool write(const char* what, const std::function<bool(Database& db, bool& rollback)>& block,
+             Error* error = nullptr);
+
   // --- Activity types and groups ---
   std::vector<Ref<LogCategory>> categories();     // not deleted, by order_num
   std::vector<Ref<LogCategory>> allCategories();  // deleted included (their flag not read)
-  std::vector<Ref<LogCategory>> categories(bool includeDeleted);
+  std::vector<Ref<LogCategory>> categories(bool includeDeleted, Error* error = nullptr);
   bool saveCategory(const Ref<LogCategory>& category);
   bool saveCategory(const Ref<LogCategory>& category, Database& db, bool& rollback);
   bool updateCategory(const Ref<LogCategory>& category);
@@ -97,13 +113,16 @@ class DAO {
   // Removes every type or none; *error names the first type that failed.
   bool removeCategoriesSilently(const std::vector<Ref<LogCategory>>& categories,
                                 Error* error = nullptr);
-  uint64_t maxOrder();           // deleted rows included; 0 for no rows
+  uint64_t maxOrder(Error* error = nullptr);  // deleted rows included; 0 for no rows
   int64_t numberOfCategories();  // rows not deleted (types and groups, archived included)
 
   // --- Activities ---
-  std::vector<Ref<TimeLog>> currentActivities();  // running and paused, intervals newest first
-  // The activity (also when deleted) with its live intervals; absent when not stored.
-  Ref<TimeLog> timeLogByGUID(const std::string& guid);
+  // Running and paused, intervals newest first.
+  std::vector<Ref<TimeLog>> currentActivities(Error* error = nullptr);
+  std::vector<Ref<TimeLog>> currentActivities(Database& db, bool& rollback);
+  // The activity (also when deleted) with its live intervals; absent when not stored (or, with
+  // *error set, when the read failed).
+  Ref<TimeLog> timeLogByGUID(const std::string& guid, Error* error = nullptr);
   Ref<TimeLog> timeLogByGUIDIncludingDeleted(const std::string& guid);
   Ref<TimeLog> timeLogByGUIDIncludingDeleted(const std::string& guid, Database& db, bool& rollback);
   // Live activities of the type that have live intervals, by GUID. The paged form counts
@@ -116,7 +135,13 @@ class DAO {
   std::vector<std::string> lastDeletedActivities(uint64_t count);  // GUIDs, newest first
   bool saveLog(const Ref<TimeLog>& log);
   bool saveLog(const Ref<TimeLog>& log, Database& db, bool& rollback);
+  // Rewrites the stored, live activity from the object: inserts its new intervals, updates the
+  // changed ones and removes only the stored intervals the object was read with and no longer
+  // lists (one stored after the object was read stays). Fails, changing nothing, for an activity
+  // that is not stored or is stored as deleted (a copy never brings a deleted row back).
   bool updateLog(const Ref<TimeLog>& log);
+  bool updateLog(const Ref<TimeLog>& log, Database& db, bool& rollback);
+  bool removeLogSilently(const Ref<TimeLog>& log, Database& db, bool& rollback);
   // The activity's live intervals by GUID (guid, range, logGuid, syncStatus).
   std::map<std::string, Ref<TimeInterval>> intervalsForLogGuid(const std::string& logGuid,
                                                                Database& db);
@@ -135,8 +160,18 @@ class DAO {
                                                        uint64_t limit);
   // Updates the interval's row, or inserts it under a new GUID (set on the object) with its
   // activity's type and comment.
+  // Refused for an activity not stored or deleted, and (changing nothing) for an interval that was
+  // removed: a stale copy never brings it back.
   bool saveOrUpdateInterval(const Ref<TimeInterval>& interval);
+  bool saveOrUpdateInterval(const Ref<TimeInterval>& interval, Database& db, bool& rollback);
+  // Live intervals overlapping the range (of any type), inside the caller's transaction.
+  std::vector<Ref<TimeInterval>> dateIntervalsForDateRange(const Ref<DateRange>& range,
+                                                           Database& db);
   bool removeTimeInterval(const Ref<TimeInterval>& interval);
+  // The live interval with its true times (whatever the precision setting); empty when not
+  // stored or deleted. Inside the caller's transaction.
+  Ref<TimeInterval> storedInterval(const std::string& guid, Database& db);
+  bool removeTimeInterval(const Ref<TimeInterval>& interval, Database& db, bool& rollback);
 
   // --- Counts and totals ---
   int64_t numberOfActivities();
@@ -212,13 +247,14 @@ class DAO {
   void initCategories(Database& db);
   bool saveDefaultCategory(const Ref<LogCategory>& category, Database& db);
 
-  // Runs a write as one transaction; false when not ready, refused, failed or rolled back.
-  bool write(const char* what, const std::function<bool(Database& db, bool& rollback)>& block);
-  // Runs a read as one transaction; does nothing when not ready.
-  void read(const std::function<void(Database& db)>& block);
+  // Runs a read as one shared transaction; false (and *error) when not ready or when anything it
+  // ran failed.
+  bool read(const std::function<void(Database& db)>& block, Error* error = nullptr);
 
   std::vector<Ref<TimeLog>> timeLogsForResultSet(ResultSet& rs);
   Ref<DateRange> rangeFrom(ResultSet& rs, int start, int finish, int startM, int finishM) const;
+  std::vector<Ref<TimeInterval>> intervalsForRange(Database& db, const Ref<DateRange>& range,
+                                                  const std::vector<std::string>& categories);
   std::vector<Ref<TimeInterval>> intervalList(Database& db, const std::string& sql,
                                               const std::vector<SqlValue>& args);
   bool insertGoalLinks(const Ref<Goal>& goal, Database& db);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -10,8 +11,10 @@
 #include "Classes/Model/ActivityState.h"
 #include "Classes/Model/GUID.h"
 #include "Classes/Model/ModelLookup.h"
+#include "Classes/Model/User.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/DAO.h"
+#include "platform/sqlite/Database.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ErrorExtension.h"
 #include "platform/foundation/Localization.h"
@@ -91,21 +94,6 @@ Ref<TimeInterval> runningPart(const TimeLog& log, int32_t minDuration, Date now)
   part->modifiedBy = log.modifiedBy;
   return part;
 }
-
-// What a state change touches, to put back when the write failed.
-struct StateSnapshot {
-  explicit StateSnapshot(const TimeLog& log)
-      : startDate(log.startDate), state(log.state), intervals(log.timeIntervals) {}
-  void restore(TimeLog& log) const {
-    log.startDate = startDate;
-    log.state = state;
-    log.timeIntervals = intervals;
-    log.setDuration(-1);
-  }
-  std::optional<Date> startDate;
-  int32_t state;
-  std::vector<Ref<TimeInterval>> intervals;
-};
 
 std::string upperCased(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -192,16 +180,26 @@ void LogService::post(const char* event) {
   NotificationCenter::defaultCenter().post(kLogAddedNotification, {}, userInfo);
 }
 
-bool LogService::failWrite(Error* error) {
+bool LogService::failWrite(Error* error, const Error& cause) {
   Ref<DAO> d = dao();
   if (d && d->openError()) return setError(error, *d->openError());
+  if (cause.domain == DAO::kErrorDomain && cause.code == DAO::kErrorNotFound)
+    return setError(error, cause);
+  // A busy file is told apart: trying again later helps, and the user is told so.
+  if (cause.domain == DAO::kErrorDomain && cause.code == DAO::kErrorBusy)
+    return setError(error,
+                    errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorBusy,
+                                    L("Save error"),
+                                    L("Another program is changing the data; try again in a moment")));
   return setError(error, errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorStatement,
                                          L("Save error"), L("The change could not be stored")));
 }
 
 // --- Current activities ---
 
-std::vector<Ref<TimeLog>> LogService::currentActivities() {
+std::vector<Ref<TimeLog>> LogService::currentActivities() { return currentActivities(nullptr); }
+
+std::vector<Ref<TimeLog>> LogService::currentActivities(Error* error) {
   Ref<DAO> d;
   uint64_t generation;
   {
@@ -212,7 +210,15 @@ std::vector<Ref<TimeLog>> LogService::currentActivities() {
   }
   if (!d) return {};
   std::vector<Ref<TimeLog>> loaded;
-  for (auto& log : d->currentActivities())
+  Error failure;
+  auto read = d->currentActivities(&failure);
+  // A failed read is not "nothing runs": it is neither cached nor answered as such.
+  if (!failure.domain.empty()) {
+    ZLOG_ERROR("Current activities could not be read: {}", failure.failureReason);
+    setError(error, failure);
+    return {};
+  }
+  for (auto& log : read)
     if (log) loaded.push_back(std::move(log));
   std::stable_sort(loaded.begin(), loaded.end(), displayedBefore);
   {
@@ -230,99 +236,219 @@ int32_t LogService::numberOfRunningActivities() {
 }
 
 // --- State changes ---
+//
+// Another process (an extension, or the application's own stale copy) may have changed the
+// activity since the caller read it. Every change therefore reads the activity inside the
+// exclusive transaction that writes it and decides from what is stored; the caller's object is
+// then brought in line with what was stored, so the screen shows what is now true.
+
+namespace {
+
+// The stored activity, read inside the caller's transaction; empty (and *failed) when the read
+// failed, empty alone when it is not stored.
+Ref<TimeLog> readStored(DAO& dao, Database& db, bool& rollback, const std::string& guid,
+                        bool* failed) {
+  const uint64_t before = db.failureCount();
+  Ref<TimeLog> stored = dao.timeLogByGUIDIncludingDeleted(guid, db, rollback);
+  *failed = db.failureCount() != before;
+  return *failed ? nullptr : stored;
+}
+
+// Turns the stored activity's running part into an interval (dropped when shorter than the
+// minimum) and gives it `newState`; an activity that would be left with nothing recorded is
+// removed instead (*removed).
+bool closeStored(DAO& dao, Database& db, bool& rollback, const Ref<TimeLog>& stored,
+                 int32_t newState, int32_t minDuration, Date now, bool* removed) {
+  *removed = false;
+  if (stored->state == ActivityState::kRunning) {
+    Ref<TimeInterval> part = runningPart(*stored, minDuration, now);
+    stored->startDate.reset();
+    if (part) {
+      stored->timeIntervals.push_back(part);
+    } else if (stored->timeIntervals.empty()) {
+      *removed = true;
+      return dao.removeLogSilently(stored, db, rollback);
+    }
+  }
+  stored->state = newState;
+  return dao.updateLog(stored, db, rollback);
+}
+
+// What a start or resume does to the other running activities, read in the same transaction.
+bool applyToRunning(DAO& dao, Database& db, bool& rollback, LogService::OnStart others,
+                    int32_t minDuration, const std::optional<std::string>& by,
+                    const std::optional<std::string>& except, Date now) {
+  if (others == LogService::OnStart::kLeaveOthers) return true;
+  const uint64_t before = db.failureCount();
+  const auto current = dao.currentActivities(db, rollback);
+  if (db.failureCount() != before) return false;
+  const int32_t newState = others == LogService::OnStart::kPauseOthers ? ActivityState::kPaused
+                                                                         : ActivityState::kStopped;
+  for (const auto& log : current) {
+    if (log->state != ActivityState::kRunning || (except && log->guid == except)) continue;
+    log->modifiedBy = by;
+    bool removed = false;
+    if (!closeStored(dao, db, rollback, log, newState, minDuration, now, &removed)) return false;
+  }
+  return true;
+}
+
+// The caller's object takes what is stored now. A removed activity keeps its state in memory
+// (the event is then a pause).
+void takeStored(TimeLog& log, const TimeLog& stored, bool removed) {
+  log.startDate = stored.startDate;
+  if (!removed) log.state = stored.state;
+  log.timeIntervals = stored.timeIntervals;
+  log.storedIntervalGuids = stored.storedIntervalGuids;
+  log.comment = stored.comment;
+  log.setDuration(-1);
+}
+
+}  // namespace
+
+LogService::OnStart LogService::onStartRule(int actionOnStartNewActivity, bool pauseEnabled) {
+  if (actionOnStartNewActivity == ActionOnStartNewActivityNone) return OnStart::kLeaveOthers;
+  return pauseEnabled && actionOnStartNewActivity == ActionOnStartNewActivityPause
+             ? OnStart::kPauseOthers
+             : OnStart::kStopOthers;
+}
 
 Ref<TimeLog> LogService::startForCategory(const Ref<LogCategory>& category,
                                           const std::optional<std::string>& by) {
+  return startForCategory(category, by, OnStart::kLeaveOthers, 0);
+}
+
+Ref<TimeLog> LogService::startForCategory(const Ref<LogCategory>& category,
+                                          const std::optional<std::string>& by, OnStart others,
+                                          int32_t minDuration,
+                                          const std::optional<std::string>& comment,
+                                          Error* error) {
   ZLOG_DEBUG("startForCategory: {}", category ? category->name.value_or("") : std::string());
   Ref<DAO> d = dao();
-  if (!d || !category || !category->hasGuid()) return nullptr;
+  if (!d || !category || !category->hasGuid()) {
+    failWrite(error);
+    return nullptr;
+  }
+  const Date now = Clock::now();
   auto log = std::make_shared<TimeLog>();
   log->setCategoryGuid(category->guid);
-  log->startDate = Clock::now();
+  log->startDate = now;
   log->state = ActivityState::kRunning;
   log->guid = generateGUID();
   log->modifiedBy = by;
-  if (!d->saveLog(log)) {
+  if (comment && !comment->empty()) log->comment = comment;
+  // The others stop or pause and the new one starts in one transaction: no other process can
+  // start something in between, and a failure leaves all of them as they were.
+  Error cause;
+  const bool stored = d->write(
+      "Starting log",
+      [&](Database& db, bool& rollback) {
+        return applyToRunning(*d, db, rollback, others, minDuration, by, std::nullopt, now) &&
+               d->saveLog(log, db, rollback);
+      },
+      &cause);
+  cleanCache();
+  if (!stored) {
     ZLOG_ERROR("Could not start an activity of type {}", *category->guid);
+    failWrite(error, cause);
     return nullptr;
   }
-  cleanCurrentActivities();
   post("start");
   return log;
 }
 
+namespace {
+// Reads the activity inside the transaction that writes, lets `decide` change the stored copy
+// (and write it), and hands the caller's object what is stored then. A missing or deleted
+// activity, a refusal by `decide` or a failed write answer false and leave the object alone.
+using Decision = std::function<bool(Database& db, bool& rollback, const Ref<TimeLog>& stored)>;
+bool changeStored(DAO& dao, const Ref<TimeLog>& log, const char* what, bool* removed,
+                  const Decision& decide) {
+  Ref<TimeLog> stored;
+  const bool ok = dao.write(what, [&](Database& db, bool& rollback) {
+    bool failed = false;
+    stored = readStored(dao, db, rollback, *log->guid, &failed);
+    if (!stored || stored->deleted) {
+      if (!failed) ZLOG_WARN("{}: activity {} is not stored (or deleted)", what, *log->guid);
+      return false;
+    }
+    return decide(db, rollback, stored);
+  });
+  if (!ok) return false;
+  takeStored(*log, *stored, *removed);
+  return true;
+}
+}  // namespace
+
 bool LogService::stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify) {
   Ref<DAO> d = dao();
-  if (!d || !log) return false;
-  const StateSnapshot before(*log);
-  if (log->state == ActivityState::kRunning) {
-    Ref<TimeInterval> part = runningPart(*log, minDuration, Clock::now());
-    log->startDate.reset();
-    if (part) {
-      log->timeIntervals.push_back(part);
-      log->setDuration(-1);
-    } else if (log->timeIntervals.empty()) {
-      // Too short to keep and nothing else recorded: the activity goes. Its state stays as it
-      // was in memory, and the event is a pause, as for a dropped pause.
-      const bool removed = d->removeLogSilently(log);
-      cleanCache();
-      if (!removed) {
-        before.restore(*log);
-        return false;
-      }
-      if (notify) post("pause");
-      return true;
-    }
-  }
-  log->state = ActivityState::kStopped;
-  const bool stored = d->updateLog(log);
+  if (!d || !log || !log->hasGuid()) return false;
+  const Date now = Clock::now();
+  bool removed = false;
+  const bool ok = changeStored(
+      *d, log, "Stopping log", &removed,
+      [&](Database& db, bool& rollback, const Ref<TimeLog>& stored) {
+        // Stopped already (by another process): nothing is written twice.
+        if (stored->state == ActivityState::kStopped) return true;
+        stored->modifiedBy = log->modifiedBy;
+        stored->comment = log->comment;
+        return closeStored(*d, db, rollback, stored, ActivityState::kStopped, minDuration, now,
+                           &removed);
+      });
   cleanCache();
-  if (!stored) {
-    before.restore(*log);
-    return false;
-  }
-  if (notify) post("stop");
+  if (!ok) return false;
+  if (notify) post(removed ? "pause" : "stop");
   return true;
 }
 
 bool LogService::pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify) {
   Ref<DAO> d = dao();
-  if (!d || !log) return false;
-  const StateSnapshot before(*log);
-  log->state = ActivityState::kPaused;
-  Ref<TimeInterval> part = runningPart(*log, minDuration, Clock::now());
-  if (part) {
-    log->timeIntervals.push_back(part);
-    log->setDuration(-1);
-  }
-  bool ok;
-  if (!log->timeIntervals.empty()) {
-    log->startDate.reset();
-    ok = d->updateLog(log);
-  } else {
-    ok = d->removeLogSilently(log);
-  }
+  if (!d || !log || !log->hasGuid()) return false;
+  const Date now = Clock::now();
+  bool removed = false;
+  const bool ok = changeStored(
+      *d, log, "Pausing log", &removed,
+      [&](Database& db, bool& rollback, const Ref<TimeLog>& stored) {
+        if (stored->state == ActivityState::kPaused) return true;
+        if (stored->state != ActivityState::kRunning) {
+          ZLOG_WARN("Pause of {} refused: it was stopped meanwhile", *log->guid);
+          return false;
+        }
+        stored->modifiedBy = log->modifiedBy;
+        stored->comment = log->comment;
+        return closeStored(*d, db, rollback, stored, ActivityState::kPaused, minDuration, now,
+                           &removed);
+      });
   cleanCache();
-  if (!ok) {
-    before.restore(*log);
-    return false;
-  }
+  if (!ok) return false;
   if (notify) post("pause");
   return true;
 }
 
 bool LogService::resume(const Ref<TimeLog>& log) {
+  return resume(log, OnStart::kLeaveOthers, 0);
+}
+
+bool LogService::resume(const Ref<TimeLog>& log, OnStart others, int32_t minDuration) {
   Ref<DAO> d = dao();
-  if (!d || !log) return false;
-  const StateSnapshot before(*log);
-  log->state = ActivityState::kRunning;
-  log->startDate = Clock::now();
-  const bool stored = d->updateLog(log);
+  if (!d || !log || !log->hasGuid()) return false;
+  const Date now = Clock::now();
+  bool removed = false;
+  const bool ok = changeStored(
+      *d, log, "Resuming log", &removed,
+      [&](Database& db, bool& rollback, const Ref<TimeLog>& stored) {
+        // Running already: its running part keeps its start, so no second is counted twice.
+        if (stored->state == ActivityState::kRunning) return true;
+        if (!applyToRunning(*d, db, rollback, others, minDuration, log->modifiedBy, log->guid,
+                            now))
+          return false;
+        stored->modifiedBy = log->modifiedBy;
+        stored->state = ActivityState::kRunning;
+        stored->startDate = now;
+        return d->updateLog(stored, db, rollback);
+      });
   cleanCache();
-  if (!stored) {
-    before.restore(*log);
-    return false;
-  }
+  if (!ok) return false;
   post("start");
   return true;
 }
@@ -357,49 +483,69 @@ bool LogService::saveOrUpdate(const Ref<TimeLog>& log, Error* error) {
   Ref<DAO> d = dao();
   if (!d) return failWrite(error);
 
-  // With one interval, other activities' intervals that overlap its ends by less than a minute
-  // are trimmed to meet it; larger overlaps with other activities are allowed.
-  std::vector<Ref<TimeInterval>> trimmed;
-  if (log->timeIntervals.size() == 1) {
-    const Ref<TimeInterval>& e = log->timeIntervals.front();
-    const Date eFrom = *e->range->fromDate();
-    const Date eTo = *e->range->toDate();
-    for (const auto& o : d->dateIntervalsForDateRange(e->range)) {
-      if (!runsForward(o)) continue;
-      if (log->hasGuid() && o->logGuid == log->guid) continue;
-      const Date oFrom = *o->range->fromDate();
-      const Date oTo = *o->range->toDate();
-      const double endsAfterStart = oTo.timeIntervalSinceDate(eFrom);
-      const double startsBeforeEnd = eTo.timeIntervalSinceDate(oFrom);
-      if (endsAfterStart > 0 && endsAfterStart < 60) {
-        if (eFrom < oFrom) continue;  // it lies inside: trimming would turn it backwards
-        o->range->setToDate(eFrom);
-      } else if (startsBeforeEnd > 0 && startsBeforeEnd < 60) {
-        if (eTo > oTo) continue;
-        o->range->setFromDate(eTo);
-      } else {
-        continue;
-      }
-      o->modifiedBy = log->modifiedBy;
-      trimmed.push_back(o);
-    }
-  }
+  // What a failed save must put back on the caller's object.
+  const bool isNew = !log->hasGuid();
+  std::vector<std::optional<std::string>> intervalGuids;
+  for (const auto& i : log->timeIntervals) intervalGuids.push_back(i ? i->guid : std::nullopt);
+  const auto storedGuidsBefore = log->storedIntervalGuids;
+  if (isNew) log->guid = generateGUID();
 
-  bool stored;
-  if (log->hasGuid()) {
-    stored = d->updateLog(log);
-  } else {
-    log->guid = generateGUID();
-    stored = d->saveLog(log);
-    if (!stored) log->guid.reset();
-  }
-  if (stored)
-    for (const auto& o : trimmed)
-      if (!d->saveOrUpdateInterval(o))
-        ZLOG_ERROR("Could not trim interval {} next to activity {}", o->guid.value_or(""),
-                   log->guid.value_or(""));
+  bool gone = false;
+  Error failure;
+  const bool stored = d->write(
+      "Saving log",
+      [&](Database& db, bool& rollback) {
+        // With one interval, other activities' intervals that overlap its ends by less than a
+        // minute are trimmed to meet it; larger overlaps with other activities are allowed.
+        // Read here, so that the trim and the save see the same stored neighbours.
+        if (log->timeIntervals.size() == 1) {
+          const Ref<TimeInterval>& e = log->timeIntervals.front();
+          const Date eFrom = *e->range->fromDate();
+          const Date eTo = *e->range->toDate();
+          for (const auto& o : d->dateIntervalsForDateRange(e->range, db)) {
+            if (!runsForward(o)) continue;
+            if (o->logGuid == log->guid) continue;
+            const Date oFrom = *o->range->fromDate();
+            const Date oTo = *o->range->toDate();
+            const double endsAfterStart = oTo.timeIntervalSinceDate(eFrom);
+            const double startsBeforeEnd = eTo.timeIntervalSinceDate(oFrom);
+            if (endsAfterStart > 0 && endsAfterStart < 60) {
+              if (eFrom < oFrom) continue;  // it lies inside: trimming would turn it backwards
+              o->range->setToDate(eFrom);
+            } else if (startsBeforeEnd > 0 && startsBeforeEnd < 60) {
+              if (eTo > oTo) continue;
+              o->range->setFromDate(eTo);
+            } else {
+              continue;
+            }
+            o->modifiedBy = log->modifiedBy;
+            if (!d->saveOrUpdateInterval(o, db, rollback)) {
+              ZLOG_ERROR("Could not trim interval {} next to activity {}", o->guid.value_or(""),
+                         log->guid.value_or(""));
+              return false;
+            }
+          }
+        }
+        if (isNew) return d->saveLog(log, db, rollback);
+        const uint64_t failuresBefore = db.failureCount();
+        if (d->updateLog(log, db, rollback)) return true;
+        // Refused without a failing statement: deleted or missing meanwhile.
+        gone = db.failureCount() == failuresBefore;
+        return false;
+      },
+      &failure);
+  if (gone)
+    failure = errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorNotFound,
+                              L("Save error"), L("This activity no longer exists"));
   cleanCache();
-  if (!stored) return failWrite(error);
+  if (!stored) {
+    // Nothing half-done: the object is as the caller handed it over.
+    if (isNew) log->guid.reset();
+    for (size_t i = 0; i < log->timeIntervals.size() && i < intervalGuids.size(); ++i)
+      if (log->timeIntervals[i]) log->timeIntervals[i]->guid = intervalGuids[i];
+    log->storedIntervalGuids = storedGuidsBefore;
+    return failWrite(error, failure);
+  }
   post(nullptr);
   return true;
 }
@@ -418,45 +564,92 @@ bool LogService::saveOrUpdateInterval(const Ref<TimeInterval>& interval, Error* 
   if (!runsForward(interval))
     return setError(error, saveError(kIntervalErrorDomain, kIntervalErrorNegativeDuration,
                                      "Negative duration"));
-  if (interval->logGuid && !interval->logGuid->empty()) {
-    Ref<TimeLog> owner = logByGUID(*interval->logGuid);
-    if (owner && this->interval(interval, owner->timeIntervals))
-      return setError(error, saveError(kErrorDomain, kErrorIntersection,
-                                       "You have intrsecting intervals in current time log"));
-  }
   Ref<DAO> d = dao();
-  const bool stored = d && d->saveOrUpdateInterval(interval);
+  if (!d) return failWrite(error);
+  bool overlaps = false;
+  bool gone = false;
+  Error cause;
+  // The owner's intervals are read in the transaction that writes: an interval another process
+  // added meanwhile takes part in the overlap check.
+  const bool stored = d->write(
+      "Saving interval",
+      [&](Database& db, bool& rollback) {
+        if (interval->logGuid && !interval->logGuid->empty()) {
+          bool failed = false;
+          Ref<TimeLog> owner = readStored(*d, db, rollback, *interval->logGuid, &failed);
+          if (failed) return false;
+          if (owner && this->interval(interval, owner->timeIntervals)) {
+            overlaps = true;
+            return false;
+          }
+        }
+        const uint64_t failuresBefore = db.failureCount();
+        if (d->saveOrUpdateInterval(interval, db, rollback)) return true;
+        gone = db.failureCount() == failuresBefore;
+        return false;
+      },
+      &cause);
   cleanCache();
-  if (!stored) return failWrite(error);
+  if (gone)
+    cause = errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorNotFound, L("Save error"),
+                            L("This activity no longer exists"));
+  if (overlaps)
+    return setError(error, saveError(kErrorDomain, kErrorIntersection,
+                                     "You have intrsecting intervals in current time log"));
+  if (!stored) return failWrite(error, cause);
   post(nullptr);
   return true;
 }
 
 namespace {
 // Removes one interval, or its activity when nothing else of a stopped or paused activity would
-// remain (counting what this call removed before). A missing or deleted activity counts as
-// absent: then the interval alone goes.
-bool removeOne(LogService& service, DAO& dao, const Ref<TimeInterval>& interval,
-               RemovalState& state) {
-  if (!interval || !interval->hasGuid()) return false;
+// remain (counting what this call removed before). The owner is read in the transaction that
+// removes, so the decision sees intervals other processes stored. A missing or deleted activity
+// counts as absent: then the interval alone goes.
+// Inside the caller's transaction.
+bool removeOneIn(DAO& dao, Database& db, bool& rollback, const Ref<TimeInterval>& interval,
+                 RemovalState& state, bool* removedLog) {
   const std::string logGuid = interval->logGuid.value_or("");
-  if (!logGuid.empty() && state.removedLogs.count(logGuid)) return true;  // went with its log
-  Ref<TimeLog> owner = logGuid.empty() ? nullptr : service.logByGUID(logGuid);
+  bool failed = false;
+  Ref<TimeLog> owner = logGuid.empty() ? nullptr : readStored(dao, db, rollback, logGuid, &failed);
+  if (failed) return false;
   if (owner && owner->deleted) owner.reset();
   if (owner && owner->state != ActivityState::kRunning) {
     const auto& gone = state.removedIntervals[logGuid];
     bool othersRemain = false;
     for (const auto& i : owner->timeIntervals)
-      if (i && i->guid != interval->guid && !(i->guid && gone.count(*i->guid))) othersRemain = true;
+      if (i && i->guid != interval->guid && !(i->guid && gone.count(*i->guid)))
+        othersRemain = true;
     if (!othersRemain) {
       owner->modifiedBy = interval->modifiedBy;
-      if (!dao.removeLogSilently(owner)) return false;
-      state.removedLogs.insert(logGuid);
-      return true;
+      *removedLog = true;
+      return dao.removeLogSilently(owner, db, rollback);
     }
   }
-  if (!dao.removeTimeInterval(interval)) return false;
-  if (!logGuid.empty()) state.removedIntervals[logGuid].insert(*interval->guid);
+  return dao.removeTimeInterval(interval, db, rollback);
+}
+
+void noteRemoval(RemovalState& state, const Ref<TimeInterval>& interval, bool removedLog) {
+  const std::string logGuid = interval->logGuid.value_or("");
+  if (removedLog)
+    state.removedLogs.insert(logGuid);
+  else if (!logGuid.empty())
+    state.removedIntervals[logGuid].insert(*interval->guid);
+}
+
+bool removeOne(DAO& dao, const Ref<TimeInterval>& interval, RemovalState& state, Error* cause) {
+  if (!interval || !interval->hasGuid()) return false;
+  const std::string logGuid = interval->logGuid.value_or("");
+  if (!logGuid.empty() && state.removedLogs.count(logGuid)) return true;  // went with its log
+  bool removedLog = false;
+  const bool ok = dao.write(
+      "Removing interval",
+      [&](Database& db, bool& rollback) {
+        return removeOneIn(dao, db, rollback, interval, state, &removedLog);
+      },
+      cause);
+  if (!ok) return false;
+  noteRemoval(state, interval, removedLog);
   return true;
 }
 }  // namespace
@@ -465,9 +658,10 @@ bool LogService::removeInterval(const Ref<TimeInterval>& interval, Error* error)
   Ref<DAO> d = dao();
   if (!d) return failWrite(error);
   RemovalState state;
-  const bool removed = removeOne(*this, *d, interval, state);
+  Error cause;
+  const bool removed = removeOne(*d, interval, state, &cause);
   cleanCache();
-  if (!removed) return failWrite(error);
+  if (!removed) return failWrite(error, cause);
   post(nullptr);
   return true;
 }
@@ -477,9 +671,65 @@ bool LogService::removeIntervals(const std::vector<Ref<TimeInterval>>& intervals
   if (!d) return failWrite(error);
   RemovalState state;
   bool all = true;
-  for (const auto& interval : intervals) all = removeOne(*this, *d, interval, state) && all;
+  Error cause;
+  for (const auto& interval : intervals) {
+    Error one;
+    if (removeOne(*d, interval, state, &one)) continue;
+    if (all) cause = one;
+    all = false;
+  }
   cleanCache();
-  if (!all) return failWrite(error);
+  if (!all) return failWrite(error, cause);
+  return true;
+}
+
+bool LogService::removeRange(const std::vector<Ref<TimeInterval>>& intervals, Date start,
+                             Date end, const std::optional<std::string>& by, Error* error) {
+  Ref<DAO> d = dao();
+  if (!d) return failWrite(error);
+  RemovalState state;
+  bool all = true;
+  Error cause;
+  for (const auto& listed : intervals) {
+    if (!listed || !listed->hasGuid()) continue;
+    Error one;
+    bool removedLog = false, removedWhole = false;
+    const bool ok = d->write(
+        "Removing a period",
+        [&](Database& db, bool& rollback) {
+          // The interval as stored now: one removed or trimmed since the list was made is
+          // taken as it is, so a second run over the same list changes nothing.
+          const uint64_t before = db.failureCount();
+          Ref<TimeInterval> stored = d->storedInterval(*listed->guid, db);
+          if (db.failureCount() != before) return false;
+          if (!stored || !runsForward(stored)) return true;
+          const Date from = *stored->range->fromDate(), to = *stored->range->toDate();
+          if (!(from < end && to > start)) return true;  // nothing of it in the period
+          stored->modifiedBy = by;
+          const bool startsBefore = from < start, endsAfter = to > end;
+          if (!startsBefore && !endsAfter) {
+            removedWhole = true;
+            return removeOneIn(*d, db, rollback, stored, state, &removedLog);
+          }
+          if (startsBefore && endsAfter) {
+            auto tail = std::make_shared<TimeInterval>();
+            tail->range = DateRange::dateRangeFrom(end, to);
+            tail->logGuid = stored->logGuid;
+            tail->modifiedBy = by;
+            if (!d->saveOrUpdateInterval(tail, db, rollback)) return false;
+          }
+          stored->range = startsBefore ? DateRange::dateRangeFrom(from, start)
+                                       : DateRange::dateRangeFrom(end, to);
+          return d->saveOrUpdateInterval(stored, db, rollback);
+        },
+        &one);
+    if (ok && removedWhole) noteRemoval(state, listed, removedLog);
+    if (ok) continue;
+    if (all) cause = one;
+    all = false;
+  }
+  cleanCache();
+  if (!all) return failWrite(error, cause);
   return true;
 }
 

@@ -30,6 +30,7 @@
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Model/TimeInterval.h"
 #include "Classes/Model/TimeLog.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Ref.h"
 
@@ -54,15 +55,37 @@ class LogService {
   // --- Current activities ---
   // Running ones first (latest start first), then paused ones (latest interval end first).
   std::vector<Ref<TimeLog>> currentActivities();
+  // The same; a failed read (the file busy past the timeout) answers empty with *error set and
+  // is not cached.
+  std::vector<Ref<TimeLog>> currentActivities(Error* error);
   int32_t numberOfRunningActivities();
 
   // --- State changes (minimum in seconds; 0: none) ---
+  // Each reads the activity inside the transaction that writes it and decides from what is
+  // stored, not from the caller's copy: a stop or pause of an activity another process stopped
+  // or paused meanwhile writes nothing twice (it succeeds when the activity is already in that
+  // state; a pause of a stopped one fails), and a resume of a running one keeps its start. The
+  // caller's object then holds what is stored. A deleted or missing activity fails.
+  //
+  // What a start or resume does to the activities that run at that moment.
+  enum class OnStart { kLeaveOthers, kStopOthers, kPauseOthers };
+  // The rule of the user's "action on start" setting: pausing needs pauses enabled, otherwise
+  // the pause rule stops.
+  static OnStart onStartRule(int actionOnStartNewActivity, bool pauseEnabled);
   // A new running activity of the type, stored; empty when it could not be stored.
   Ref<TimeLog> startForCategory(const Ref<LogCategory>& category,
                                 const std::optional<std::string>& by);
+  // The same, and in one transaction: the activities running then are stopped or paused (with
+  // the minimum), and the new one carries the comment.
+  Ref<TimeLog> startForCategory(const Ref<LogCategory>& category,
+                                const std::optional<std::string>& by, OnStart others,
+                                int32_t minDuration,
+                                const std::optional<std::string>& comment = std::nullopt,
+                                Error* error = nullptr);
   bool stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify = true);
   bool pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify = true);
   bool resume(const Ref<TimeLog>& log);
+  bool resume(const Ref<TimeLog>& log, OnStart others, int32_t minDuration);
   // Stops every paused activity, silently.
   bool disablePauses();
   bool enablePauses();  // changes nothing
@@ -77,6 +100,13 @@ class LogService {
   // The same for each interval, counting the removals made earlier in the call; one cache drop at
   // the end and no notification (the caller posts).
   bool removeIntervals(const std::vector<Ref<TimeInterval>>& intervals, Error* error);
+  // Takes the period [start, end) out of each interval as stored now (read in the transaction
+  // that writes it): one inside goes (with its activity when it was the last, as
+  // removeInterval), one reaching over an end is trimmed, one over both ends is split. One
+  // removed or trimmed meanwhile is taken as it is now, so a second run changes nothing. One
+  // cache drop at the end and no notification.
+  bool removeRange(const std::vector<Ref<TimeInterval>>& intervals, Date start, Date end,
+                   const std::optional<std::string>& by, Error* error);
   // The watch's activities: each is checked and written, or skipped and logged. No notification.
   void saveBatch(const std::vector<Ref<TimeLog>>& logs);
 
@@ -115,7 +145,8 @@ class LogService {
   static void installHooks();
   void post(const char* event);
   void cleanCurrentActivities();
-  bool failWrite(Error* error);
+  // Fills *error for a write that failed with the DAO's `cause` (busy, not found, or other).
+  bool failWrite(Error* error, const Error& cause = Error{});
 
   mutable std::mutex mutex_;
   Ref<DAO> dao_;

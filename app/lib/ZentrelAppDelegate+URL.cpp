@@ -257,27 +257,16 @@ bool ZentrelAppDelegate::executeCommand(const std::map<std::string, std::string>
   LogService& logs = LogService::sharedInstance();
 
   if (action == "start") {
-    if (user->actionOnStartNewActivity != ActionOnStartNewActivityNone) {
-      bool pause =
-          user->pauseEnabled && user->actionOnStartNewActivity == ActionOnStartNewActivityPause;
-      for (const auto& log : logs.currentActivities()) {
-        if (log->state != ActivityState::kRunning) continue;
-        log->modifiedBy = user->userDeviceId;
-        if (pause)
-          logs.pause(log, minDuration, false);
-        else
-          logs.stop(log, minDuration, false);
-      }
-    }
+    const LogService::OnStart others =
+        LogService::onStartRule(user->actionOnStartNewActivity, user->pauseEnabled);
     ZLOG_WARN("Starting for category: {}", name);
-    Ref<TimeLog> started = logs.startForCategory(type, user->userDeviceId);
-    if (started && !comment.empty()) {
-      started->comment = comment;
-      Error error;
-      if (!logs.saveOrUpdate(started, &error))
-        ZLOG_ERROR("Cannot save the comment of the started activity: {} {}", error.description,
-                   error.failureReason);
-    }
+    // The running ones stop or pause, and the new one starts with its comment, in one
+    // transaction: an interruption leaves either all of it or none.
+    Error error;
+    if (!logs.startForCategory(type, user->userDeviceId, others, minDuration,
+                               comment.empty() ? std::nullopt : std::optional(comment), &error))
+      ZLOG_ERROR("Cannot start an activity of {}: {} {}", name, error.description,
+                 error.failureReason);
     return true;
   }
 

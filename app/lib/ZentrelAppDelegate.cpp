@@ -8,6 +8,7 @@
 #include "Classes/Model/TimeLog.h"
 #include "Classes/Model/User.h"
 #include "Classes/Service/Backup/BackupService.h"
+#include "Classes/Service/Backup/BackupStore.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/FeatureManager.h"
 #include "Classes/Service/ImageManager.h"
@@ -21,6 +22,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/Keychain.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/LogFileManager.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -94,6 +96,9 @@ bool ZentrelAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, con
   step("dataLayer");
   UserService& users = UserService::sharedInstance();
   users.setup();
+  // Copies and keychain writes that a crash or kill interrupted leave files nobody lists.
+  BackupStore::removeInterruptedCopies(BackupService::sharedInstance().backupsDirectory());
+  Keychain::removeInterruptedWrites();
   if (!users.user()->runBefore) {
     // A new installation starts signed out of the account and with no sync state.
     users.logout();
@@ -219,7 +224,13 @@ void ZentrelAppDelegate::applicationDidEnterBackground(ui::Application&) {
 
 void ZentrelAppDelegate::applicationWillEnterForeground(ui::Application&) { updateBadge(); }
 
-void ZentrelAppDelegate::applicationWillTerminate(ui::Application&) { updateBadge(); }
+void ZentrelAppDelegate::applicationWillTerminate(ui::Application& app) {
+  // Writes still running in the background (a bulk delete, a copy) finish before the process
+  // goes, and so does what they hand back to the main queue.
+  DispatchQueue::global().waitUntilIdle();
+  app.runUntilIdle();
+  updateBadge();
+}
 
 void ZentrelAppDelegate::applicationDidBecomeActive(ui::Application&) {
   cancelRemindMeNotifications();

@@ -43,6 +43,8 @@ struct DispatchQueue::Impl : std::enable_shared_from_this<Impl> {
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<Block> pending;
+  int running = 0;  // blocks taken from `pending` and not finished yet
+  std::condition_variable idle;
   bool stopping = false;
   std::vector<std::thread> threads;
 
@@ -62,9 +64,21 @@ struct DispatchQueue::Impl : std::enable_shared_from_this<Impl> {
         if (pending.empty()) return;  // stopping and drained
         block = std::move(pending.front());
         pending.pop_front();
+        ++running;
       }
       block();
+      block = nullptr;  // what it captured goes before the queue counts as idle
+      {
+        std::lock_guard lock(mutex);
+        --running;
+      }
+      idle.notify_all();
     }
+  }
+
+  void waitUntilIdle() {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [this] { return (pending.empty() && running == 0) || stopping; });
   }
 
   void enqueue(Block block) {
@@ -208,6 +222,11 @@ const std::string& DispatchQueue::label() const { return impl_->label; }
 DispatchQueue::Kind DispatchQueue::kind() const { return impl_->kind; }
 
 void DispatchQueue::async(Block block) { impl_->enqueue(std::move(block)); }
+
+void DispatchQueue::waitUntilIdle() {
+  if (impl_->kind == Kind::Main || isCurrent()) return;
+  impl_->waitUntilIdle();
+}
 
 void DispatchQueue::asyncAfter(double seconds, Block block) {
   const Date due = Clock::now().dateByAddingTimeInterval(seconds);

@@ -34,6 +34,11 @@ class DispatchQueue {
   void sync(const Block& block);
   void asyncAfter(double seconds, Block block);
 
+  // Waits until the work sent so far has run (nothing pending, nothing running), as a process
+  // does before it quits with writes in flight. Not for the main queue, nor from the queue's own
+  // work.
+  void waitUntilIdle();
+
   // Whether the calling thread is running this queue's work.
   bool isCurrent() const;
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 
@@ -232,6 +233,28 @@ bool ensureSodium() {
 }  // namespace
 
 std::string Keychain::path() { return Home::keychain() + "/keychain.plist"; }
+
+void Keychain::removeInterruptedWrites() {
+  registerResetOnce();
+  std::lock_guard lock(gMutex);
+  if (gMemoryOnly) return;
+  const std::string folder = Home::keychain();
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+  // Writers hold this lock from their temporary file to the rename, so what is left now is left
+  // over from a write that never finished.
+  FileLock fileLock(folder + "/keychain.lock");
+  if (!fileLock.locked()) return;
+  const std::string prefix = "keychain.plist.tmp-";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    ZLOG_INFO("Removing an interrupted keychain write");
+    ::unlink(it->path().c_str());
+  }
+}
 
 void Keychain::useMemoryStore(bool memoryOnly) {
   registerResetOnce();

@@ -45,6 +45,9 @@ class Keychain {
 
   static void useMemoryStore(bool memoryOnly);
   static std::string path();  // the store file
+  // Removes the temporary files of writes interrupted by a crash or kill (they may hold a
+  // password). Takes the store's file lock, so a write in progress is never touched.
+  static void removeInterruptedWrites();
 
   // An encoded salted Argon2id hash of the passcode; "" when hashing failed (out of memory).
   static std::string hashPasscode(std::string_view passcode);

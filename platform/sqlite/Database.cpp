@@ -85,7 +85,18 @@ void Database::releaseStatement(const std::shared_ptr<Statement>& stmt) {
   stmt->setInUse(false);
 }
 
-void Database::logFailure(const std::string& sql) const {
+void Database::noteFailure(int code) {
+  ++failures_;
+  lastFailureCode_ = code;
+}
+
+bool Database::isBusyCode(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void Database::logFailure(const std::string& sql) {
+  noteFailure(lastErrorCode());
   ZLOG_ERROR("Database error {}: \"{}\" in \"{}\"", lastErrorCode(), lastErrorMessage(), sql);
 }
 
@@ -95,6 +106,7 @@ bool Database::executeUpdate(const std::string& sql, const SqlArgs& args) {
   bool ok = false;
   int rc = stmt->bindAll(args);
   if (rc != SQLITE_OK) {
+    noteFailure(rc);
     ZLOG_ERROR("Database error {}: {} arguments for {} parameters in \"{}\"", rc, args.size(),
                stmt->parameterCount(), sql);
   } else {
@@ -113,6 +125,7 @@ ResultSet Database::executeQuery(const std::string& sql, const SqlArgs& args) {
   if (!stmt) return ResultSet();
   int rc = stmt->bindAll(args);
   if (rc != SQLITE_OK) {
+    noteFailure(rc);
     ZLOG_ERROR("Database error {}: {} arguments for {} parameters in \"{}\"", rc, args.size(),
                stmt->parameterCount(), sql);
     releaseStatement(stmt);
@@ -125,6 +138,7 @@ bool Database::executeStatements(const std::string& sql) {
   char* message = nullptr;
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
   if (rc != SQLITE_OK) {
+    noteFailure(rc);
     ZLOG_ERROR("Database error {}: \"{}\" in \"{}\"", rc, message ? message : "", sql);
   }
   sqlite3_free(message);

@@ -46,6 +46,14 @@ class Database {
   std::optional<std::string> stringForQuery(const std::string& sql, const SqlArgs& args = {});
 
   int lastErrorCode() const;
+  // Whether a code says the file was locked by another connection past the busy timeout.
+  static bool isBusyCode(int code);
+  // Failed statements and steps so far on this connection; a caller compares two readings to
+  // learn whether anything it ran in between failed (a read that failed is not "no rows").
+  uint64_t failureCount() const { return failures_; }
+  // The code of the last failure counted in failureCount().
+  int lastFailureCode() const { return lastFailureCode_; }
+  void noteFailure(int code);
   std::string lastErrorMessage() const;
   Error lastError() const;
   int64_t changes() const;
@@ -85,11 +93,13 @@ class Database {
  private:
   Database(sqlite3* handle, std::string path);
   std::shared_ptr<Statement> prepare(const std::string& sql);
-  void logFailure(const std::string& sql) const;
+  void logFailure(const std::string& sql);
 
   sqlite3* db_;
   std::string path_;
   int busyTimeoutMs_ = 0;
+  uint64_t failures_ = 0;
+  int lastFailureCode_ = 0;
   bool cacheStatements_ = true;
   std::unordered_map<std::string, std::vector<std::shared_ptr<Statement>>> cache_;
 };

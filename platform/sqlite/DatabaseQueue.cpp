@@ -55,3 +55,24 @@ bool DatabaseQueue::inTransaction(const std::function<void(Database&, bool&)>& b
   }
   return true;
 }
+
+bool DatabaseQueue::inReadTransaction(const std::function<void(Database&)>& block, Error* error) {
+  if (!enter(error)) return false;
+  std::lock_guard lock(mutex_);
+  owner_.store(std::this_thread::get_id());
+  struct Leave {
+    std::atomic<std::thread::id>& owner;
+    ~Leave() { owner.store(std::thread::id()); }
+  } leave{owner_};
+
+  if (!db_->beginDeferredTransaction()) return setError(error, db_->lastError());
+  const uint64_t failuresBefore = db_->failureCount();
+  block(*db_);
+  const bool failed = db_->failureCount() != failuresBefore;
+  const int code = db_->lastFailureCode();
+  // Nothing was written: ending the transaction either way releases the shared lock.
+  if (db_->inTransaction() && !db_->commit() && db_->inTransaction()) db_->rollback();
+  if (!failed) return true;
+  return setError(error, Error{Database::kErrorDomain, code, "Read failed",
+                               Database::isBusyCode(code) ? "database is locked" : "a query failed"});
+}

@@ -22,6 +22,7 @@ class DatabaseQueue {
   explicit DatabaseQueue(std::unique_ptr<Database> db) : db_(std::move(db)) {}
 
   const std::string& path() const { return db_->path(); }
+  int busyTimeoutMs() const { return db_->busyTimeoutMs(); }
 
   // Runs the block on the connection without a transaction. False when refused (re-entry).
   bool inDatabase(const std::function<void(Database&)>& block);
@@ -31,6 +32,13 @@ class DatabaseQueue {
   // commit failed, or the call was a re-entry.
   bool inTransaction(const std::function<void(Database& db, bool& rollback)>& block,
                      Error* error = nullptr);
+
+  // Runs the block inside a deferred transaction: its first read takes a shared lock, so readers
+  // do not queue behind each other, and everything it reads is one consistent state. True when
+  // the block ran and none of its statements failed; false (and *error, whose code is the
+  // database's, e.g. SQLITE_BUSY for a file locked past the busy timeout) otherwise: a read that
+  // failed is never an empty answer.
+  bool inReadTransaction(const std::function<void(Database& db)>& block, Error* error = nullptr);
 
   // Whether the calling thread is inside a block of this queue.
   bool isCurrentThreadInside() const { return owner_.load() == std::this_thread::get_id(); }

@@ -35,6 +35,7 @@ bool ResultSet::next() {
   done_ = true;
   if (rc != SQLITE_DONE) {
     error_ = true;
+    if (db_) db_->noteFailure(rc);
     ZLOG_ERROR("Database error {}: \"{}\" in \"{}\"", rc,
                db_ ? db_->lastErrorMessage() : std::string(), stmt_->sql());
   }

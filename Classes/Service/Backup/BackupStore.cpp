@@ -1,5 +1,10 @@
 #include "Classes/Service/Backup/BackupStore.h"
 
+#include <signal.h>
+
+#include <cstdlib>
+#include <string_view>
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -9,6 +14,7 @@
 #include "Classes/Model/DateExtension.h"
 #include "Classes/Model/TimeInterval.h"
 #include "Classes/Model/TimeLog.h"
+#include "platform/foundation/Log.h"
 #include "platform/sqlite/Database.h"
 
 namespace fs = std::filesystem;
@@ -95,4 +101,22 @@ bool BackupStore::copyDatabase(const std::string& source, const std::string& tar
     return copyFailed(error, reason);
   }
   return true;
+}
+
+void BackupStore::removeInterruptedCopies(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const size_t mark = name.rfind(".partial-");
+    if (mark == std::string::npos) continue;
+    const std::string digits = name.substr(mark + std::string_view(".partial-").size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    // A copy still being made by a running process (its pid alive) is left to it.
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) == 0) continue;
+    std::error_code removeError;
+    if (!it->is_regular_file(removeError)) continue;
+    ZLOG_INFO("Removing the interrupted copy {}", name);
+    fs::remove(it->path(), removeError);
+  }
 }

@@ -25,4 +25,7 @@ class BackupStore {
   // `target` (replacing an older copy only once the new one is complete). False and *error
   // (domain "Backup") when the source cannot be read or the copy cannot be written.
   static bool copyDatabase(const std::string& source, const std::string& target, Error* error);
+  // Removes what copies interrupted by a crash or kill left in the folder: "<name>.partial-<pid>"
+  // files of processes that no longer run. Called at start.
+  static void removeInterruptedCopies(const std::string& folder);
 };

@@ -11,6 +11,7 @@
 #include "Classes/Model/TwitterSettings.h"
 #include "Classes/Model/User.h"
 #include "Classes/Service/CategoryService.h"
+#include "Classes/Service/DAO.h"
 #include "Classes/Service/FormatterService.h"
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/Sync/SyncService.h"
@@ -265,21 +266,10 @@ std::vector<Ref<TimeLog>> ActivitiesController::runningActivities() {
 
 bool ActivitiesController::hasRunningActivities() { return !runningActivities().empty(); }
 
-void ActivitiesController::applyStartRule() {
+LogService::OnStart ActivitiesController::startRule() {
   Ref<User> user = currentUser();
-  if (!user || user->actionOnStartNewActivity == ActionOnStartNewActivityNone) return;
-  // Pausing needs pauses enabled; otherwise the pause rule stops.
-  const bool pauseThem =
-      user->pauseEnabled && user->actionOnStartNewActivity == ActionOnStartNewActivityPause;
-  const int minimum = minDurationInSeconds();
-  LogService& logs = LogService::sharedInstance();
-  for (const auto& log : runningActivities()) {
-    log->modifiedBy = user->userDeviceId;
-    if (pauseThem)
-      logs.pause(log, minimum, false);
-    else
-      logs.stop(log, minimum, false);
-  }
+  if (!user) return LogService::OnStart::kLeaveOthers;
+  return LogService::onStartRule(user->actionOnStartNewActivity, user->pauseEnabled);
 }
 
 void ActivitiesController::start(const Ref<LogCategory>& type) {
@@ -303,9 +293,16 @@ void ActivitiesController::start(const Ref<LogCategory>& type) {
     }
   }
 
-  applyStartRule();
+  // Which activities run is decided by the service in the transaction that starts this one.
+  Error error;
   Ref<TimeLog> started = LogService::sharedInstance().startForCategory(
-      category, user ? user->userDeviceId : std::nullopt);
+      category, user ? user->userDeviceId : std::nullopt, startRule(), minDurationInSeconds(),
+      std::nullopt, &error);
+  if (!started) {
+    // Nothing was stored: no intent, sync or post for it.
+    showAlertView(error);
+    return;
+  }
 
   auto intent = std::make_shared<siri::Kickvane>();
   intent->type = category->name;
@@ -378,7 +375,11 @@ void ActivitiesController::stop(const Ref<TimeLog>& log) {
   if (!timeLog) return;
   Ref<User> user = currentUser();
   timeLog->modifiedBy = user ? user->userDeviceId : std::nullopt;
-  LogService::sharedInstance().stop(timeLog, minDurationInSeconds());
+  if (!LogService::sharedInstance().stop(timeLog, minDurationInSeconds())) {
+    showAlertView(errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorStatement,
+                                  L("Save error"), L("The change could not be stored")));
+    return;
+  }
   SyncService::sharedInstance().syncSilently();
   composeTweetAndSendIfNecessary(timeLog->category(), 1, timeLog->comment, timeLog->duration());
   donateStop();
@@ -394,10 +395,9 @@ void ActivitiesController::resume(const Ref<TimeLog>& log) {
   // Held here: the table, and the list the argument may live in, are rebuilt on the way.
   const Ref<TimeLog> timeLog = log;
   if (!timeLog) return;
-  applyStartRule();
   Ref<User> user = currentUser();
   timeLog->modifiedBy = user ? user->userDeviceId : std::nullopt;
-  LogService::sharedInstance().resume(timeLog);
+  LogService::sharedInstance().resume(timeLog, startRule(), minDurationInSeconds());
   donateResume(timeLog);
   SyncService::sharedInstance().syncSilently();
 }

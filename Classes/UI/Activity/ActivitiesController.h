@@ -20,6 +20,7 @@
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Model/TimeLog.h"
 #include "Classes/Service/GoalTime.h"
+#include "Classes/Service/LogService.h"
 #include "Classes/UI/Activity/CurrentActivityItemDelegate.h"
 #include "Classes/UI/Activity/SelectCategoryViewCellDelegate.h"
 #include "Classes/UI/Common/AbstractViewController.h"
@@ -116,9 +117,8 @@ class ActivitiesController : public AbstractViewController,
   void setAddButton();
   void showTopLevel();
   void openGroup(const Ref<CategoryGroup>& group);
-  // Stops or pauses the running activities as the start rule says (writer set, minimum applied,
-  // no notification); nothing with rule 0.
-  void applyStartRule();
+  // What a start or resume does to the running activities, from the user's settings.
+  LogService::OnStart startRule();
   void openCommentEditor(const Ref<TimeLog>& timeLog);
   // Whether the rule selects the type (the rule type respected).
   static bool ruleSelects(const Ref<CategoryRule>& rule, const std::optional<std::string>& guid);

@@ -70,51 +70,11 @@ bool BulkDeleteController::deleteIntervals(const std::vector<Ref<TimeInterval>>&
     if (error) *error = errorWithDomain("DAO", 3, "Save error", "The change could not be stored");
     return false;
   }
-  // The chosen days run through their last second.
+  // The chosen days run through their last second. Each interval is cut as it is stored when the
+  // cut is written, so confirming twice (or a list that went stale) never cuts twice.
   const Date start = *range.fromDate();
   const Date end = range.toDate()->dateByAddingTimeInterval(1);
-  std::vector<Ref<TimeInterval>> whole;
-  bool stored = true;
-  for (const auto& interval : intervals) {
-    if (!interval || !interval->range || !interval->range->fromDate() ||
-        !interval->range->toDate()) {
-      continue;
-    }
-    interval->modifiedBy = by;
-    const Date from = *interval->range->fromDate(), to = *interval->range->toDate();
-    const bool before = from<start, after = to> end;
-    if (!before && !after) {
-      whole.push_back(interval);
-      continue;
-    }
-    if (before && after) {
-      auto tail = std::make_shared<TimeInterval>();
-      tail->range = DateRange::dateRangeFrom(end, to);
-      tail->logGuid = interval->logGuid;
-      tail->categoryGuid = interval->categoryGuid;
-      tail->comment = interval->comment;
-      tail->modifiedBy = by;
-      stored = dao->saveOrUpdateInterval(tail) && stored;
-    }
-    auto kept = interval->clone();
-    kept->comment = interval->comment;
-    kept->modifiedBy = by;
-    kept->range =
-        before ? DateRange::dateRangeFrom(from, start) : DateRange::dateRangeFrom(end, to);
-    stored = dao->saveOrUpdateInterval(kept) && stored;
-  }
-  service.cleanCache();
-  Error removeError;
-  const bool removed = service.removeIntervals(whole, &removeError);
-  if (!removed) {
-    if (error) *error = removeError;
-    return false;
-  }
-  if (!stored) {
-    if (error) *error = errorWithDomain("DAO", 3, "Save error", "The change could not be stored");
-    return false;
-  }
-  return true;
+  return service.removeRange(intervals, start, end, by, error);
 }
 
 bool BulkDeleteController::canDelete() const {

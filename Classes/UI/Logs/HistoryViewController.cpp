@@ -179,6 +179,10 @@ void HistoryViewController::updateTheme() {
 // --- Data ---
 
 void HistoryViewController::updateData() {
+  // Search results are rebuilt too: a row of a changed or deleted activity must not stay.
+  if (search && searchBar && searchDateIntervalsGroupedByDay)
+    searchDateIntervalsGroupedByDay = TimeLog::groupedIntervalsByDay(
+        LogService::sharedInstance().logsForSearchString(searchBar->text));
   if (!currInterval) return;
   Ref<User> user = currentUser();
   logsStatistics = StatisticsService::logStatisticsForDateRange(currInterval->dateRange());
@@ -617,6 +621,8 @@ void HistoryViewController::openActivity(const Ref<TimeInterval>& interval) {
   Ref<TimeLog> log;
   if (interval && interval->logGuid)
     log = LogService::sharedInstance().logByGUID(*interval->logGuid);
+  // A deleted activity is absent: opening it would let a save bring it back.
+  if (log && log->deleted) log.reset();
   if (!log) {
     // A stale row (the activity went elsewhere): say so and show what is stored now.
     showAlertTitle(L("Warning"), L("Activity not found"));

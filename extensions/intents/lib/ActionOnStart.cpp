@@ -1,21 +1,11 @@
 #include "extensions/intents/lib/ActionOnStart.h"
 
-#include "bridge/WidgetManager.h"
-#include "platform/foundation/Log.h"
+bool ActionOnStart::start(WidgetManager& manager, const std::string& typeGuid,
+                          const Changed& changed) {
+  return manager.startActivity(typeGuid, manager.actionOnNewActivity(), changed);
+}
 
-bool ActionOnStart::apply(WidgetManager& manager, const Changed& changed) {
-  const int action = manager.actionOnNewActivity();
-  if (action == 0) return true;
-  bool all = true;
-  for (const auto& activity : manager.findRunningActivities()) {
-    const bool pause = action == 2;
-    const bool stored = pause ? manager.pauseActivity(activity) : manager.stopActivity(activity);
-    if (!stored) {
-      ZLOG_WARN("Action on start: {} not stored for {}", pause ? "pause" : "stop",
-                activity->description());
-      all = false;
-    }
-    if (changed) changed(activity, pause, stored);
-  }
-  return all;
+bool ActionOnStart::resume(WidgetManager& manager, const Ref<WidgetActivity>& activity,
+                           const Changed& changed) {
+  return manager.resumeActivity(activity, manager.actionOnNewActivity(), changed);
 }

@@ -1,24 +1,26 @@
-// The rule the extensions apply before they start or resume an activity: what happens to the
-// activities that run now, from the app-group setting "actionOnNewActivity" (absent: pause them;
-// with pauses disabled a pause becomes a stop; 0 leaves them running). The Today widget and the
-// intents extension share it; the widget also donates an intent for each change.
+// The rule the extensions apply when they start or resume an activity: what happens to the
+// activities that run at that moment, from the app-group setting "actionOnNewActivity" (absent:
+// pause them; with pauses disabled a pause becomes a stop; 0 leaves them running). The running
+// activities are read, paused or stopped, and the new one started, in one transaction, so two
+// starts at once never leave both running. The Today widget and the intents extension share it;
+// the widget also donates an intent for each change.
 // Caller's thread; works through the caller's manager.
 #pragma once
-#include <functional>
+#include <string>
 
 #include "bridge/WidgetActivity.h"
+#include "bridge/WidgetManager.h"
 #include "platform/foundation/Ref.h"
-
-class WidgetManager;
 
 class ActionOnStart {
  public:
-  // `paused` tells whether the activity was paused (else stopped); `stored` whether the write
-  // committed.
-  using Changed =
-      std::function<void(const Ref<WidgetActivity>& activity, bool paused, bool stored)>;
+  // Told, after the commit, of each activity paused (true) or stopped.
+  using Changed = WidgetManager::OthersChanged;
 
-  // Pauses or stops every running activity of a fresh read, in the order the manager lists them;
-  // paused activities are left alone. Returns whether every write committed.
-  static bool apply(WidgetManager& manager, const Changed& changed = nullptr);
+  // Starts an activity of the type (or group); true when stored.
+  static bool start(WidgetManager& manager, const std::string& typeGuid,
+                    const Changed& changed = nullptr);
+  // Runs the paused activity again; true when stored.
+  static bool resume(WidgetManager& manager, const Ref<WidgetActivity>& activity,
+                     const Changed& changed = nullptr);
 };

@@ -16,11 +16,15 @@ IntentOutcome drive(Handling& handler, const Ref<IntentT>& intent, Confirm confi
     outcome.confirmCode = response->code();
     outcome.type = response->type();
   });
-  if (outcome.confirmCode != IntentResponse::kCodeReady) return outcome;
+  if (outcome.confirmCode != IntentResponse::kCodeReady) {
+    outcome.dataBusy = handler.dataBusy();
+    return outcome;
+  }
   (handler.*handle)(intent, [&](auto response) {
     outcome.handleCode = response->code();
     outcome.type = response->type();
   });
+  outcome.dataBusy = outcome.finalCode() != IntentResponse::kCodeSuccess && handler.dataBusy();
   return outcome;
 }
 

@@ -13,6 +13,7 @@ struct IntentOutcome {
   int64_t confirmCode = 0;
   std::optional<int64_t> handleCode;  // absent when the confirm step did not answer ready
   std::optional<std::string> type;    // the type named by the last answer
+  bool dataBusy = false;  // the run failed because another process held the data too long
   // The code the run ended with: the handle step's, else the confirm step's.
   int64_t finalCode() const { return handleCode.value_or(confirmCode); }
 };

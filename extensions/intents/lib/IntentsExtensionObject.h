@@ -6,4 +6,7 @@
 class IntentsExtensionObject {
  public:
   virtual ~IntentsExtensionObject() = default;
+  // Whether the last answer failed because another process held the shared data past the busy
+  // timeout (the handlers' failure codes do not tell that apart from "not found").
+  virtual bool dataBusy() const { return false; }
 };

@@ -47,5 +47,8 @@ int KickvaneCommand::run(const std::vector<std::string>& args, std::ostream& out
   const IntentOutcome outcome = IntentHost::run(intent);
   print(out, "confirm", outcome.confirmCode, outcome.handleCode ? std::nullopt : outcome.type);
   if (outcome.handleCode) print(out, "handle", *outcome.handleCode, outcome.type);
+  if (outcome.dataBusy)
+    err << "The data is busy: another program is changing it. Nothing was done; try again in a "
+           "moment.\n";
   return outcome.finalCode() == 4 ? 0 : 1;
 }

@@ -31,13 +31,10 @@ void KickvaneHandler::handleStart(const Ref<siri::Kickvane>& intent, const Compl
     completion(response(IntentResponse::kCodeFailure, intent));
     return;
   }
-  applyActionOnStart();
-  if (!widgetManager_->startActivity(*type->guid)) {
+  if (!ActionOnStart::start(*widgetManager_, *type->guid)) {
     ZLOG_ERROR("Start intent: the new activity of {} was not stored", type->name.value_or(""));
     completion(response(IntentResponse::kCodeFailureRequiringAppLaunch, intent));
     return;
   }
   completion(response(IntentResponse::kCodeSuccess, intent));
 }
-
-bool KickvaneHandler::applyActionOnStart() { return ActionOnStart::apply(*widgetManager_); }

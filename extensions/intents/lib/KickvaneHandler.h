@@ -15,10 +15,10 @@ class KickvaneHandler : public IntentsExtensionObject, public siri::KickvaneHand
 
   void confirmStart(const Ref<siri::Kickvane>& intent, const Completion& completion) override;
   void handleStart(const Ref<siri::Kickvane>& intent, const Completion& completion) override;
-  // Pauses or stops the running activities as "actionOnNewActivity" says; true when all stored.
-  bool applyActionOnStart();
 
   WidgetManager& widgetManager() { return *widgetManager_; }
+
+  bool dataBusy() const override { return widgetManager_->dataBusy(); }
 
  private:
   Ref<WidgetType> findType(const Ref<siri::Kickvane>& intent);

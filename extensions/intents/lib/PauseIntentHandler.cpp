@@ -15,7 +15,10 @@ PauseIntentHandler::PauseIntentHandler()
 
 void PauseIntentHandler::confirmPause(const Ref<siri::PauseIntent>&, const Completion& completion) {
   if (widgetManager_->findRunningActivities().empty()) {
-    completion(coded(PauseIntentResponse::kCodeFailureNothingRunning));
+    // A read that failed says nothing about what runs.
+    completion(coded(widgetManager_->lastReadFailed()
+                         ? IntentResponse::kCodeFailure
+                         : PauseIntentResponse::kCodeFailureNothingRunning));
   } else if (!widgetManager_->pauseEnabled()) {
     completion(coded(IntentResponse::kCodeFailureRequiringAppLaunch));
   } else {

@@ -18,6 +18,8 @@ class PauseIntentHandler : public IntentsExtensionObject, public siri::PauseInte
 
   WidgetManager& widgetManager() { return *widgetManager_; }
 
+  bool dataBusy() const override { return widgetManager_->dataBusy(); }
+
  private:
   std::unique_ptr<WidgetManager> widgetManager_;
 };

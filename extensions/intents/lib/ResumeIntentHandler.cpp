@@ -34,7 +34,8 @@ Ref<WidgetActivity> ResumeIntentHandler::match(const Ref<siri::ResumeIntent>& in
 void ResumeIntentHandler::confirmResume(const Ref<siri::ResumeIntent>& intent,
                                         const Completion& completion) {
   auto found = match(intent);
-  const int64_t code = !found              ? ResumeIntentResponse::kCodeFailureNotFound
+  const int64_t code = !found && widgetManager_->lastReadFailed() ? IntentResponse::kCodeFailure
+                       : !found ? ResumeIntentResponse::kCodeFailureNotFound
                        : found->state == 1 ? ResumeIntentResponse::kCodeFailureRunningAlready
                                            : IntentResponse::kCodeReady;
   completion(response(code, intent));
@@ -51,13 +52,10 @@ void ResumeIntentHandler::handleResume(const Ref<siri::ResumeIntent>& intent,
     completion(response(ResumeIntentResponse::kCodeFailureRunningAlready, intent));
     return;
   }
-  applyActionOnStart();
-  if (!widgetManager_->resumeActivity(found)) {
+  if (!ActionOnStart::resume(*widgetManager_, found)) {
     ZLOG_ERROR("Resume intent: not stored for {}", found->description());
     completion(response(IntentResponse::kCodeFailureRequiringAppLaunch, intent));
     return;
   }
   completion(response(IntentResponse::kCodeSuccess, intent));
 }
-
-bool ResumeIntentHandler::applyActionOnStart() { return ActionOnStart::apply(*widgetManager_); }

@@ -15,9 +15,10 @@ class ResumeIntentHandler : public IntentsExtensionObject, public siri::ResumeIn
 
   void confirmResume(const Ref<siri::ResumeIntent>& intent, const Completion& completion) override;
   void handleResume(const Ref<siri::ResumeIntent>& intent, const Completion& completion) override;
-  bool applyActionOnStart();
 
   WidgetManager& widgetManager() { return *widgetManager_; }
+
+  bool dataBusy() const override { return widgetManager_->dataBusy(); }
 
  private:
   Ref<WidgetActivity> match(const Ref<siri::ResumeIntent>& intent);

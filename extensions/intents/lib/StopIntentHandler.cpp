@@ -9,9 +9,11 @@ StopIntentHandler::StopIntentHandler()
 
 void StopIntentHandler::confirmStop(const Ref<siri::StopIntent>&, const Completion& completion) {
   const bool running = !widgetManager_->findRunningActivities().empty();
-  completion(std::make_shared<StopIntentResponse>(
-      running ? IntentResponse::kCodeReady : StopIntentResponse::kCodeFailureNothingRunning,
-      nullptr));
+  // A read that failed says nothing about what runs.
+  const int64_t code = running                            ? IntentResponse::kCodeReady
+                       : widgetManager_->lastReadFailed() ? IntentResponse::kCodeFailure
+                                                          : StopIntentResponse::kCodeFailureNothingRunning;
+  completion(std::make_shared<StopIntentResponse>(code, nullptr));
 }
 
 void StopIntentHandler::handleStop(const Ref<siri::StopIntent>&, const Completion& completion) {

@@ -17,6 +17,8 @@ class StopIntentHandler : public IntentsExtensionObject, public siri::StopIntent
 
   WidgetManager& widgetManager() { return *widgetManager_; }
 
+  bool dataBusy() const override { return widgetManager_->dataBusy(); }
+
  private:
   std::unique_ptr<WidgetManager> widgetManager_;
 };

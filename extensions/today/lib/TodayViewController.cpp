@@ -317,8 +317,7 @@ void TodayViewController::didSelectItemAtIndexPath(ui::IndexPath p) {
     loadCollectionView();
     return;
   }
-  applyActionOnStart();
-  if (tapped->guid && widgetManager->startActivity(*tapped->guid)) {
+  if (tapped->guid && ActionOnStart::start(*widgetManager, *tapped->guid, donateChange())) {
     auto intent = std::make_shared<siri::Kickvane>();
     intent->type = tapped->name;
     donate(intent, "Error while donating");
@@ -341,24 +340,19 @@ void TodayViewController::didPauseActivity(const Ref<WidgetActivity>& activity) 
 }
 
 void TodayViewController::didResumeActivity(const Ref<WidgetActivity>& activity) {
-  if (widgetManager) {
-    applyActionOnStart();
-    if (widgetManager->resumeActivity(activity)) callResumeIntent(activity);
-  }
+  if (widgetManager && ActionOnStart::resume(*widgetManager, activity, donateChange()))
+    callResumeIntent(activity);
   loadData();
   resetContentSize();
 }
 
-void TodayViewController::applyActionOnStart() {
-  if (!widgetManager) return;
-  ActionOnStart::apply(*widgetManager,
-                       [this](const Ref<WidgetActivity>&, bool paused, bool stored) {
-                         if (!stored) return;
-                         if (paused)
-                           callPauseIntent();
-                         else
-                           callStopIntent();
-                       });
+WidgetManager::OthersChanged TodayViewController::donateChange() {
+  return [this](const Ref<WidgetActivity>&, bool paused) {
+    if (paused)
+      callPauseIntent();
+    else
+      callStopIntent();
+  };
 }
 
 void TodayViewController::callStopIntent() {

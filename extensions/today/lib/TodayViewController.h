@@ -79,7 +79,8 @@ class TodayViewController : public ui::ViewController, public WidgetActivityView
   void didResumeActivity(const Ref<WidgetActivity>& activity) override;
 
   // Actions and donations.
-  void applyActionOnStart();
+  // Donates the intent of each running activity a start or resume paused or stopped.
+  WidgetManager::OthersChanged donateChange();
   void callStopIntent();
   void callPauseIntent();
   void callResumeIntent(const Ref<WidgetActivity>& activity);

@@ -1,0 +1,261 @@
+// Two processes changing the same activities at once: the application's activity service and the
+// extensions' data layer (in a forked process and through the real executables). Whatever the
+// interleaving, a running stretch is recorded once, no stored interval is dropped by a stale copy,
+// and when a start stops the others at most one activity runs at any commit.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "Classes/Model/ActivityState.h"
+#include "Classes/Model/User.h"
+#include "platform/foundation/Clock.h"
+#include "tests/extensions/ExtensionTestSupport.h"
+
+namespace {
+
+class ConcurrentChangesTest : public ExtensionTest {
+ protected:
+  void SetUp() override {
+    ExtensionTest::SetUp();
+    // Real time: the stretches of both processes must be told apart by their starts.
+    Clock::unpin();
+    setGroup("activityMinDuration", Value(int64_t{0}));
+    setGroup("actionOnNewActivity", Value(int64_t{1}));  // a start stops the others
+    work = newType("Work");
+    read = newType("Read");
+  }
+
+  // Two live intervals of one activity with the same start: one stretch counted twice.
+  int64_t sameStartPairs() {
+    return number(
+        "SELECT COUNT(*) FROM time_intervals a JOIN time_intervals b ON a.log_guid = b.log_guid "
+        "AND a.guid < b.guid AND a.is_deleted = 0 AND b.is_deleted = 0 AND a.start = b.start");
+  }
+  // Nothing in these runs removes an interval (no minimum, no edits): a deleted one was lost.
+  int64_t deletedIntervals() {
+    return number("SELECT COUNT(*) FROM time_intervals WHERE is_deleted = 1");
+  }
+  int64_t running() { return number("SELECT COUNT(*) FROM logs WHERE state = 1 AND is_deleted = 0"); }
+
+  Ref<LogCategory> work, read;
+};
+
+// The application works on its cached copies (stale as soon as the other process writes), the
+// extension side on fresh reads; both start, pause, resume and stop the same two types.
+TEST_F(ConcurrentChangesTest, AppServiceAndExtensionLayerRacingCountNothingTwiceAndLoseNothing) {
+  constexpr int kRounds = 150;
+  const std::string workGuid = *work->guid, readGuid = *read->guid;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    WidgetManager m(WidgetManager::defaultDatabasePath());
+    for (int i = 0; i < kRounds; ++i) {
+      const auto open = m.findActivities();
+      switch (i % 4) {
+        case 0:
+          m.startActivity(i % 8 ? workGuid : readGuid, m.actionOnNewActivity(), nullptr);
+          break;
+        case 1:
+          for (const auto& a : open)
+            if (a->state == 1) m.pauseActivity(a);
+          break;
+        case 2:
+          for (const auto& a : open)
+            if (a->state == 2) m.resumeActivity(a, m.actionOnNewActivity(), nullptr);
+          break;
+        default:
+          for (const auto& a : open) m.stopActivity(a);
+      }
+    }
+    _exit(0);
+  }
+  int overlaps = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    const auto current = logs().currentActivities();
+    switch (i % 4) {
+      case 0:
+        logs().startForCategory(i % 6 ? read : work, std::nullopt,
+                                LogService::OnStart::kStopOthers, 0);
+        break;
+      case 1:
+        for (const auto& log : current)
+          if (log->state == ActivityState::kRunning) logs().pause(log, 0);
+        break;
+      case 2:
+        for (const auto& log : current)
+          if (log->state == ActivityState::kPaused)
+            logs().resume(log, LogService::OnStart::kStopOthers, 0);
+        break;
+      default:
+        for (const auto& log : current) logs().stop(log, 0);
+    }
+    if (running() > 1) ++overlaps;
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  EXPECT_GT(number("SELECT COUNT(*) FROM time_intervals"), 0);
+  EXPECT_EQ(sameStartPairs(), 0);
+  EXPECT_EQ(deletedIntervals(), 0);
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_LE(running(), 1);
+  // A stopped or paused activity always kept its recorded time.
+  EXPECT_EQ(number("SELECT COUNT(*) FROM logs l WHERE l.state != 1 AND l.is_deleted = 0 AND NOT "
+                   "EXISTS (SELECT 1 FROM time_intervals t WHERE t.log_guid = l.guid AND "
+                   "t.is_deleted = 0)"),
+            0);
+}
+
+// The real executables on one home: the voice intents start and stop while the home-screen
+// widget's button stops whatever it last saw running.
+TEST_F(ConcurrentChangesTest, RealExtensionsRacingOnOneActivityCountNothingTwice) {
+  constexpr int kRounds = 12;
+  std::atomic<bool> done{false};
+  std::thread app([&] {
+    // The application starts; the widget's button stops or pauses what it linked to.
+    for (int i = 0; !done; ++i) {
+      const auto log = appStart(work);
+      if (log) runBinary("tickwell", std::string(i % 2 ? "intent stop " : "intent pause ") + *log->guid);
+    }
+  });
+  for (int i = 0; i < kRounds; ++i) {
+    runBinary("kickvane", i % 2 ? "start Read" : "start Work");
+    runBinary("kickvane", i % 3 ? "stop" : "pause");
+  }
+  done = true;
+  app.join();
+  EXPECT_EQ(sameStartPairs(), 0);
+  EXPECT_EQ(deletedIntervals(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An executable of the build, fed its standard input while it runs; what it printed is read from
+// files once it ended.
+class Feeder {
+ public:
+  Feeder(const std::string& home, const std::string& binary, const std::string& args = "")
+      : out_(dir_.path() + "/out.txt"), err_(dir_.path() + "/err.txt") {
+    const std::string command = "ZENTREL_HOME='" + home + "' '" + testpaths::binaryDir() + "/" +
+                                binary + "' " + args + " > '" + out_ + "' 2> '" + err_ + "'";
+    pipe_ = popen(command.c_str(), "w");
+  }
+  ~Feeder() { finish(); }
+  void send(const std::string& lines) {
+    if (!pipe_) return;
+    std::fputs(lines.c_str(), pipe_);
+    std::fflush(pipe_);
+  }
+  // Waits until the output holds `text` (the process has read and answered up to there).
+  bool waitFor(const std::string& text) {
+    for (int i = 0; i < 600; ++i) {
+      if (out().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  int finish() {
+    if (pipe_) {
+      const int status = pclose(pipe_);
+      pipe_ = nullptr;
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return status_;
+  }
+  std::string out() const { return slurp(out_); }
+  std::string err() const { return slurp(err_); }
+
+ private:
+  static std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  TempDir dir_;
+  std::string out_, err_;
+  FILE* pipe_ = nullptr;
+  int status_ = -1;
+};
+
+class StaleScreensTest : public ConcurrentChangesTest {
+ protected:
+  void SetUp() override {
+    ConcurrentChangesTest::SetUp();
+    // Every close keeps its interval, in the application and (mirrored) in the extensions.
+    auto user = UserService::sharedInstance().user();
+    user->activityMinDuration = 0;
+    UserService::sharedInstance().updateUser(user);
+  }
+  int64_t liveIntervalsOf(const Ref<LogCategory>& type) {
+    return number("SELECT COUNT(*) FROM time_intervals t JOIN logs l ON l.guid = t.log_guid WHERE "
+                  "t.is_deleted = 0 AND l.category_guid = ?",
+                  {type->guid});
+  }
+};
+
+// The Today widget shows Work running; the voice intent stops it; the widget's Stop button, on
+// its old list, must not record the stretch a second time.
+TEST_F(StaleScreensTest, TheTodayWidgetsStaleStopRecordsNothingTwice) {
+  ASSERT_EQ(runBinary("kickvane", "start Work").status, 0);
+  Feeder widget(home(), "extensions/dawnpane");
+  widget.send("show\n");
+  ASSERT_TRUE(widget.waitFor("Work")) << widget.out();
+  ASSERT_EQ(runBinary("kickvane", "stop").status, 0);
+  widget.send("stop 1\nshow\nquit\n");
+  EXPECT_EQ(widget.finish(), 0);
+  EXPECT_EQ(sameStartPairs(), 0);
+  EXPECT_EQ(liveIntervalsOf(work), 1);
+  EXPECT_EQ(running(), 0);
+}
+
+// The application shows Work running; the voice intent stops it; the application's own Stop on
+// its cached copy must keep the intent's interval and add none.
+TEST_F(StaleScreensTest, TheApplicationsStaleStopKeepsTheIntentsInterval) {
+  Feeder app(home(), "app/zentrel");
+  app.send("tap Work\nalert Start\nshow\n");
+  ASSERT_TRUE(app.waitFor("Work |")) << app.out();
+  ASSERT_EQ(runBinary("kickvane", "stop").status, 0);
+  const int64_t stored = number("SELECT COUNT(*) FROM time_intervals WHERE is_deleted = 0");
+  ASSERT_EQ(stored, 1);
+  app.send("wait 60\ntap Stop\nalert Stop\nquit\n");
+  EXPECT_EQ(app.finish(), 0);
+  EXPECT_EQ(deletedIntervals(), 0);
+  EXPECT_EQ(liveIntervalsOf(work), 1);
+  EXPECT_EQ(sameStartPairs(), 0);
+}
+
+// Another process holds the write lock past the busy timeout (a long restore elsewhere): the
+// voice intent fails and says the data is busy, and the application still starts by waiting.
+TEST_F(StaleScreensTest, WhileAnotherProcessHoldsTheLockIntentsSayBusyAndTheAppWaits) {
+  ASSERT_EQ(runBinary("kickvane", "start Work").status, 0);
+  std::atomic<bool> locked{false};
+  std::thread holder([&] {
+    auto db = Database::open(dao->path());
+    ASSERT_TRUE(db && db->beginExclusiveTransaction());
+    locked = true;
+    std::this_thread::sleep_for(std::chrono::seconds(9));
+    db->rollback();
+  });
+  while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+  Feeder intent(home(), "extensions/kickvane", "start Read");
+  intent.send("");
+  EXPECT_EQ(intent.finish(), 1);
+  EXPECT_EQ(intent.out(), "confirm 5 Read\n");
+  EXPECT_NE(intent.err().find("busy"), std::string::npos) << intent.err();
+
+  Feeder app(home(), "app/zentrel");
+  app.send("show\nquit\n");
+  EXPECT_EQ(app.finish(), 0) << app.err();
+  holder.join();
+  EXPECT_EQ(running(), 1);
+}
+
+}  // namespace
