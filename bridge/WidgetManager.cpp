@@ -7,9 +7,7 @@
 
 #include "Classes/Model/DateExtension.h"
 #include "Classes/Model/NotifySettings.h"
-#include "Classes/Service/ImageManager.h"
 #include "Classes/Service/NotifyService.h"
-#include "bridge/UIImageWidgetExtension.h"
 #include "bridge/WidgetGroup.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Home.h"
@@ -17,7 +15,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
-#include "platform/uikit/ImageNamed.h"
 
 namespace {
 
@@ -325,39 +322,6 @@ std::string WidgetManager::iconName(const std::optional<std::string>& iconRefere
   const std::string& ref = *iconReference;
   if (ref.size() >= 4 && ref.compare(ref.size() - 4, 4, ".png") == 0) return ref;
   return ref + ".png";
-}
-
-std::string WidgetManager::customImagesPath() {
-  const std::string container = Home::appGroup();
-  if (container.empty()) return "";
-  return (std::filesystem::path(container) / "custom_images").string();
-}
-
-std::string WidgetManager::pathForCustomImageGuid(const std::string& name) {
-  const std::string folder = customImagesPath();
-  if (folder.empty() || !ImageManager::isValidIconName(name)) return "";
-  return (std::filesystem::path(folder) / name).string();
-}
-
-Ref<ui::Image> WidgetManager::imageForType(const Ref<WidgetType>& type) {
-  if (!type) return nullptr;
-  return imageForGuid(type->imageGuid, static_cast<int32_t>(type->color));
-}
-
-Ref<ui::Image> WidgetManager::imageForGuid(const std::optional<std::string>& iconReference,
-                                           int32_t color) {
-  const std::string name = iconName(iconReference);
-  Ref<ui::Image> image;
-  if (!ImageManager::isValidIconName(name)) {
-    // Outside text never becomes a path: an unusable reference shows the question mark.
-    image = ui::imageNamed("icon-question.png");
-  } else if (name.size() < 21) {
-    image = ui::imageNamed(name);
-    if (!image) image = ui::imageNamed("cat_1.png");
-  } else {
-    image = ui::Image::imageWithContentsOfFile(pathForCustomImageGuid(name));
-  }
-  return extensionImageWithIntColor(image, static_cast<uint32_t>(color));
 }
 
 NotifySettings WidgetManager::notifySettings() {

@@ -191,15 +191,6 @@ bool ImageManager::isCustomIconGuid(const std::string& name) {
   return isPlainGuid(removeAll(name, ".png"));
 }
 
-bool ImageManager::isValidIconName(const std::string& name) {
-  if (name.empty() || name == ".") return false;
-  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
-  if (name.find("..") != std::string::npos) return false;
-  for (char c : name)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-  return true;  // "cat_<n>", GUIDs and pack file names are all plain names
-}
-
 std::string ImageManager::customImagesPath() {
   std::lock_guard lock(pathMutex_);
   if (customImagesPath_) return *customImagesPath_;

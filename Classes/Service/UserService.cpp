@@ -12,13 +12,11 @@
 #include "Classes/Model/SyncSettings.h"
 #include "Classes/Model/TwitterSettings.h"
 #include "Classes/Model/User.h"
-#include "Classes/Service/Backup/BackupService.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/DAO.h"
 #include "Classes/Service/FormatterService.h"
 #include "Classes/Service/GoalService.h"
 #include "Classes/Service/LogService.h"
-#include "Classes/Service/Sync/SyncService.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Home.h"
@@ -31,6 +29,11 @@ namespace fs = std::filesystem;
 namespace K = SettingsKeys;
 
 namespace {
+
+std::vector<std::function<void(const Ref<DAO>&)>>& databaseListeners() {
+  static std::vector<std::function<void(const Ref<DAO>&)>> listeners;
+  return listeners;
+}
 
 // How a preference is written back. Reads always take any number through the integer or
 // boolean conversion.
@@ -230,8 +233,7 @@ UserService::UserService() {
 
   CategoryService::sharedInstance().setDAO(dao_);
   LogService::sharedInstance().setDAO(dao_);
-  SyncService::sharedInstance().setDAO(dao_);
-  BackupService::sharedInstance().setDAO(dao_);
+  for (const auto& listener : databaseListeners()) listener(dao_);
   GoalService::sharedInstance().setDao(dao_);
 
   // Weeks in the records start on the user's first weekday.
@@ -244,6 +246,10 @@ UserService::UserService() {
 }
 
 UserService::~UserService() = default;
+
+void UserService::addDatabaseListener(std::function<void(const Ref<DAO>&)> listener) {
+  databaseListeners().push_back(std::move(listener));
+}
 
 void UserService::setup() {
   Ref<User> current = user();

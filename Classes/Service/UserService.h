@@ -8,6 +8,7 @@
 // Main thread, except that sharedInstance() may be raced safely and user() may be read from the
 // start-up's background work while the main thread does not save.
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +51,10 @@ class UserService {
 
   Ref<DAO> dao() const { return dao_; }
   void setDao(Ref<DAO> dao) { dao_ = std::move(dao); }
+  // Services outside the data core (sync, backup) take the database opened here through a
+  // listener they add while the program starts, so a process that never uses them does not link
+  // them. Listeners run in the order added, each time a user service opens its database.
+  static void addDatabaseListener(std::function<void(const Ref<DAO>&)> listener);
   // The DAO's opening or migration failure, if any (also logged when it happened).
   const std::optional<Error>& databaseError() const { return databaseError_; }
 

@@ -118,6 +118,14 @@ bool isInside(const fs::path& path, const std::string& root) {
 
 }  // namespace
 
+namespace {
+// Linked in only with the processes that use it; takes every database the user service opens.
+[[maybe_unused]] const bool kFollowsUserDatabase = [] {
+  UserService::addDatabaseListener([](const Ref<DAO>& dao) { BackupService::sharedInstance().setDAO(dao); });
+  return true;
+}();
+}  // namespace
+
 BackupService& BackupService::sharedInstance() {
   static BackupService* instance = [] {
     auto* made = new BackupService();

@@ -91,6 +91,14 @@ void logChanges(const char* side, const SyncChanges& c) {
 
 }  // namespace
 
+namespace {
+// Linked in only with the processes that use it; takes every database the user service opens.
+[[maybe_unused]] const bool kFollowsUserDatabase = [] {
+  UserService::addDatabaseListener([](const Ref<DAO>& dao) { SyncService::sharedInstance().setDAO(dao); });
+  return true;
+}();
+}  // namespace
+
 SyncService& SyncService::sharedInstance() {
   static SyncService* instance = [] {
     auto* s = new SyncService();
