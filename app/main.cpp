@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -64,6 +65,16 @@ void installBridge(ZentrelAppDelegate& delegate) {
 int runApplication() {
   // The language chosen in the settings takes effect here, before any text is made.
   LanguageChoice::applyAtStart();
+  // The device's screen: ZENTREL_SCREEN=320x568 (a narrow phone), =pad, ... (see Screen).
+  if (const char* screen = std::getenv("ZENTREL_SCREEN"); screen && *screen) {
+    if (!ui::Shell::setUpScreen(screen)) {
+      std::fprintf(stderr,
+                   "zentrel: ZENTREL_SCREEN=%s is no screen: use WIDTHxHEIGHT in points, "
+                   "phone, narrow or pad\n",
+                   screen);
+      return 2;
+    }
+  }
   ui::Application& app = ui::Application::sharedApplication();
   ScreenWiring::install();
   auto delegate = std::make_shared<ZentrelAppDelegate>();

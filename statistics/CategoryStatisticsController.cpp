@@ -120,8 +120,8 @@ void CategoryStatisticsController::generateBarPlot() {
 
 void CategoryStatisticsController::generateLinePlot() {
   lineChartView = std::make_shared<charts::LineChartView>();
-  // Measured from the container as it is, so the line chart starts below the switch.
-  placeChart(*lineChartView, 5);
+  // The line chart's top is 5 pt below the bottom of the chart-kind switch.
+  placeChart(*lineChartView, chartTypesControl ? chartTypesControl->frame().maxY() + 5 : 5);
   chartContainerView->addSubview(lineChartView);
 }
 

@@ -18,6 +18,7 @@
 #include "statistics/GoalDetailsController.h"
 #include "statistics/GoalViewCell.h"
 #include "types/CoachMarksView.h"
+#include "platform/uikit/GestureRecognizer.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ void GoalsController::viewDidLoad() {
   navigationItem().title = title();
   goalTimes = GoalService::sharedInstance().goalTimesForGoals();
   setupNavBar();
+  // Touch and hold on the list starts reordering.
+  if (tableView)
+    ui::LongPressGestureRecognizer::attach(*tableView, kLongPressSeconds,
+                                           [this](ui::View&) { handleLongPress(); });
   auto refresh = [this](const Notification&) { goalsUpdated(); };
   NotificationCenter::defaultCenter().addObserver(kGoalUpdatedNotification, this, refresh);
   NotificationCenter::defaultCenter().addObserver(kLogAddedNotification, this, refresh);
@@ -106,6 +111,11 @@ void GoalsController::onAdd() {
   auto editor = std::make_shared<EditGoalController>();
   editor->setGoal(goal);
   if (ui::NavigationController* nav = navigationController()) nav->pushViewController(editor, true);
+}
+
+void GoalsController::viewWillTransitionToSize(ui::Size size) {
+  AbstractViewController::viewWillTransitionToSize(size);
+  if (tableView) tableView->reloadData();
 }
 
 void GoalsController::handleLongPress() {

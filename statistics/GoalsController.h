@@ -36,6 +36,8 @@ class GoalsController : public AbstractViewController {
   void onAdd();
   // The person holds a row for the recogniser's minimum time (the gesture has just begun).
   void handleLongPress();
+  // The rows are laid out anew for the new width.
+  void viewWillTransitionToSize(ui::Size size) override;
   void onUpdate();
   void onCancelEdit();
   void showTabBar();

@@ -98,9 +98,14 @@ void ReportViewController::sendByEmail() {
     showError(L("The device cannot send mail"), L("OK"));
     return;
   }
+  // A failed export is not mailed as an empty file: it fails as the "More" route does.
+  if (!exportData) {
+    showError("", L("Close"));
+    return;
+  }
   MailMessage mail;
   mail.subject = L("Zentrel report");
-  const std::string data = exportData.value_or("");
+  const std::string data = *exportData;
   if (exportExtension == "html") {
     mail.body = data;
     mail.bodyIsHTML = true;

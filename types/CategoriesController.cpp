@@ -25,6 +25,8 @@
 #include "types/EditCategoryController.h"
 #include "types/NSArrayArchivedCategories.h"
 #include "types/SelectCategoryOrGroupController.h"
+#include "platform/uikit/GestureRecognizer.h"
+#include "platform/foundation/ErrorExtension.h"
 
 namespace {
 const char* const kMenuTitles[] = {"Manual", "By name", "By time tracked"};
@@ -47,6 +49,10 @@ void CategoriesController::viewDidLoad() {
         NavBarItemFactory::backButtonOptionallyWithTitle(L("More"), [this] { onCancel(); });
   }
   navigationItem().rightBarButtonItems = addButtonAndReorderButton();
+  // Touch and hold on the list starts reordering, as the reorder button does.
+  if (tableView)
+    ui::LongPressGestureRecognizer::attach(*tableView, kLongPressDuration,
+                                           [this](ui::View&) { handleLongPress(); });
   setTitle(L("tab.category"));
   navigationItem().title = L("tab.category");
   navBarButton->setTitle(L("tab.category"));
@@ -130,8 +136,14 @@ void CategoriesController::activateReorder() {
 }
 
 void CategoriesController::onUpdate() {
-  // The service numbers the list 1, 2, 3 ... and cannot fail; archived items keep their numbers.
-  CategoryService::sharedInstance().updateOrder(types, nullptr);
+  // The service numbers the list 1, 2, 3 ...; archived items keep their numbers. A failed store
+  // is shown and the stored order read back.
+  Error error;
+  if (!CategoryService::sharedInstance().updateOrder(types, &error)) {
+    showAlertView(error);
+    CategoryService::sharedInstance().cleanCache();
+    categoriesUpdated();
+  }
   tableView->setEditing(false, true);
   tableView->reloadData();
   SyncService::sharedInstance().syncSilently();

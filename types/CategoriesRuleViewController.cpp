@@ -153,7 +153,15 @@ void CategoriesRuleViewController::onSave() {
   Ref<ui::ViewController> keep = self();
   auto rule = std::make_shared<CategoryRule>();
   rule->ruleType = CategoryRuleTypeFromList;
-  rule->ruleTypeCategories.assign(selectedCategories.begin(), selectedCategories.end());
+  // The chosen types in the order the list shows them (names made from them read the same way),
+  // then any chosen type the list does not show.
+  for (const Ref<LogCategory>& item : categories)
+    if (item && item->guid && selectedCategories.count(*item->guid))
+      rule->ruleTypeCategories.push_back(*item->guid);
+  for (const std::string& guid : selectedCategories)
+    if (std::find(rule->ruleTypeCategories.begin(), rule->ruleTypeCategories.end(), guid) ==
+        rule->ruleTypeCategories.end())
+      rule->ruleTypeCategories.push_back(guid);
   UpdateHandler handler = updateHandler;
   handler(rule);
   if (ui::NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);

@@ -54,6 +54,7 @@ void CategoryDetailsActionCell::setupWithFirstImage(const Ref<ui::Image>& firstI
     Ref<ui::ImageView>& imageView = i == 0 ? firstImgView : secondImgView;
     Ref<ui::View>& container = i == 0 ? firstViewContainer : secondViewContainer;
     label->text = title;
+    (i == 0 ? firstButton : secondButton)->accessibilityLabel = title;  // the button is the half
     const ui::Size t = label->font.sizeOfText(title);
     const ui::Size s = img ? img->size() : ui::Size{};
     const double w = t.width + s.width + 8, h = std::max(t.height, s.height);

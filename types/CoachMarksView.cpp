@@ -1,5 +1,7 @@
 #include "types/CoachMarksView.h"
 
+#include "platform/uikit/Button.h"
+
 CoachMarksView::CoachMarksView(ui::Rect frame, std::vector<Mark> marks)
     : ui::View(frame), marks_(std::move(marks)) {
   backgroundColor = ui::Color::colorWithWhite(0, 0.65);
@@ -9,6 +11,11 @@ CoachMarksView::CoachMarksView(ui::Rect frame, std::vector<Mark> marks)
   captionLabel->textAlignment = ui::TextAlignment::Center;
   captionLabel->backgroundColor = ui::Color::clearColor();
   addSubview(captionLabel);
+  // A tap anywhere on the overlay moves on: one clear button over all of it.
+  auto tapArea = std::make_shared<ui::Button>(ui::ButtonType::Custom, bounds());
+  tapArea->accessibilityLabel = "Continue";
+  tapArea->addTarget(ui::kTouchUpInside, [this](ui::Control&) { next(); });
+  addSubview(tapArea);
   hidden = true;
 }
 

@@ -1,10 +1,18 @@
 #include "types/HueSaturationField.h"
 
+#include <cstdio>
+
 #include <algorithm>
 
 #include "platform/graphics/Canvas.h"
 
-HueSaturationField::HueSaturationField(ui::Rect frame) : ui::Control(frame) {}
+HueSaturationField::HueSaturationField(ui::Rect frame) : ui::TouchArea(frame) {}
+
+std::string HueSaturationField::valueText() const {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "hue %.2f saturation %.2f", hue_, saturation_);
+  return buf;
+}
 
 ui::Color HueSaturationField::selectedColor() const {
   return ui::Color::colorWithHue(hue_, saturation_, brightness_);

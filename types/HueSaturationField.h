@@ -3,11 +3,12 @@
 // the selection is reported through onChange. Main thread only.
 #pragma once
 #include <functional>
+#include <string>
 
-#include "platform/uikit/Control.h"
 #include "platform/uikit/Slider.h"
+#include "platform/uikit/TouchArea.h"
 
-class HueSaturationField : public ui::Control {
+class HueSaturationField : public ui::TouchArea {
  public:
   explicit HueSaturationField(ui::Rect frame);
   std::string kind() const override { return "HueSaturationField"; }
@@ -23,6 +24,9 @@ class HueSaturationField : public ui::Control {
   void setBrightness(double brightness);
   // The person touches the field at a point of its bounds.
   bool pickAt(ui::Point point);
+  bool touchAt(ui::Point point) override { return pickAt(point); }
+  // "hue 0.50 saturation 0.30".
+  std::string valueText() const override;
   // A slider that sets the brightness and reports the new colour.
   void bindBrightnessSlider(const Ref<ui::Slider>& slider);
 

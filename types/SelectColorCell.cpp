@@ -1,5 +1,6 @@
 #include "types/SelectColorCell.h"
 
+#include "Classes/UI/Common/UIColorExtension.h"
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/Screen.h"
 #include "theme/ApplicationTheme.h"
@@ -46,6 +47,8 @@ void SelectColorCell::setColors(const std::vector<ui::Color>& colors) {
   for (size_t i = 0; i < colorButtons.size(); ++i) {
     const bool shown = i < colors.size();
     if (shown) colorButtons[i]->backgroundColor = colors[i];
+    // Named by its colour, as a person would call the swatch.
+    colorButtons[i]->accessibilityLabel = shown ? "Color " + hexString(colors[i]) : "";
     colorButtons[i]->hidden = !shown;
     covers[i]->hidden = !shown;
   }

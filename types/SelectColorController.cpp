@@ -32,6 +32,7 @@ void SelectColorController::viewDidLoad() {
       NavBarItemFactory::backButtonOptionallyWithTitle(L("Back"), [this] { onCancel(); });
   colors.clear();
   for (uint32_t rgb : paletteRGB()) colors.push_back(colorWithRGB(rgb));
+  if (tableView) tableView->reloadData();  // the rows come from the palette just filled
 }
 
 int SelectColorController::numberOfRowsInSection(ui::TableView&, int) {

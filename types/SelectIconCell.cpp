@@ -3,6 +3,7 @@
 #include "Classes/Service/ImageManager.h"
 #include "platform/uikit/Screen.h"
 #include "theme/ApplicationTheme.h"
+#include "platform/uikit/GestureRecognizer.h"
 
 namespace {
 bool pad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad; }
@@ -29,6 +30,8 @@ Ref<ui::Button> SelectIconCell::getButtonWithWidth(double width, int index) {
   button->tag = index;
   ui::Button* raw = button.get();
   button->addTarget(ui::kTouchUpInside, [this, raw](ui::Control&) { colorButtonPressed(*raw); });
+  // Touch and hold on an icon offers to delete it.
+  ui::LongPressGestureRecognizer::attach(*button, 0.5, [this, raw](ui::View&) { longPress(*raw); });
   return button;
 }
 
@@ -52,6 +55,7 @@ void SelectIconCell::setIcons(const std::vector<std::string>& icons) {
   for (size_t i = 0; i < iconButtons.size(); ++i) {
     const bool shown = i < icons.size();
     iconButtons[i]->setImage(shown ? images.imageForGuid(icons[i]) : nullptr);
+    iconButtons[i]->accessibilityLabel = shown ? icons[i] : "";  // the icon's name
     iconButtons[i]->hidden = !shown;
   }
   layoutSubviews();

@@ -374,7 +374,9 @@ Ref<ui::Image> ImageManager::imageForCategory(const Ref<LogCategory>& type) {
   if (type->hasGuid())
     if (auto it = categoryImageCache_.find(*type->guid); it != categoryImageCache_.end())
       return it->second;
-  Ref<ui::Image> image = imageForGuid(type->imageGuid);
+  // A type without an icon takes the question mark directly: nothing is missing.
+  Ref<ui::Image> image =
+      type->imageGuid && !type->imageGuid->empty() ? imageForGuid(type->imageGuid) : nullptr;
   if (!image) image = imageNamedX(kQuestionMark);
   image = changeColor(image, colorWithRGB(type->color));
   if (image && type->hasGuid()) {

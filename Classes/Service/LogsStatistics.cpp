@@ -49,7 +49,7 @@ std::vector<Ref<CategoryDuration>> LogsStatistics::collectCategories(
 
 std::vector<Ref<CategoryDuration>> LogsStatistics::withOther(
     const std::vector<Ref<CategoryDuration>>& list) const {
-  if (!showOther_ || !otherGuid_) return list;
+  if (!showOther_ || !otherGuid_ || otherGuid_->empty()) return list;
   std::vector<Ref<CategoryDuration>> out = list;
   auto other = std::make_shared<CategoryDuration>();
   other->level = 0;

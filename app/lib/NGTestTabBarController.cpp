@@ -1,5 +1,6 @@
 #include "app/lib/NGTestTabBarController.h"
 
+#include "Classes/UI/Common/AbstractViewController.h"
 #include <cmath>
 
 #include "app/lib/NGTabBarItem.h"
@@ -118,6 +119,7 @@ unsigned NGTestTabBarController::supportedInterfaceOrientations() {
 void NGTestTabBarController::viewWillTransitionToSize(ui::Size size) {
   ui::TabBarController::viewWillTransitionToSize(size);
   setupForInterfaceOrientation(ui::Screen::mainScreen().orientation());
+  if (auto selected = selectedViewController()) selected->viewWillTransitionToSize(size);
 }
 
 int NGTestTabBarController::preferredStatusBarStyle(bool darkAppearance) {
@@ -126,4 +128,32 @@ int NGTestTabBarController::preferredStatusBarStyle(bool darkAppearance) {
   if (darkAppearance && name.find("White") != std::string::npos) return 3;
   if (name == "White" && std::stod("0" + Device::systemVersion()) >= 11) return 0;
   return theme->statusBarDark ? 0 : 1;
+}
+
+void NGTestTabBarController::keepScrollPositions(ui::NavigationController& nav) {
+  nav.willShowViewController = [this](ui::NavigationController& n, ui::ViewController& shown,
+                                       bool) {
+    auto* screen = dynamic_cast<AbstractViewController*>(&shown);
+    if (!screen || !shown.hidesBottomBarWhenPushed || screen->isPop) return;
+    const auto& stack = n.viewControllers();
+    if (stack.empty()) return;
+    const Ref<ui::ViewController>& below = stack.size() >= 2 ? stack[stack.size() - 2] : stack[0];
+    auto* list = dynamic_cast<AbstractViewController*>(below.get());
+    if (!list || below->hidesBottomBarWhenPushed || !list->tableView) return;
+    contentOffset = list->tableView->contentOffset;
+    std::erase_if(savedOffsets_, [&](const auto& e) {
+      return e.first.expired() || e.first.lock() == below;
+    });
+    savedOffsets_.emplace_back(below, contentOffset);
+  };
+  nav.didShowViewController = [this](ui::NavigationController&, ui::ViewController& shown, bool) {
+    auto* screen = dynamic_cast<AbstractViewController*>(&shown);
+    if (!screen || shown.hidesBottomBarWhenPushed || !screen->isPop || !screen->tableView) return;
+    for (auto it = savedOffsets_.begin(); it != savedOffsets_.end(); ++it) {
+      if (it->first.lock().get() != &shown) continue;
+      screen->tableView->setContentOffset(it->second);
+      savedOffsets_.erase(it);
+      return;
+    }
+  };
 }

@@ -4,8 +4,12 @@
 // theme. The item size comes from the delegate (ZentrelAppDelegate::sizeOfItem). Main thread.
 #pragma once
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/Geometry.h"
+#include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/TabBarController.h"
 
@@ -45,9 +49,16 @@ class NGTestTabBarController : public ui::TabBarController {
   // 0 default, 1 light content, 3 dark content.
   int preferredStatusBarStyle(bool darkAppearance = false);
 
+  // Keeps a list's scroll position while a pushed screen hides the bar: the list under a screen
+  // that hides the bar saves its offset when that screen is pushed and gets it back when the
+  // person comes back to it.
+  void keepScrollPositions(ui::NavigationController& nav);
+
   // Applies the theme's normal and selected images to the five tab items (what exists).
   std::function<void()> applyItemImages;
 
  private:
   ItemSizeProvider itemSize_;
+  // The offsets saved per screen (the screen's "attached value").
+  std::vector<std::pair<std::weak_ptr<ui::ViewController>, ui::Point>> savedOffsets_;
 };

@@ -53,6 +53,9 @@ void ZentrelAppDelegate::initTabBar() {
       [this](NGTestTabBarController::Position position) { return sizeOfItem(position); });
   tabBarController->applyItemImages = [this] { initTabBarImages(); };
   tabBarController->setViewControllers(tabs);
+  for (auto& tab : tabs)
+    if (auto* nav = dynamic_cast<ui::NavigationController*>(tab.get()))
+      tabBarController->keepScrollPositions(*nav);
 
   Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
   if (theme->tabBarBkgndColor) {
@@ -112,6 +115,10 @@ void ZentrelAppDelegate::initTabBarImages() {
     if (!tab.nav) continue;
     ui::TabBarItem& item = tab.nav->tabBarItem();
     item.title = titled ? LocalizedString(tab.titleKey) : "";
+    // An image-only item is still named by what it opens (read out by accessibility, and by
+    // the text screen).
+    if (!titled && tab.normal && tab.normal->nameX().empty())
+      tab.normal->setNameX(LocalizedString(tab.titleKey));
     item.image = tab.normal;
     item.selectedImage = tab.selected;
   }

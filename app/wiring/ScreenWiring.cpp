@@ -88,7 +88,8 @@ void ScreenWiring::install() {
       });
   BulkDeleteController::setRulePickerMaker(
       [](const Ref<CategoryRule>& rule, BulkDeleteController::RuleHandler update) {
-        return rulePicker(rule, true, std::move(update));
+        // Archived types keep their history, so a bulk delete can choose them.
+        return rulePicker(rule, false, std::move(update));
       });
   CategoryDetailsController::historyScreenFactory() = [](const Ref<LogCategory>& category) {
     auto screen = std::make_shared<CategoryHistoryController>();

@@ -10,6 +10,7 @@ namespace {
 struct State {
   std::mutex mutex;
   std::vector<std::string> presented;
+  std::weak_ptr<DocumentInteractionController> onShow;
 };
 
 State& state() {
@@ -18,6 +19,7 @@ State& state() {
     SharedInstances::registerReset([made] {
       std::lock_guard lock(made->mutex);
       made->presented.clear();
+      made->onShow.reset();
     });
     return made;
   }();
@@ -36,7 +38,20 @@ bool DocumentInteractionController::presentOptionsMenu(bool animated) {
   menuVisible_ = true;
   std::lock_guard lock(state().mutex);
   state().presented.push_back(path_);
+  state().onShow = weak_from_this();
   return true;
+}
+
+void DocumentInteractionController::dismissMenu() {
+  menuVisible_ = false;
+  std::lock_guard lock(state().mutex);
+  if (state().onShow.lock().get() == this) state().onShow.reset();
+}
+
+Ref<DocumentInteractionController> DocumentInteractionController::menuOnShow() {
+  std::lock_guard lock(state().mutex);
+  auto shown = state().onShow.lock();
+  return shown && shown->menuVisible_ ? shown : nullptr;
 }
 
 std::vector<std::string> DocumentInteractionController::presentedPaths() {

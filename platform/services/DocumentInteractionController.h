@@ -3,12 +3,14 @@
 // path for the tests and the shell. Nothing leaves the process. Forgotten on a SharedInstances
 // reset. Main thread.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Ref.h"
 
-class DocumentInteractionController {
+class DocumentInteractionController
+    : public std::enable_shared_from_this<DocumentInteractionController> {
  public:
   static Ref<DocumentInteractionController> interactionControllerWithPath(const std::string& path);
 
@@ -16,7 +18,9 @@ class DocumentInteractionController {
   bool isMenuVisible() const { return menuVisible_; }
   // Shows the options menu; answers YES as the platform does when it has options for the file.
   bool presentOptionsMenu(bool animated);
-  void dismissMenu() { menuVisible_ = false; }
+  void dismissMenu();
+  // The controller whose menu is on show, if any (the shell shows it and closes it).
+  static Ref<DocumentInteractionController> menuOnShow();
 
   // Paths whose options menu was presented, oldest first.
   static std::vector<std::string> presentedPaths();

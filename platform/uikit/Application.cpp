@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/uikit/WebPage.h"
 
 namespace ui {
 
@@ -50,7 +51,10 @@ bool Application::canOpenURL(const std::string& url) const {
 
 bool Application::openURL(const std::string& url, std::function<void(bool)> completion) {
   bool ok = canOpenURL(url);
-  if (ok) opened_.push_back(url);
+  if (ok) {
+    opened_.push_back(url);
+    WebPage::show(url);
+  }
   if (completion) completion(ok);
   return ok;
 }

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
+#include "platform/foundation/Calendar.h"
 #include "platform/graphics/AssetCatalog.h"
+#include "platform/services/DocumentInteractionController.h"
+#include "platform/services/MailComposer.h"
+#include "platform/services/SocialClientKit.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/CollectionView.h"
@@ -12,6 +17,7 @@
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/PageControl.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/ProgressOverlay.h"
 #include "platform/uikit/SegmentedControl.h"
@@ -21,6 +27,8 @@
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/TextField.h"
 #include "platform/uikit/TextView.h"
+#include "platform/uikit/TouchArea.h"
+#include "platform/uikit/WebPage.h"
 #include "platform/uikit/Window.h"
 
 namespace ui {
@@ -130,7 +138,142 @@ std::string accessoryMark(TableViewCellAccessoryType t) {
   return "";
 }
 
+// The mark a row's picture stands for: a tick, a half tick (some of a group chosen) or a
+// disclosure arrow, by the picture's name; empty for any other picture.
+std::string pictureMark(const Ref<Image>& img) {
+  std::string name = lower(imageName(img));
+  if (name.empty()) return "";
+  if (name.find("accessoryhalf") != std::string::npos) return " [-]";
+  if (name.find("accessoryfull") != std::string::npos || name.find("checkmark") != std::string::npos)
+    return " [x]";
+  if (name.find("disclosure") != std::string::npos) return " >";
+  return "";
+}
+
+// The marks drawn by the visible pictures inside a row (its accessory view or its content).
+void pictureMarks(View& v, std::string& out) {
+  if (v.hidden || v.alpha <= 0) return;
+  if (auto* iv = dynamic_cast<ImageView*>(&v)) {
+    std::string m = pictureMark(iv->image);
+    if (!m.empty() && out.find(m) == std::string::npos) out += m;
+    return;
+  }
+  for (auto& s : v.subviews()) pictureMarks(*s, out);
+}
+
+std::string two(long n) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02ld", n);
+  return buf;
+}
+
+// Runs a person's touch on a control, keeping the control alive until the touch has ended: the
+// screen that owns it may close while it sends its actions.
+template <class F>
+bool alive(View& control, F touch) {
+  Ref<View> keep = control.weak_from_this().lock();
+  return touch();
+}
+
+std::string disabled(const Control& c) { return c.enabled ? "" : " (disabled)"; }
+
 }  // namespace
+
+std::string ScreenDump::formatDate(double secondsSince1970) {
+  Calendar cal = Calendar::currentCalendar();
+  DateComponents c = cal.components(
+      CalendarUnit(CalendarUnitYear | CalendarUnitMonth | CalendarUnitDay | CalendarUnitHour |
+                   CalendarUnitMinute),
+      ::Date(secondsSince1970));
+  return std::to_string(c.year.value_or(0)) + "-" + two(c.month.value_or(0)) + "-" +
+         two(c.day.value_or(0)) + " " + two(c.hour.value_or(0)) + ":" + two(c.minute.value_or(0));
+}
+
+bool ScreenDump::sheetOnShow() {
+  return MailComposer::isPresenting() || SocialClientKit::sharedInstance().composerText() ||
+         DocumentInteractionController::menuOnShow() || WebPage::onShow();
+}
+
+// The system's sheets over the application, each with its buttons; what is under them refuses.
+void ScreenDump::sheets() {
+  auto block = [this] {
+    for (Target& t : targets_) t.blocked = true;
+  };
+  auto button = [this](const std::string& title, std::function<bool()> tap) {
+    const int n = add(mk(Kind::AlertAction, {title}, std::move(tap)));
+    return "(" + title + ") " + num(n);
+  };
+  if (MailComposer::isPresenting()) {
+    block();
+    std::vector<MailMessage> all = MailComposer::history();
+    MailMessage m = all.empty() ? MailMessage{} : all.back();
+    line(0, "[Mail]");
+    std::string to;
+    for (auto& r : m.toRecipients) to += (to.empty() ? "" : ", ") + r;
+    line(1, "To: " + to);
+    line(1, "Subject: " + m.subject);
+    for (auto& a : m.attachments)
+      line(1, "Attachment: " + a.fileName + " (" + std::to_string(a.data.size()) + " bytes)");
+    std::string body = m.body;
+    size_t start = 0;
+    while (start <= body.size()) {
+      size_t end = body.find('\n', start);
+      std::string l = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      line(1, "| " + l);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    std::string buttons = button("Send", [] { return MailComposer::finish(MailComposeResult::Sent); });
+    buttons += " " + button("Cancel", [] { return MailComposer::finish(MailComposeResult::Cancelled); });
+    line(1, buttons);
+  }
+  if (auto text = SocialClientKit::sharedInstance().composerText()) {
+    block();
+    line(0, "[Post]");
+    line(1, "| " + *text);
+    std::string buttons =
+        button("Post", [] { return SocialClientKit::sharedInstance().finishComposer(true); });
+    buttons += " " + button("Cancel",
+                            [] { return SocialClientKit::sharedInstance().finishComposer(false); });
+    line(1, buttons);
+  }
+  if (auto menu = DocumentInteractionController::menuOnShow()) {
+    block();
+    std::string path = menu->path();
+    line(0, "[Share] " + path.substr(path.find_last_of('/') + 1));
+    line(1, button("Close", [menu] {
+      menu->dismissMenu();
+      return true;
+    }));
+  }
+  if (auto url = WebPage::onShow()) {
+    block();
+    line(0, "[Web] " + *url);
+    line(1, "(no network: the page is not shown)");
+    line(1, button("Done", [] { return WebPage::close(); }));
+  }
+}
+
+void ScreenDump::overlays(ViewController& root) {
+  if (!root.isViewLoaded()) return;
+  std::vector<const View*> screens;
+  auto note = [&](const Ref<ViewController>& vc) {
+    if (vc && vc->isViewLoaded()) screens.push_back(vc->view().get());
+  };
+  if (auto* tab = dynamic_cast<TabBarController*>(&root))
+    for (auto& vc : tab->viewControllers()) note(vc);
+  if (auto* nav = dynamic_cast<NavigationController*>(&root))
+    for (auto& vc : nav->viewControllers()) note(vc);
+  for (auto& vc : root.childViewControllers()) note(vc);
+  if (screens.empty()) return;  // a plain screen: its subviews are its content
+  for (const Ref<View>& sub : std::vector<Ref<View>>(root.view()->subviews())) {
+    if (sub->hidden || sub->alpha <= 0 ||
+        std::find(screens.begin(), screens.end(), sub.get()) != screens.end())
+      continue;
+    line(0, "[Over the screen]");
+    view(*sub, 1);
+  }
+}
 
 ScreenDump::Target ScreenDump::mk(Kind kind, std::vector<std::string> labels,
                                   std::function<bool()> tap) {
@@ -170,6 +313,7 @@ ScreenDump::ScreenDump(Window& window) {
   }
   if (base != root.get()) line(0, "(modal)");
   controller(*base, 0);
+  if (base == root.get()) overlays(*root);
   if (alert) {
     for (Target& t : targets_) t.blocked = true;
     std::string head = "[Alert]";
@@ -195,6 +339,7 @@ ScreenDump::ScreenDump(Window& window) {
       line(1, "(" + title + ")" + style + (a->enabled ? "" : " (disabled)") + " " + num(n));
     }
   }
+  sheets();
   if (ProgressOverlay::isVisible()) {
     std::string s = "[Progress] " + ProgressOverlay::status();
     if (ProgressOverlay::kind() == ProgressOverlay::Kind::Progress) {
@@ -250,7 +395,7 @@ void ScreenDump::controller(ViewController& vc, int depth) {
         collectTexts(*item.titleView, texts, {});
         if (!texts.empty()) title = texts.front();
         if (auto* b = dynamic_cast<Button*>(item.titleView.get())) {
-          int n = add(mk(Kind::Button, {b->currentTitle()}, [b] { return b->tap(); }));
+          int n = add(mk(Kind::Button, {b->currentTitle()}, [b] { return alive(*b, [b] { return b->tap(); }); }));
           title += " " + num(n);
         }
         if (!dynamic_cast<Button*>(item.titleView.get()) &&
@@ -269,7 +414,7 @@ void ScreenDump::controller(ViewController& vc, int depth) {
           title.clear();
           for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
             std::string st = seg->titleForSegmentAtIndex(i);
-            int n = add(mk(Kind::Segment, {st}, [seg, i] { return seg->select(i); }));
+            int n = add(mk(Kind::Segment, {st}, [seg, i] { return alive(*seg, [seg, i] { return seg->select(i); }); }));
             title +=
                 (int(i) == seg->selectedSegmentIndex ? "*" + st + "*" : st) + " " + num(n) + " ";
           }
@@ -278,6 +423,12 @@ void ScreenDump::controller(ViewController& vc, int depth) {
       bar += " \"" + title + "\" |";
       items(item.rightBarButtonItems);
       line(depth, bar);
+      // Any other title view (a row of picture buttons): its controls under the bar.
+      if (item.titleView && !dynamic_cast<Button*>(item.titleView.get()) &&
+          !dynamic_cast<SegmentedControl*>(item.titleView.get())) {
+        std::vector<std::string> context{title};
+        view(*item.titleView, depth + 1, &context);
+      }
     }
     controller(*top, depth);
     return;
@@ -298,6 +449,10 @@ void ScreenDump::table(TableView& t, int depth) {
       for (auto& x : texts) head += (head.empty() ? "" : " | ") + x;
     }
     line(depth, "-- " + head + (head.empty() ? "" : " ") + "--");
+    if (auto hv = t.headerView(s)) {
+      std::vector<std::string> context{head};
+      view(*hv, depth + 1, &context);
+    }
     for (int r = 0; r < t.numberOfRowsInSection(s); ++r) {
       IndexPath p{s, r};
       Ref<TableViewCell> cell = t.cellForRowAtIndexPath(p);
@@ -316,22 +471,30 @@ void ScreenDump::table(TableView& t, int depth) {
       std::string rowText;
       for (auto& x : texts) rowText += (rowText.empty() ? "" : " | ") + x;
       TableView* tp = &t;
-      Target target = mk(Kind::Row, {}, [tp, p] { return tp->tapRow(p); });
+      Target target = mk(Kind::Row, {}, [tp, p] {
+        tp->scrollToRowAtIndexPath(p);
+        return tp->tapRow(p);
+      });
       target.table = tp;
+      target.view = cell.get();
       target.indexPath = p;
       for (auto& x : texts) target.labels.push_back(x);
       if (!texts.empty()) target.labels.push_back(rowText);
       int n = add(std::move(target));
-      std::string extra = accessoryMark(cell->accessoryType);
+      // An accessory view takes the place of the standard mark, as on the device.
+      const bool ownAccessory = cell->accessoryView && !cell->accessoryView->hidden;
+      std::string extra = ownAccessory ? "" : accessoryMark(cell->accessoryType);
+      if (ownAccessory) pictureMarks(*cell->accessoryView, extra);
+      pictureMarks(*cell->contentView(), extra);
       if (auto* sw = dynamic_cast<Switch*>(cell->accessoryView.get())) {
-        int m = add(mk(Kind::Switch, texts, [sw] { return sw->toggle(); }));
-        extra += std::string(" [") + (sw->isOn() ? "on" : "off") + " " + num(m) + "]";
+        int m = add(mk(Kind::Switch, texts, [sw] { return alive(*sw, [sw] { return sw->toggle(); }); }));
+        extra += std::string(" [") + (sw->isOn() ? "on" : "off") + " " + num(m) + "]" + disabled(*sw);
       } else if (cell->accessoryView && !cell->accessoryView->hidden) {
         std::vector<std::string> acc;
         collectTexts(*cell->accessoryView, acc, {});
         for (auto& x : acc) extra += " " + x;
         if (auto* b = dynamic_cast<Button*>(cell->accessoryView.get())) {
-          int m = add(mk(Kind::Button, {b->currentTitle()}, [b] { return b->tap(); }));
+          int m = add(mk(Kind::Button, {b->currentTitle()}, [b] { return alive(*b, [b] { return b->tap(); }); }));
           extra += " " + num(m);
         }
       }
@@ -344,6 +507,7 @@ void ScreenDump::table(TableView& t, int depth) {
       if (cell->accessoryView && !dynamic_cast<Switch*>(cell->accessoryView.get()) &&
           !dynamic_cast<Button*>(cell->accessoryView.get()))
         view(*cell->accessoryView, depth + 2, &texts);
+      for (size_t i = before; i < targets_.size(); ++i) targets_[i].row = n;
       if (rowText.empty() && targets_.size() > before) {
         const std::string empty = "(empty row)";
         text_.replace(text_.find(empty, at), empty.size(), "(row)");
@@ -357,12 +521,18 @@ void ScreenDump::table(TableView& t, int depth) {
       for (auto& x : texts) foot += (foot.empty() ? "" : " | ") + x;
     }
     if (!foot.empty()) line(depth + 1, "(" + foot + ")");
+    if (auto fv = t.footerView(s)) {
+      std::vector<std::string> context{foot};
+      view(*fv, depth + 1, &context);
+    }
   }
   if (t.tableFooterView) view(*t.tableFooterView, depth);
 }
 
 void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
   if (v.hidden || v.alpha <= 0) return;
+  // A list parked wholly above its superview (a closed drop-down menu) is out of sight.
+  if (v.superview() && v.frame().maxY() <= 0 && dynamic_cast<TableView*>(&v)) return;
   // Inside a row the row's line already carries its texts and pictures; only controls are listed.
   if (row && (dynamic_cast<Label*>(&v) || dynamic_cast<ImageView*>(&v))) return;
   if (auto* t = dynamic_cast<TableView*>(&v)) {
@@ -381,7 +551,9 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
         for (auto& x : texts) label += (label.empty() ? "" : " | ") + x;
         if (label.empty()) label = cell->accessibilityLabel;
         if (!label.empty()) texts.push_back(label);
-        int n = add(mk(Kind::Row, texts, [cv, p] { return cv->tapItem(p); }));
+        Target item = mk(Kind::Row, texts, [cv, p] { return cv->tapItem(p); });
+        item.view = cell.get();
+        int n = add(std::move(item));
         line(depth, "(" + (label.empty() ? "item" : label) + ")" +
                         (cell->selected ? " (selected)" : "") + " " + num(n));
         std::vector<std::string> context = texts;
@@ -399,7 +571,9 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
     // An emptied slot of a grid row is nothing a person can see or use.
     if (row && title.empty() && !b->enabled) return;
     if (title.empty()) title = "(button)";
-    int n = add(mk(Kind::Button, {title}, [b] { return b->tap(); }));
+    Target t = mk(Kind::Button, {title}, [b] { return alive(*b, [b] { return b->tap(); }); });
+    t.view = b;
+    int n = add(std::move(t));
     line(depth, "[" + title + "]" + (b->enabled ? "" : " (disabled)") +
                     (b->selected ? " (selected)" : "") + " " + num(n));
     return;
@@ -411,19 +585,20 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
                                                         : "switch";
     std::vector<std::string> labels{label};
     if (row) labels.insert(labels.end(), row->begin(), row->end());
-    int n = add(mk(Kind::Switch, labels, [sw] { return sw->toggle(); }));
-    line(depth, label + ": " + (sw->isOn() ? "on" : "off") + " " + num(n));
+    int n = add(mk(Kind::Switch, labels, [sw] { return alive(*sw, [sw] { return sw->toggle(); }); }));
+    line(depth, label + ": " + (sw->isOn() ? "on" : "off") + " " + num(n) + disabled(*sw));
     return;
   }
   if (auto* seg = dynamic_cast<SegmentedControl*>(&v)) {
     std::string s = "<";
     for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
       std::string title = seg->titleForSegmentAtIndex(i);
-      int n = add(mk(Kind::Segment, {title}, [seg, i] { return seg->select(i); }));
+      int n = add(mk(Kind::Segment, {title}, [seg, i] { return alive(*seg, [seg, i] { return seg->select(i); }); }));
       s += " " + (int(i) == seg->selectedSegmentIndex ? "*" + title + "*" : title) + " " + num(n) +
+           (seg->isEnabledForSegmentAtIndex(i) ? "" : " (disabled)") +
            (i + 1 < seg->numberOfSegments() ? " |" : "");
     }
-    line(depth, s + " >");
+    line(depth, s + " >" + disabled(*seg));
     return;
   }
   if (auto* f = dynamic_cast<TextField*>(&v)) {
@@ -433,7 +608,7 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
     t.field = f;
     int n = add(std::move(t));
     std::string shown = f->secureTextEntry ? std::string(Font::codePoints(f->text), '*') : f->text;
-    line(depth, "[field " + f->placeholder + ": \"" + shown + "\"] " + num(n));
+    line(depth, "[field " + f->placeholder + ": \"" + shown + "\"] " + num(n) + disabled(*f));
     return;
   }
   if (auto* tv = dynamic_cast<TextView*>(&v)) {
@@ -445,23 +620,69 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
     line(depth, "[text: \"" + tv->text + "\"] " + num(n));
     return;
   }
+  // Wheels, sliders and page dots go by their accessibility label, else the row they sit in.
+  auto named = [&](const std::string& fallback) {
+    std::vector<std::string> labels{v.accessibilityLabel.empty() ? fallback : v.accessibilityLabel};
+    if (row) labels.insert(labels.end(), row->begin(), row->end());
+    return labels;
+  };
   if (auto* sl = dynamic_cast<Slider*>(&v)) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "[slider %g]", sl->value());
-    line(depth, buf);
+    Target t = mk(Kind::Slider, named("slider"), nullptr);
+    t.slider = sl;
+    t.view = sl;
+    int n = add(std::move(t));
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "[slider %s %g (%g...%g)] ", targets_.back().labels[0].c_str(),
+                  sl->value(), sl->minimumValue, sl->maximumValue);
+    line(depth, buf + num(n) + disabled(*sl));
     return;
   }
   if (auto* dp = dynamic_cast<DatePicker*>(&v)) {
-    line(depth, "[date picker " + std::to_string(dp->date.seconds()) + "]");
+    Target t = mk(Kind::Picker, named("date picker"), nullptr);
+    t.datePicker = dp;
+    t.view = dp;
+    int n = add(std::move(t));
+    std::string shown;
+    if (dp->datePickerMode == DatePickerMode::CountDownTimer) {
+      long m = long(dp->countDownDuration) / 60;
+      shown = "duration " + std::to_string(m / 60) + ":" + two(m % 60);
+    } else {
+      shown = (dp->datePickerMode == DatePickerMode::Time ? "time " : "date ") +
+              formatDate(dp->date.timeIntervalSince1970());
+    }
+    line(depth, "[" + shown + "] " + num(n) + disabled(*dp));
     return;
   }
   if (auto* pv = dynamic_cast<PickerView*>(&v)) {
+    Target t = mk(Kind::Picker, named("picker"), nullptr);
+    t.picker = pv;
+    t.view = pv;
+    int n = add(std::move(t));
     std::string s = "[picker";
     for (int c = 0; c < pv->componentCount(); ++c) {
-      int row = pv->selectedRowInComponent(c);
-      s += " " + (row < pv->rowCount(c) ? pv->title(row, c) : std::string("-"));
+      int r = pv->selectedRowInComponent(c);
+      s += (c ? " | " : " ") + (r < pv->rowCount(c) ? pv->title(r, c) : std::string("-"));
     }
-    line(depth, s + "]");
+    line(depth, s + "] " + num(n));
+    return;
+  }
+  if (auto* area = dynamic_cast<TouchArea*>(&v)) {
+    Target t = mk(Kind::Area, named("area"), nullptr);
+    t.area = area;
+    t.view = area;
+    int n = add(std::move(t));
+    line(depth, "[area " + targets_.back().labels[0] + ": " + area->valueText() + "] " + num(n) +
+                    disabled(*area));
+    return;
+  }
+  if (auto* pc = dynamic_cast<PageControl*>(&v)) {
+    if (pc->hidesForSinglePage && pc->numberOfPages < 2) return;
+    Target t = mk(Kind::Page, named("pages"), nullptr);
+    t.pages = pc;
+    t.view = pc;
+    int n = add(std::move(t));
+    line(depth, "[page " + std::to_string(pc->currentPage + 1) + " of " +
+                    std::to_string(pc->numberOfPages) + "] " + num(n));
     return;
   }
   for (auto& s : v.subviews()) view(*s, depth, row);
@@ -470,8 +691,8 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
 const ScreenDump::Target* ScreenDump::find(const std::string& what,
                                            std::optional<Kind> kind) const {
   if (what.size() > 1 && what[0] == '#') {
-    int n = std::atoi(what.c_str() + 1);
-    if (n >= 1 && n <= int(targets_.size())) {
+    long long n = std::strtoll(what.c_str() + 1, nullptr, 10);
+    if (n >= 1 && n <= static_cast<long long>(targets_.size())) {
       const Target& t = targets_[size_t(n - 1)];
       if (!kind || t.kind == *kind) return &t;
     }
@@ -490,6 +711,11 @@ const ScreenDump::Target* ScreenDump::find(const std::string& what,
         return 2;
     }
   };
+  // A finger on a word lands on the control that shows it before the row around it.
+  auto better = [&](const Target& t, const Target* best) {
+    if (!best || rank(t.kind) < rank(best->kind)) return true;
+    return rank(t.kind) == rank(best->kind) && best->kind == Kind::Row && t.row == best->number;
+  };
   std::string lw = lower(what);
   for (int pass = 0; pass < 4; ++pass) {
     const Target* best = nullptr;
@@ -504,7 +730,7 @@ const ScreenDump::Target* ScreenDump::find(const std::string& what,
         if (pass == 3) hit = containsWord(l, lw);
         if (hit) break;
       }
-      if (hit && (!best || rank(t.kind) < rank(best->kind))) best = &t;
+      if (hit && better(t, best)) best = &t;
     }
     if (best) return best;
   }

@@ -5,7 +5,10 @@
 // buttons of a grid row, a row's pause and stop buttons, a switch or field in a cell) are listed
 // one per line under it, indented. Everything a person could tap gets a number (#n) and a
 // closure that taps it, so the shell can act by number or by text. A button without a title goes
-// by its accessibility label, the texts it draws, or its picture's name. Main thread only.
+// by its accessibility label, the texts it draws, or its picture's name. Wheels, date pickers,
+// sliders and page indicators are targets too (the shell's pick, slide and page commands), and
+// the system's sheets (mail, social composer, a file's options menu, a web page) float over the
+// screen like an alert, each with its buttons. Disabled controls say so. Main thread only.
 #pragma once
 #include <functional>
 #include <optional>
@@ -22,10 +25,29 @@ class ViewController;
 class TableView;
 class TextField;
 class TextView;
+class PickerView;
+class DatePicker;
+class Slider;
+class PageControl;
+class TouchArea;
 
 class ScreenDump {
  public:
-  enum class Kind { Row, Button, BarItem, Back, Tab, Switch, Segment, Field, AlertAction };
+  enum class Kind {
+    Row,
+    Button,
+    BarItem,
+    Back,
+    Tab,
+    Switch,
+    Segment,
+    Field,
+    AlertAction,
+    Picker,
+    Slider,
+    Page,
+    Area
+  };
   struct Target {
     Kind kind;
     int number = 0;
@@ -36,6 +58,15 @@ class ScreenDump {
     IndexPath indexPath;
     TextField* field = nullptr;
     TextView* textView = nullptr;
+    // The view a finger would touch (long press walks up from it); pickers, sliders and pages.
+    View* view = nullptr;
+    PickerView* picker = nullptr;
+    DatePicker* datePicker = nullptr;
+    Slider* slider = nullptr;
+    PageControl* pages = nullptr;
+    TouchArea* area = nullptr;
+    // For a control inside a table row: the row's number.
+    int row = 0;
     // Behind an alert: a person cannot reach it until the alert is answered.
     bool blocked = false;
   };
@@ -52,6 +83,10 @@ class ScreenDump {
   const Target* find(const std::string& what, std::optional<Kind> kind = std::nullopt) const;
 
   static std::string dump(Window& window) { return ScreenDump(window).text(); }
+  // Whether a system sheet (mail, composer, options menu, web page) is on show over the screen.
+  static bool sheetOnShow();
+  // A date as the dump shows it and the shell reads it: "2026-12-16 09:30" in the device's zone.
+  static std::string formatDate(double secondsSince1970);
 
  private:
   void controller(ViewController& vc, int depth);
@@ -59,6 +94,12 @@ class ScreenDump {
   // listed under it.
   void view(View& v, int depth, const std::vector<std::string>* row = nullptr);
   void table(TableView& t, int depth);
+  // A section header or footer, or a navigation title view: its texts on one line, its controls
+  // listed under it.
+  void accessoryViewOf(View& v, int depth, const std::string& lead);
+  void sheets();
+  // Views laid over the root screen's view (hints, details).
+  void overlays(ViewController& root);
   static Target mk(Kind kind, std::vector<std::string> labels, std::function<bool()> tap);
   int add(Target t);
   void line(int depth, const std::string& s);

@@ -1,19 +1,38 @@
 #include "platform/uikit/Shell.h"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <optional>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
+#include "platform/foundation/Calendar.h"
+#include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/DatePicker.h"
+#include "platform/uikit/DocumentPickerViewController.h"
+#include "platform/uikit/GestureRecognizer.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/PageControl.h"
+#include "platform/uikit/PickerView.h"
+#include "platform/uikit/ProgressOverlay.h"
 #include "platform/uikit/Screen.h"
-#include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/ScreenDump.h"
+#include "platform/uikit/ScreenRenderer.h"
+#include "platform/uikit/ShakeResponder.h"
+#include "platform/uikit/Slider.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/TextField.h"
 #include "platform/uikit/TextView.h"
+#include "platform/uikit/TouchArea.h"
 #include "platform/uikit/Window.h"
 
 namespace ui {
@@ -27,10 +46,11 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-const char* kHelp =
-    "show | tap <text|#n> | back | tab <title|n> | alert <button> | type [#n] <text> | return |\n"
-    "toggle <text|#n> | delete <text|#n> | swipe <text|#n> <action> | open <url> |\n"
-    "wait <seconds> | rotate | background | foreground | screenshot <file.png> | help | quit\n";
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
 
 // The navigation controller of the screen on top, following tabs.
 NavigationController* topNavigation(ViewController* vc) {
@@ -45,15 +65,208 @@ NavigationController* topNavigation(ViewController* vc) {
   return nullptr;
 }
 
+// The screen presented last (the root when nothing is presented).
+ViewController* topPresented(Window& window) {
+  ViewController* vc = window.rootViewController.get();
+  while (vc && vc->presentedViewController()) vc = vc->presentedViewController().get();
+  return vc;
+}
+
+// Splits "#n rest" into the target and the rest; no target when the line does not start with #n.
+std::pair<std::string, std::string> leadingNumber(const std::string& arg) {
+  if (arg.size() > 1 && arg[0] == '#' && std::isdigit(static_cast<unsigned char>(arg[1]))) {
+    auto sp = arg.find(' ');
+    return {arg.substr(0, sp), sp == std::string::npos ? "" : trim(arg.substr(sp + 1))};
+  }
+  return {"", arg};
+}
+
+// "#n" names that target; otherwise the first target of the kind that passes `accept`.
+const ScreenDump::Target* numberedOrFirst(const ScreenDump& dump, const std::string& number,
+                                          ScreenDump::Kind kind,
+                                          const std::function<bool(const ScreenDump::Target&)>&
+                                              accept = nullptr) {
+  if (!number.empty()) return dump.find(number, kind);
+  for (const auto& t : dump.targets())
+    if (t.kind == kind && !t.blocked && (!accept || accept(t))) return &t;
+  for (const auto& t : dump.targets())
+    if (t.kind == kind && (!accept || accept(t))) return &t;
+  return nullptr;
+}
+
+// A wheel's row by its title: whole, then ignoring case, then by prefix; -1 when none.
+int rowTitled(PickerView& picker, int component, const std::string& value) {
+  int rows = picker.rowCount(component);
+  std::string lv = lower(value);
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int r = 0; r < rows; ++r) {
+      std::string title = picker.title(r, component);
+      if (pass == 0 && title == value) return r;
+      if (pass == 1 && lower(title) == lv) return r;
+      if (pass == 2 && !lv.empty() && lower(title).rfind(lv, 0) == 0) return r;
+    }
+  }
+  return -1;
+}
+
+std::vector<std::string> splitBars(const std::string& s) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t bar = s.find('|', start);
+    parts.push_back(trim(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return parts;
+}
+
+// "2026-12-16 09:30", "2026-12-16" (keeps the time) or "09:30" (keeps the day), in the device's
+// zone; absent when it reads as none of them.
+std::optional<::Date> parseDate(const std::string& text, ::Date current) {
+  Calendar cal = Calendar::currentCalendar();
+  DateComponents now = cal.components(
+      CalendarUnit(CalendarUnitYear | CalendarUnitMonth | CalendarUnitDay | CalendarUnitHour |
+                   CalendarUnitMinute),
+      current);
+  long y = now.year.value_or(1970), mo = now.month.value_or(1), d = now.day.value_or(1);
+  long h = now.hour.value_or(0), mi = now.minute.value_or(0);
+  std::istringstream in(text);
+  std::string first, second, extra;
+  in >> first >> second >> extra;
+  if (first.empty() || !extra.empty()) return std::nullopt;
+  auto readDay = [&](const std::string& s) {
+    char a = 0, b = 0, rest = 0;
+    return std::sscanf(s.c_str(), "%ld%c%ld%c%ld%c", &y, &a, &mo, &b, &d, &rest) == 5 && a == '-' &&
+           b == '-' && mo >= 1 && mo <= 12 && d >= 1 && d <= 31;
+  };
+  auto readTime = [&](const std::string& s) {
+    char colon = 0, rest = 0;
+    return std::sscanf(s.c_str(), "%ld%c%ld%c", &h, &colon, &mi, &rest) == 3 && colon == ':' &&
+           h >= 0 && h < 24 && mi >= 0 && mi < 60;
+  };
+  if (second.empty()) {
+    if (first.find('-') != std::string::npos) {
+      if (!readDay(first)) return std::nullopt;
+    } else if (!readTime(first)) {
+      return std::nullopt;
+    }
+  } else if (!readDay(first) || !readTime(second)) {
+    return std::nullopt;
+  }
+  return cal.dateWithEra(1, y, mo, d, h, mi, 0);
+}
+
+// "1:30" (hours:minutes), "90m", "2h" or "1h 30m": seconds; absent otherwise.
+std::optional<double> parseDuration(const std::string& text) {
+  long h = 0, m = 0;
+  char c = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%ld:%ld%c", &h, &m, &rest) == 2 && h >= 0 && m >= 0 && m < 60)
+    return double(h * 3600 + m * 60);
+  std::istringstream in(text);
+  std::string part;
+  double total = 0;
+  bool any = false;
+  while (in >> part) {
+    long n = 0;
+    if (std::sscanf(part.c_str(), "%ld%c%c", &n, &c, &rest) != 2 || n < 0) return std::nullopt;
+    if (c == 'h') total += double(n) * 3600;
+    else if (c == 'm') total += double(n) * 60;
+    else return std::nullopt;
+    any = true;
+  }
+  return any ? std::optional<double>(total) : std::nullopt;
+}
+
+const char* kBlockedByAlert = "an alert is open: answer it first";
+const char* kBlockedBySheet = "a sheet is open: finish it first";
+
+// Why a target under something else cannot be reached.
+std::string blockedWhy(Window& window) {
+  if (ScreenDump::sheetOnShow()) return kBlockedBySheet;
+  if (dynamic_cast<AlertController*>(topPresented(window))) return kBlockedByAlert;
+  return "something lies over the screen: answer it first";
+}
+
 }  // namespace
+
+bool Shell::setUpScreen(const std::string& description) {
+  std::string d = description;
+  if (d == "phone") d = "375x667";
+  if (d == "narrow") d = "320x568";
+  if (d == "pad") d = "768x1024";
+  double w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(d.c_str(), "%lf%c%lf%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
+      !(w >= 200) || !(h >= 200) || w > 4096 || h > 4096) {
+    return false;
+  }
+  bool pad = std::min(w, h) >= 768;
+  Screen::mainScreen().configure(Size{std::min(w, h), std::max(w, h)}, 2,
+                                 pad ? UserInterfaceIdiom::Pad : UserInterfaceIdiom::Phone);
+  return true;
+}
+
+namespace {
+
+unsigned maskOf(InterfaceOrientation o) {
+  switch (o) {
+    case InterfaceOrientation::Portrait:
+      return kOrientationPortrait;
+    case InterfaceOrientation::PortraitUpsideDown:
+      return kOrientationPortraitUpsideDown;
+    case InterfaceOrientation::LandscapeLeft:
+      return kOrientationLandscapeLeft;
+    case InterfaceOrientation::LandscapeRight:
+      return kOrientationLandscapeRight;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void Shell::Context::settle() const {
+  Application& app = Application::sharedApplication();
+  app.runUntilIdle();
+  // Work the screen started in the background (a spinner or progress over the screen) is given
+  // a few seconds of real time to finish, as a person would wait for it.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto busy = [] {
+    auto kind = ProgressOverlay::kind();
+    return ProgressOverlay::isVisible() &&
+           (kind == ProgressOverlay::Kind::Spinner || kind == ProgressOverlay::Kind::Progress);
+  };
+  while (busy() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    app.runUntilIdle();
+  }
+  shell.show(out);
+}
+
+void Shell::Context::fail(const std::string& why) const { out << "? " << why << "\n"; }
+
+Shell::Shell(Window& window) : window_(window) { addBuiltInCommands(); }
+
+void Shell::addCommand(Command command) {
+  for (auto& c : commands_) {
+    if (c.name == command.name) {
+      c = std::move(command);
+      return;
+    }
+  }
+  commands_.push_back(std::move(command));
+}
 
 void Shell::show(std::ostream& out) { out << ScreenDump::dump(window_); }
 
 int Shell::run(std::istream& in, std::ostream& out) {
+  Application::sharedApplication().runUntilIdle();
+  show(out);  // the first screen, as a person sees it when the application opens
   std::string line;
   while (std::getline(in, line)) {
     if (echo) out << "> " << line << "\n";
     if (!execute(line, out)) break;
+    out.flush();
   }
   return 0;
 }
@@ -61,200 +274,388 @@ int Shell::run(std::istream& in, std::ostream& out) {
 bool Shell::execute(const std::string& raw, std::ostream& out) {
   std::string line = trim(raw);
   if (line.empty() || line[0] == '#') return true;  // blank lines and comments in scripts
-  std::string cmd = line, arg;
-  if (auto sp = line.find(' '); sp != std::string::npos) {
-    cmd = line.substr(0, sp);
+  std::string name = line, arg;
+  if (auto sp = line.find_first_of(" \t"); sp != std::string::npos) {
+    name = line.substr(0, sp);
     arg = trim(line.substr(sp + 1));
   }
-  Application& app = Application::sharedApplication();
-  auto settle = [&] {
-    app.runUntilIdle();
-    show(out);
-  };
-  auto fail = [&](const std::string& why) { out << "? " << why << "\n"; };
-
-  if (cmd == "quit" || cmd == "exit") return false;
-  if (cmd == "help") {
-    out << kHelp;
-    return true;
-  }
-  if (cmd == "show") {
-    app.runUntilIdle();
-    show(out);
-    return true;
-  }
-  if (cmd == "tap" || cmd == "alert" || cmd == "toggle" || cmd == "tab") {
-    if (arg.empty()) {
-      fail(cmd + " what?");
-      return true;
-    }
-    ScreenDump dump(window_);
-    std::optional<ScreenDump::Kind> kind;
-    if (cmd == "alert") kind = ScreenDump::Kind::AlertAction;
-    if (cmd == "toggle") kind = ScreenDump::Kind::Switch;
-    if (cmd == "tab") kind = ScreenDump::Kind::Tab;
-    const ScreenDump::Target* t = nullptr;
-    if (cmd == "tab" && std::isdigit(static_cast<unsigned char>(arg[0]))) {
-      int n = std::atoi(arg.c_str());
-      int seen = 0;
-      for (const auto& cand : dump.targets()) {
-        if (cand.kind == ScreenDump::Kind::Tab && ++seen == n) t = &cand;
-      }
-    } else {
-      t = dump.find(arg, kind);
-    }
-    if (!t) {
-      fail("nothing to " + cmd + ": " + arg);
-      return true;
-    }
-    if (t->blocked) {
-      fail("an alert is open: answer it first");
-      return true;
-    }
-    if (!t->tap()) {
-      fail("cannot " + cmd + ": " + arg);
-      return true;
-    }
-    settle();
-    return true;
-  }
-  if (cmd == "back") {
-    ViewController* top = window_.rootViewController.get();
-    ViewController* presented = top;
-    while (presented && presented->presentedViewController()) {
-      presented = presented->presentedViewController().get();
-    }
-    NavigationController* nav = topNavigation(presented);
-    if (nav && nav->goBack()) {
-      settle();
-    } else if (presented != top && presented && presented->modalInPresentation) {
-      fail("this screen cannot be left this way");
-    } else if (presented != top && presented) {
-      presented->dismissViewControllerAnimated(true);
-      settle();
-    } else {
-      fail("no way back");
+  if (name == "quit" || name == "exit") return false;
+  Context ctx{*this, arg, out};
+  for (const Command& c : commands_) {
+    if (c.name != name) continue;
+    try {
+      c.run(ctx);
+    } catch (const std::exception& e) {
+      ctx.fail(name + " failed: " + e.what());
     }
     return true;
   }
-  if (cmd == "type" || cmd == "return") {
-    ScreenDump dump(window_);
-    std::string text = arg;
-    const ScreenDump::Target* field = nullptr;
-    if (cmd == "type" && !arg.empty() && arg[0] == '#') {
-      auto sp = arg.find(' ');
-      field = dump.find(arg.substr(0, sp), ScreenDump::Kind::Field);
-      text = sp == std::string::npos ? "" : arg.substr(sp + 1);
-    }
-    if (!field) {
-      for (const auto& t : dump.targets()) {
-        if (t.kind != ScreenDump::Kind::Field || t.blocked) continue;
-        bool editing = (t.field && t.field->isFirstResponder()) ||
-                       (t.textView && t.textView->isFirstResponder());
-        if (editing || !field) field = &t;
-        if (editing) break;
-      }
-    }
-    if (!field) {
-      fail("no field to type into");
-      return true;
-    }
-    if (field->blocked) {
-      fail("an alert is open: answer it first");
-      return true;
-    }
-    if (cmd == "return") {
-      if (field->field) field->field->pressReturn();
-    } else if (field->field) {
-      if (!field->field->replaceText(text)) fail("the field refused the text");
-    } else if (field->textView) {
-      if (!field->textView->replaceText(text)) fail("the field refused the text");
-    }
-    settle();
-    return true;
-  }
-  if (cmd == "delete" || cmd == "swipe") {
-    std::string what = arg, action;
-    if (cmd == "swipe") {
-      // The row is everything up to the last word; the action is the last word.
-      auto sp = arg.rfind(' ');
-      if (sp == std::string::npos) {
-        fail("swipe <row> <action>");
-        return true;
-      }
-      what = arg.substr(0, sp);
-      action = arg.substr(sp + 1);
-    }
-    ScreenDump dump(window_);
-    const ScreenDump::Target* row = dump.find(what, ScreenDump::Kind::Row);
-    if (!row || !row->table) {
-      fail("no row: " + what);
-      return true;
-    }
-    if (row->blocked) {
-      fail("an alert is open: answer it first");
-      return true;
-    }
-    bool ok = cmd == "delete" ? row->table->swipeToDelete(row->indexPath)
-                              : row->table->performSwipeAction(row->indexPath, action);
-    if (!ok) {
-      fail("cannot " + cmd + ": " + what);
-      return true;
-    }
-    settle();
-    return true;
-  }
-  if (cmd == "open") {
-    bool ok = openURL ? openURL(arg) : app.receiveURL(arg);
-    if (!ok) out << "(the application did not take the URL)\n";
-    settle();
-    return true;
-  }
-  if (cmd == "wait") {
-    char* end = nullptr;
-    double seconds = std::strtod(arg.c_str(), &end);
-    if (arg.empty() || end == arg.c_str() || seconds < 0) {
-      fail("wait <seconds>");
-      return true;
-    }
-    app.advanceTime(seconds);
-    show(out);
-    return true;
-  }
-  if (cmd == "screenshot") {
-    if (arg.empty()) {
-      fail("screenshot <file.png>");
-      return true;
-    }
-    app.runUntilIdle();
-    std::string error;
-    if (ScreenRenderer::savePNG(window_, arg, &error)) {
-      out << "(saved " << arg << ")\n";
-    } else {
-      fail(error);
-    }
-    return true;
-  }
-  if (cmd == "rotate") {
-    Screen& s = Screen::mainScreen();
-    s.rotate(s.isLandscape() ? InterfaceOrientation::Portrait
-                             : InterfaceOrientation::LandscapeLeft);
-    settle();
-    return true;
-  }
-  if (cmd == "background") {
-    app.enterBackground();
-    app.runUntilIdle();
-    out << "(in the background)\n";
-    return true;
-  }
-  if (cmd == "foreground") {
-    app.enterForeground();
-    settle();
-    return true;
-  }
-  fail("unknown command: " + cmd + " (try help)");
+  ctx.fail("unknown command: " + name + " (try help)");
   return true;
+}
+
+void Shell::addBuiltInCommands() {
+  using Kind = ScreenDump::Kind;
+
+  addCommand({"show", "", "print the screen", [](const Context& c) { c.settle(); }});
+
+  addCommand({"help", "", "list the commands", [](const Context& c) {
+                for (const Command& cmd : c.shell.commands()) {
+                  std::string head = cmd.name + (cmd.usage.empty() ? "" : " " + cmd.usage);
+                  c.out << "  " << head << std::string(std::max<size_t>(2, 34 - head.size()), ' ')
+                        << cmd.help << "\n";
+                }
+                c.out << "  quit" << std::string(30, ' ') << "leave\n"
+                      << "Targets go by their text (whole, then a prefix, then a word) or by the "
+                         "#number the screen shows.\n";
+              }});
+
+  // Tapping anything by text or number; alert, toggle and tab narrow the kind.
+  auto tapKind = [](std::optional<Kind> kind, const std::string& verb) {
+    return [kind, verb](const Context& c) {
+      if (c.arg.empty()) return c.fail(verb + " what?");
+      ScreenDump dump(c.shell.window());
+      const ScreenDump::Target* t = nullptr;
+      if (kind == Kind::Tab && std::isdigit(static_cast<unsigned char>(c.arg[0]))) {
+        long long n = std::strtoll(c.arg.c_str(), nullptr, 10), seen = 0;
+        for (const auto& cand : dump.targets())
+          if (cand.kind == Kind::Tab && ++seen == n) t = &cand;
+      } else {
+        t = dump.find(c.arg, kind);
+      }
+      if (!t) return c.fail("nothing to " + verb + ": " + c.arg);
+      if (t->blocked) return c.fail(blockedWhy(c.shell.window()));
+      if (!t->tap) return c.fail(c.arg + " is not tapped: see help");
+      if (!t->tap()) return c.fail("cannot " + verb + ": " + c.arg + " (it is disabled)");
+      c.settle();
+    };
+  };
+  addCommand({"tap", "<text|#n>",
+              "tap a row, button, bar item, segment, tab, sheet or alert button",
+              tapKind(std::nullopt, "tap")});
+  addCommand({"alert", "<button>", "answer the alert or sheet on screen",
+              tapKind(Kind::AlertAction, "alert")});
+  addCommand({"toggle", "<text|#n>", "flip a switch", tapKind(Kind::Switch, "toggle")});
+  addCommand({"tab", "<title|n>", "switch to a tab (n counts from 1)", tapKind(Kind::Tab, "tab")});
+
+  addCommand({"back", "", "go back (the back button, a custom one, or close a modal screen)",
+              [](const Context& c) {
+                Window& w = c.shell.window();
+                if (ScreenDump::sheetOnShow()) return c.fail(kBlockedBySheet);
+                ViewController* top = w.rootViewController.get();
+                ViewController* presented = topPresented(w);
+                if (presented && dynamic_cast<AlertController*>(presented))
+                  return c.fail(kBlockedByAlert);
+                NavigationController* nav = topNavigation(presented);
+                if (nav && nav->goBack()) return c.settle();
+                // A screen with a back button of its own: that button, as a person would.
+                if (nav && nav->viewControllers().size() > 1) {
+                  auto top2 = nav->topViewController();
+                  for (auto& item : top2->navigationItem().leftBarButtonItems) {
+                    if (item->isSpace() || !item->enabled) continue;
+                    if (item->tap()) return c.settle();
+                  }
+                }
+                if (presented != top && presented && presented->modalInPresentation)
+                  return c.fail("this screen cannot be left this way");
+                if (presented != top && presented) {
+                  presented->dismissViewControllerAnimated(true);
+                  return c.settle();
+                }
+                c.fail("no way back");
+              }});
+
+  auto typeInto = [](bool pressReturn) {
+    return [pressReturn](const Context& c) {
+      ScreenDump dump(c.shell.window());
+      std::string text = c.arg;
+      const ScreenDump::Target* field = nullptr;
+      if (!pressReturn) {
+        auto [number, rest] = leadingNumber(c.arg);
+        if (!number.empty()) {
+          field = dump.find(number, Kind::Field);
+          if (!field) return c.fail(number + " is not a field");
+          text = rest;
+        }
+      }
+      if (!field) {
+        // The field being edited, else the first one a person can reach.
+        for (const auto& t : dump.targets()) {
+          if (t.kind != Kind::Field || t.blocked) continue;
+          bool editing = (t.field && t.field->isFirstResponder()) ||
+                         (t.textView && t.textView->isFirstResponder());
+          if (editing || !field) field = &t;
+          if (editing) break;
+        }
+      }
+      if (!field) {
+        for (const auto& t : dump.targets())
+          if (t.kind == Kind::Field) return c.fail(blockedWhy(c.shell.window()));
+        return c.fail("no field to type into");
+      }
+      if (field->blocked) return c.fail(blockedWhy(c.shell.window()));
+      if (pressReturn) {
+        if (field->field) field->field->pressReturn();
+        return c.settle();
+      }
+      const std::string before = field->field ? field->field->text : field->textView->text;
+      bool ok = field->field ? field->field->replaceText(text) : field->textView->replaceText(text);
+      // Some screens take the keys themselves and answer "no" to the field; what counts is
+      // whether the field changed.
+      const std::string after = field->field ? field->field->text : field->textView->text;
+      Application::sharedApplication().runUntilIdle();
+      if (!ok && after == before && after != text && ScreenDump::dump(c.shell.window()) == dump.text())
+        c.fail("the field refused the text");
+      c.settle();
+    };
+  };
+  addCommand({"type", "[#n] <text>", "clear a field and type (the field being edited, else the first)",
+              typeInto(false)});
+  addCommand({"return", "", "press the return key in the field being edited", typeInto(true)});
+
+  auto rowVerb = [](bool swipe) {
+    return [swipe](const Context& c) {
+      std::string what = c.arg, action;
+      if (swipe) {
+        // The row is everything up to the last word; the action is the last word.
+        auto sp = c.arg.rfind(' ');
+        if (sp == std::string::npos) return c.fail("swipe <row> <action>");
+        what = c.arg.substr(0, sp);
+        action = c.arg.substr(sp + 1);
+      }
+      ScreenDump dump(c.shell.window());
+      const ScreenDump::Target* row = dump.find(what, Kind::Row);
+      if (!row || !row->table) return c.fail("no row: " + what);
+      if (row->blocked) return c.fail(blockedWhy(c.shell.window()));
+      bool ok = swipe ? row->table->performSwipeAction(row->indexPath, action)
+                      : row->table->swipeToDelete(row->indexPath);
+      if (!ok) return c.fail("cannot " + std::string(swipe ? "swipe" : "delete") + ": " + what);
+      c.settle();
+    };
+  };
+  addCommand({"delete", "<row>", "swipe a row and delete it", rowVerb(false)});
+  addCommand({"swipe", "<row> <action>", "a row's swipe action by title", rowVerb(true)});
+
+  addCommand({"pick", "[#n] <value>",
+              "turn a wheel to a row by title (wheels side by side: a | b), a date picker to "
+              "2026-12-16 09:30 (or a day, or a time), a duration to 1:30",
+              [](const Context& c) {
+                auto [number, value] = leadingNumber(c.arg);
+                if (value.empty()) return c.fail("pick [#n] <value>");
+                ScreenDump dump(c.shell.window());
+                const ScreenDump::Target* t = numberedOrFirst(dump, number, Kind::Picker);
+                if (!t) return c.fail(number.empty() ? "no wheel on screen" : number + " is not a wheel");
+                if (t->blocked) return c.fail(blockedWhy(c.shell.window()));
+                if (DatePicker* dp = t->datePicker) {
+                  bool ok = false;
+                  if (dp->datePickerMode == DatePickerMode::CountDownTimer) {
+                    auto seconds = parseDuration(value);
+                    if (!seconds) return c.fail("a duration reads 1:30, 90m or 1h 30m");
+                    ok = dp->pickCountDown(*seconds);
+                  } else {
+                    auto date = parseDate(value, dp->date);
+                    if (!date) return c.fail("a date reads 2026-12-16 09:30, 2026-12-16 or 09:30");
+                    ok = dp->pick(*date);
+                  }
+                  if (!ok) return c.fail("the date picker is disabled");
+                  return c.settle();
+                }
+                PickerView* pv = t->picker;
+                std::vector<std::string> values = splitBars(value);
+                int components = pv->componentCount();
+                if (values.size() == 1 && components > 1) {
+                  // One value: the first wheel that has a row of that title.
+                  for (int comp = 0; comp < components; ++comp) {
+                    int r = rowTitled(*pv, comp, values[0]);
+                    if (r >= 0) {
+                      if (!pv->pick(r, comp)) return c.fail("the wheel is disabled");
+                      return c.settle();
+                    }
+                  }
+                  return c.fail("no wheel has a row " + values[0]);
+                }
+                if (int(values.size()) > components)
+                  return c.fail("the picker has " + std::to_string(components) + " wheels");
+                for (int comp = 0; comp < int(values.size()); ++comp) {
+                  if (values[size_t(comp)].empty() || values[size_t(comp)] == "-") continue;
+                  int r = rowTitled(*pv, comp, values[size_t(comp)]);
+                  if (r < 0) return c.fail("no row " + values[size_t(comp)]);
+                  if (!pv->pick(r, comp)) return c.fail("the wheel is disabled");
+                  Application::sharedApplication().runUntilIdle();
+                }
+                c.settle();
+              }});
+
+  addCommand({"slide", "[#n] <value>", "drag a slider to a value",
+              [](const Context& c) {
+                auto [number, value] = leadingNumber(c.arg);
+                char* end = nullptr;
+                double v = std::strtod(value.c_str(), &end);
+                if (value.empty() || end == value.c_str() || *end || !std::isfinite(v))
+                  return c.fail("slide [#n] <number>");
+                ScreenDump dump(c.shell.window());
+                const ScreenDump::Target* t = numberedOrFirst(dump, number, Kind::Slider);
+                if (!t) return c.fail(number.empty() ? "no slider on screen" : number + " is not a slider");
+                if (t->blocked) return c.fail(blockedWhy(c.shell.window()));
+                if (!t->slider->slideTo(v)) return c.fail("the slider is disabled");
+                c.settle();
+              }});
+
+  addCommand({"touch", "[#n] <x> <y>",
+              "touch an area (a colour field) at x, y from 0 to 1 across and down",
+              [](const Context& c) {
+                auto [number, rest] = leadingNumber(c.arg);
+                double x = 0, y = 0;
+                char extra = 0;
+                if (std::sscanf(rest.c_str(), "%lf %lf %c", &x, &y, &extra) != 2 || !(x >= 0) ||
+                    !(x <= 1) || !(y >= 0) || !(y <= 1))
+                  return c.fail("touch [#n] <x> <y> (each from 0 to 1)");
+                ScreenDump dump(c.shell.window());
+                const ScreenDump::Target* t = numberedOrFirst(dump, number, Kind::Area);
+                if (!t) return c.fail(number.empty() ? "no area to touch on screen" : number + " is not an area");
+                if (t->blocked) return c.fail(blockedWhy(c.shell.window()));
+                Rect b = t->area->bounds();
+                if (!t->area->touchAt(Point{b.width() * x, b.height() * y}))
+                  return c.fail("the area is disabled");
+                c.settle();
+              }});
+
+  addCommand({"hold", "<text|#n> [seconds]", "touch and hold (a long press)",
+              [](const Context& c) {
+                std::string what = c.arg;
+                std::optional<double> seconds;
+                if (auto sp = what.rfind(' '); sp != std::string::npos) {
+                  char* end = nullptr;
+                  std::string last = what.substr(sp + 1);
+                  double s = std::strtod(last.c_str(), &end);
+                  if (end != last.c_str() && !*end && s >= 0 && std::isfinite(s)) {
+                    seconds = s;
+                    what = trim(what.substr(0, sp));
+                  }
+                }
+                if (what.empty()) return c.fail("hold what?");
+                ScreenDump dump(c.shell.window());
+                const ScreenDump::Target* t = dump.find(what);
+                if (!t) return c.fail("nothing to hold: " + what);
+                if (t->blocked) return c.fail(blockedWhy(c.shell.window()));
+                if (!t->view || !LongPressGestureRecognizer::minimumFor(*t->view))
+                  return c.fail("holding " + what + " does nothing");
+                if (!LongPressGestureRecognizer::press(*t->view, seconds)) {
+                  return c.fail("hold it longer: at least " +
+                                std::to_string(*LongPressGestureRecognizer::minimumFor(*t->view)) +
+                                " seconds");
+                }
+                c.settle();
+              }});
+
+  addCommand({"drag", "<row> to <row>", "move a row while the list is being reordered",
+              [](const Context& c) {
+                std::string from = c.arg, to;
+                if (auto at = c.arg.find(" to "); at != std::string::npos) {
+                  from = trim(c.arg.substr(0, at));
+                  to = trim(c.arg.substr(at + 4));
+                } else if (auto sp = c.arg.rfind(' '); sp != std::string::npos) {
+                  from = trim(c.arg.substr(0, sp));
+                  to = trim(c.arg.substr(sp + 1));
+                }
+                if (from.empty() || to.empty()) return c.fail("drag <row> to <row>");
+                ScreenDump dump(c.shell.window());
+                const ScreenDump::Target* a = dump.find(from, Kind::Row);
+                const ScreenDump::Target* b = dump.find(to, Kind::Row);
+                if (!a || !a->table) return c.fail("no row: " + from);
+                if (!b || b->table != a->table) return c.fail("no row of the same list: " + to);
+                if (a->blocked) return c.fail(blockedWhy(c.shell.window()));
+                if (!a->table->isEditing()) return c.fail("the list is not being reordered");
+                if (!a->table->moveRow(a->indexPath, b->indexPath))
+                  return c.fail("that row does not move");
+                c.settle();
+              }});
+
+  addCommand({"shake", "", "shake the device", [](const Context& c) {
+                if (ScreenDump::sheetOnShow()) return c.fail(kBlockedBySheet);
+                if (!ShakeResponder::shake()) {
+                  c.out << "(nothing on this screen answers a shake)\n";
+                  return;
+                }
+                c.settle();
+              }});
+
+  addCommand({"page", "[#n] next|back", "swipe paged content (the dots) to the next or previous page",
+              [](const Context& c) {
+                auto [number, dir] = leadingNumber(c.arg);
+                int delta = dir == "next" || dir.empty() ? 1 : dir == "back" || dir == "prev" ? -1 : 0;
+                if (!delta) return c.fail("page [#n] next|back");
+                ScreenDump dump(c.shell.window());
+                const ScreenDump::Target* t = numberedOrFirst(dump, number, Kind::Page);
+                if (!t) return c.fail("no pages on screen");
+                if (t->blocked) return c.fail(blockedWhy(c.shell.window()));
+                if (!t->pages->swipe(delta)) return c.fail(delta > 0 ? "this is the last page" : "this is the first page");
+                c.settle();
+              }});
+
+  addCommand({"files", "<folder>", "show another folder in the document picker (~ is your home)",
+              [](const Context& c) {
+                auto* picker = dynamic_cast<DocumentPickerViewController*>(topPresented(c.shell.window()));
+                if (!picker) return c.fail("no document picker on screen");
+                if (c.arg.empty()) return c.settle();
+                if (!picker->showFolder(c.arg)) return c.fail("not a folder that can be read: " + c.arg);
+                c.settle();
+              }});
+
+  addCommand({"open", "<url>", "hand a URL to the application", [](const Context& c) {
+                Application& app = Application::sharedApplication();
+                bool ok = c.shell.openURL ? c.shell.openURL(c.arg) : app.receiveURL(c.arg);
+                if (!ok) c.out << "(the application did not take the URL)\n";
+                c.settle();
+              }});
+
+  addCommand({"wait", "<seconds>", "let time pass (clock and run loop)", [](const Context& c) {
+                char* end = nullptr;
+                double seconds = std::strtod(c.arg.c_str(), &end);
+                if (c.arg.empty() || end == c.arg.c_str() || *end || !(seconds >= 0) ||
+                    seconds > 1e9)
+                  return c.fail("wait <seconds>");
+                Application::sharedApplication().advanceTime(seconds);
+                c.settle();
+              }});
+
+  addCommand({"rotate", "", "turn the device between portrait and landscape", [](const Context& c) {
+                Screen& s = Screen::mainScreen();
+                InterfaceOrientation to = s.isLandscape() ? InterfaceOrientation::Portrait
+                                                          : InterfaceOrientation::LandscapeLeft;
+                // The interface turns only when the root screen allows it (never on a phone).
+                ViewController* root = c.shell.window().rootViewController.get();
+                if (root && (!root->shouldAutorotate() ||
+                             !(root->supportedInterfaceOrientations() & maskOf(to)))) {
+                  return c.fail(s.idiom() == UserInterfaceIdiom::Phone
+                                    ? "the screen stays upright: a phone does not rotate"
+                                    : "this screen does not rotate now");
+                }
+                s.rotate(to);
+                c.settle();
+              }});
+
+  addCommand({"screenshot", "<file.png>", "save what the screen shows (bars, content, alerts) as a PNG",
+              [](const Context& c) {
+                if (c.arg.empty()) return c.fail("screenshot <file.png>");
+                Application::sharedApplication().runUntilIdle();
+                std::string error;
+                if (ScreenRenderer::savePNG(c.shell.window(), c.arg, &error))
+                  c.out << "(saved " << c.arg << ")\n";
+                else
+                  c.fail(error);
+              }});
+
+  addCommand({"background", "", "send the application away", [](const Context& c) {
+                Application& app = Application::sharedApplication();
+                app.enterBackground();
+                app.runUntilIdle();
+                c.out << "(in the background)\n";
+              }});
+  addCommand({"foreground", "", "bring the application back", [](const Context& c) {
+                Application::sharedApplication().enterForeground();
+                c.settle();
+              }});
 }
 
 }  // namespace ui

@@ -1,11 +1,14 @@
 #include "platform/uikit/TextField.h"
 
+#include "platform/uikit/FirstResponder.h"
+
 namespace ui {
 
 bool TextField::becomeFirstResponder() {
   if (editing_) return true;
   if (!isInteractive()) return false;
   if (shouldBeginEditing && !shouldBeginEditing(*this)) return false;
+  if (!FirstResponder::take(*this, [this] { return resignFirstResponder(); })) return false;
   editing_ = true;
   if (didBeginEditing) didBeginEditing(*this);
   sendActionsForControlEvents(kEditingDidBegin);
@@ -16,6 +19,7 @@ bool TextField::resignFirstResponder() {
   if (!editing_) return true;
   if (shouldEndEditing && !shouldEndEditing(*this)) return false;
   editing_ = false;
+  FirstResponder::release(*this);
   if (didEndEditing) didEndEditing(*this);
   sendActionsForControlEvents(kEditingDidEnd);
   return true;

@@ -1,5 +1,7 @@
 #include "platform/uikit/TextView.h"
 
+#include "platform/uikit/FirstResponder.h"
+
 #include <sstream>
 
 namespace ui {
@@ -8,6 +10,7 @@ bool TextView::becomeFirstResponder() {
   if (editing_) return true;
   if (!editable || !userInteractionEnabled || isHiddenInHierarchy()) return false;
   if (shouldBeginEditing && !shouldBeginEditing(*this)) return false;
+  if (!FirstResponder::take(*this, [this] { return resignFirstResponder(); })) return false;
   editing_ = true;
   if (didBeginEditing) didBeginEditing(*this);
   return true;
@@ -16,6 +19,7 @@ bool TextView::becomeFirstResponder() {
 bool TextView::resignFirstResponder() {
   if (!editing_) return true;
   editing_ = false;
+  FirstResponder::release(*this);
   if (didEndEditing) didEndEditing(*this);
   return true;
 }

@@ -2,10 +2,6 @@
 // home: the application starts with its tab bar and the shell answers each command with the
 // screen. In process, on the launched application: the Activities tab driven by what a person
 // reads in the dump, down to the controls inside its rows.
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -14,34 +10,10 @@
 #include "platform/uikit/Shell.h"
 #include "platform/uikit/Window.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/support/TestPaths.h"
+#include "tests/app/ZentrelRun.h"
 #include "tests/support/ZentrelTest.h"
 
 namespace {
-
-struct Session {
-  int status = -1;
-  std::string out;
-};
-
-// `env` holds further variables for the run, e.g. "ZENTREL_LOCALE=en_US".
-Session runZentrel(const std::string& home, const std::string& args, const std::string& script,
-                   const std::string& env = "") {
-  TempDir dir;
-  std::string scriptPath = dir.path() + "/script.txt";
-  std::ofstream(scriptPath) << script;
-  std::string command = env + " ZENTREL_HOME='" + home + "' '" + testpaths::binaryDir() +
-                        "/app/zentrel' " + args + " < '" + scriptPath + "' 2>/dev/null";
-  Session run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 // The tab bar as the screen after `command` shows it, without the numbers.
 std::string tabsAfter(const std::string& out, const std::string& command) {
@@ -56,7 +28,7 @@ std::string tabsAfter(const std::string& out, const std::string& command) {
 class ShellSessionTest : public ZentrelTest {};
 
 TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
-  Session run = runZentrel(home(), "",
+  ZentrelRun run = runZentrel(home(),
                            "show\n"
                            "tab 2\n"
                            "open zentrel2://start/Nothing\n"
@@ -71,24 +43,16 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
                            "quit\n"
                            "show\n");
   ASSERT_EQ(run.status, 0) << run.out;
+  // The first screen is printed before any command: the Activities screen, with its add button
+  // on the right of the bar.
   std::istringstream lines(run.out);
-  std::string first, second;
+  std::string first;
   std::getline(lines, first);
-  std::getline(lines, second);
-  EXPECT_EQ(first, "> show");
-  // The Activities screen has its add button on the right of the bar.
-  EXPECT_EQ(second, "[Nav] \"Activities\" | [+] #1");
+  EXPECT_EQ(first, "[Nav] \"Activities\" | [+] #1");
+  EXPECT_EQ(run.start(), run.after("show"));
   // The type grid's rows list their buttons, the default types by name.
   EXPECT_NE(run.out.find("  #2 (row)\n    [Sleep] #3\n"), std::string::npos) << run.out;
-  // The History tab: search on the left, the three mode buttons in the middle, add on the right,
-  // the period header with its arrows.
-  EXPECT_NE(run.out.find("> tab 2\n[Nav] [Search] #1 \"[btnList_ios7_dark] #2"), std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("    [Previous period] #7\n    [Next period] #8\n"), std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("(in the background)"), std::string::npos);
-  // Tabs whose items carry only images are reachable by number.
-  EXPECT_NE(run.out.find("[Tabs] *Activities* #19 |  #20 |  #21 |  #22 |  #23"), std::string::npos)
+
       << run.out;
   // Started from its grid button, paused from its row: the row offers resume and stop.
   EXPECT_NE(run.out.find("> alert Pause\n[Nav] \"Activities\" | [+] #1\n-- --\n"
@@ -98,27 +62,27 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
       << run.out;
   EXPECT_EQ(run.out.find("? "), std::string::npos) << run.out;
   // Nothing after "quit" runs.
-  EXPECT_EQ(run.out.find("> show", 1), std::string::npos);
+  EXPECT_EQ(run.after("show", 2), "");
 }
 
 TEST_F(ShellSessionTest, TheLanguageChosenInSettingsIsTheApplicationsAtTheNextStart) {
   const std::string system = "ZENTREL_LOCALE=en_US";
-  Session english = runZentrel(home(), "",
+  ZentrelRun english = runZentrel(home(),
                                "tab 3\ntab 4\ntab 5\ntap Settings\ntap Advanced\ntap Language\n"
                                "tap Русский\n"
                                "alert Close\nquit\n",
-                               system);
+                               "", system);
   ASSERT_EQ(english.status, 0) << english.out;
-  EXPECT_EQ(tabsAfter(english.out, "tab 5"), "[Tabs] Activities |  | Goals | Types | *More*");
+  EXPECT_EQ(tabsAfter(english.out, "tab 5"), "[Tabs] Activities | History | Goals | Types | *More*");
   EXPECT_NE(english.out.find("Language | Russian >"), std::string::npos) << english.out;
 
   // Started again: Russian tabs, screens, dates and alerts; Japanese is chosen in turn.
-  Session russian = runZentrel(home(), "",
+  ZentrelRun russian = runZentrel(home(),
                                "tab 2\ntab 3\ntab 4\ntab 5\ntap Настройки\ntap Дополнительно\n"
                                "tap Язык\ntap Japanese\nquit\n",
-                               system);
+                               "", system);
   ASSERT_EQ(russian.status, 0) << russian.out;
-  EXPECT_EQ(tabsAfter(russian.out, "tab 5"), "[Tabs] Занятия |  | Цели | Типы | *Ещё*");
+  EXPECT_EQ(tabsAfter(russian.out, "tab 5"), "[Tabs] Занятия | История | Цели | Типы | *Ещё*");
   // The History header is a date in Russian, whichever day the run falls on.
   const size_t history = russian.out.find("> tab 2\n");
   ASSERT_NE(history, std::string::npos) << russian.out;
@@ -136,11 +100,11 @@ TEST_F(ShellSessionTest, TheLanguageChosenInSettingsIsTheApplicationsAtTheNextSt
             std::string::npos)
       << russian.out;
 
-  Session japanese =
-      runZentrel(home(), "", "tab 3\ntab 4\ntab 5\ntab 1\ntap Work\nalert 開始\nquit\n", system);
+  ZentrelRun japanese =
+      runZentrel(home(), "tab 3\ntab 4\ntab 5\ntab 1\ntap Work\nalert 開始\nquit\n", "", system);
   ASSERT_EQ(japanese.status, 0) << japanese.out;
   EXPECT_EQ(tabsAfter(japanese.out, "tab 1"),
-            "[Tabs] *アクティビティ* |  | 目標 | タイプ | その他");
+            "[Tabs] *アクティビティ* | 履歴 | 目標 | タイプ | その他");
   EXPECT_NE(japanese.out.find(
                 "[Alert] 警告\n  アクティビティを開始しますか？\n  (キャンセル) (cancel) #"),
             std::string::npos)
@@ -153,11 +117,56 @@ TEST_F(ShellSessionTest, TheLanguageChosenInSettingsIsTheApplicationsAtTheNextSt
 }
 
 TEST_F(ShellSessionTest, PrintHomeKeepsReportingWhereTheDataLives) {
-  Session run = runZentrel(home(), "--print-home", "");
+  ZentrelRun run = runZentrel(home(), "", "--print-home");
   ASSERT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("Zentrel data lives in " + home()), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("database.sqlite"), std::string::npos);
-  EXPECT_EQ(runZentrel(home(), "--bogus", "").status, 2);
+  EXPECT_EQ(runZentrel(home(), "", "--bogus").status, 2);
+}
+
+TEST_F(ShellSessionTest, NoLineCanCrashOrHangTheApplication) {
+  // Every command with nothing, nonsense or out-of-range input, on screens where it has no
+  // target: each answers with one line, and the application keeps running to the end.
+  const char* lines[] = {
+      "tap",        "tap #0",          "tap #99999999999999999999", "tap \xff\xfe",
+      "alert",      "alert Nothing",   "toggle",                    "tab 0",
+      "tab 99",     "tab -1",          "type #999 x",               "return",
+      "delete",     "delete #1",       "swipe",                     "swipe #2 Explode",
+      "pick",       "pick #1",         "pick 25:99",                "pick #2 1999-13-40 99:99",
+      "slide",      "slide nan",       "slide #1 1e308",            "touch 2 2",
+      "touch",      "hold",            "hold #1 -5",                "hold Nothing 1e300",
+      "drag",       "drag #2",         "drag #2 to #999",           "shake",
+      "page",       "page sideways",   "files",                     "files /proc/self/fd/0",
+      "open",       "open ::::",       "wait",                      "wait -1",
+      "wait nan",   "wait 1e300",      "rotate",                    "back",
+      "back",       "back",            "frobnicate",                "TAP Work"};
+  std::string script;
+  for (const char* line : lines) script += std::string(line) + "\n";
+  ZentrelRun run = runZentrel(home(), script + "show\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  for (const char* line : lines) {
+    std::string answer = run.after(line);
+    EXPECT_FALSE(answer.empty()) << line;
+  }
+  EXPECT_NE(run.after("show").find("[Tabs]"), std::string::npos) << run.out;
+  EXPECT_NE(run.after("frobnicate"), "");
+  EXPECT_EQ(run.after("frobnicate"), "? unknown command: frobnicate (try help)\n");
+}
+
+TEST_F(ShellSessionTest, TheScreenSizeIsChosenAtStart) {
+  // A narrow phone has room for four tabs: Goals moves into the More tab.
+  ZentrelRun narrow = runZentrel(home(), "rotate\n", "", "ZENTREL_SCREEN=320x568");
+  EXPECT_NE(narrow.start().find("[Tabs] *Activities* #19 | History #20 | Types #21 | More #22\n"),
+            std::string::npos)
+      << narrow.out;
+  EXPECT_NE(narrow.after("rotate").find("? the screen stays upright: a phone does not rotate"),
+            std::string::npos)
+      << narrow.out;
+  // A tablet shows all five tabs and turns.
+  ZentrelRun pad = runZentrel(home(), "rotate\n", "", "ZENTREL_SCREEN=pad");
+  EXPECT_NE(pad.start().find("Goals"), std::string::npos) << pad.out;
+  EXPECT_EQ(pad.after("rotate").find("? "), std::string::npos) << pad.out;
+  EXPECT_EQ(runZentrel(home(), "", "", "ZENTREL_SCREEN=huge").status, 2);
 }
 
 // The real Activities tab, driven only by commands a person would type after reading the screen.

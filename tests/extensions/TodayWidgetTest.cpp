@@ -148,7 +148,7 @@ TEST_F(TodayWidgetTest, GroupsOpenAndGoBackInStoredOrder) {
   EXPECT_EQ(tileNames(shell), (std::vector<std::string>{"Go back", "Inner", "b"}));
   shell.execute("tap Inner", out);
   EXPECT_EQ(tileNames(shell), (std::vector<std::string>{"Go back", "x"}));
-  shell.execute("tap 1", out);
+  shell.execute("tap Go back", out);  // by the name the tile shows
   EXPECT_EQ(tileNames(shell), (std::vector<std::string>{"Go back", "Inner", "b"}));
   shell.execute("tap 1", out);
   // Back at the top, in stored order.

@@ -3,6 +3,7 @@
 #include "Classes/Model/TimeLog.h"
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/UserService.h"
+#include "Classes/UI/Common/AbstractGroupedCell.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/Common/UIColorExtension.h"
 #include "Classes/UI/Common/UIViewResizable.h"
@@ -40,6 +41,15 @@ void CategoryHistoryController::load() {
                       : std::vector<Ref<Day2Logs>>{};
 }
 
+namespace {
+CategoryHistoryController::RowMaker& rowMaker() {
+  static CategoryHistoryController::RowMaker maker;
+  return maker;
+}
+}  // namespace
+
+void CategoryHistoryController::setRowMaker(RowMaker maker) { rowMaker() = std::move(maker); }
+
 void CategoryHistoryController::logsUpdated() {
   load();
   if (tableView) tableView->reloadData();
@@ -55,9 +65,15 @@ int CategoryHistoryController::numberOfRowsInSection(ui::TableView&, int section
 
 Ref<ui::TableViewCell> CategoryHistoryController::cellForRowAtIndexPath(ui::TableView& table,
                                                                         ui::IndexPath path) {
-  auto cell = std::make_shared<LogViewCell>("HistoryCellId");
   const Day2Logs& day = *day2logs[size_t(path.section)];
-  cell->setupWithTimeInterval(day.intervals[size_t(path.row)], day.day);
+  const Ref<TimeInterval>& interval = day.intervals[size_t(path.row)];
+  Ref<ui::TableViewCell> made = rowMaker() ? rowMaker()(interval, day.day) : nullptr;
+  if (auto* grouped = dynamic_cast<AbstractGroupedCell*>(made.get())) {
+    grouped->prepareForTableView(table, path);
+    return made;
+  }
+  auto cell = std::make_shared<LogViewCell>("HistoryCellId");
+  cell->setupWithTimeInterval(interval, day.day);
   cell->prepareForTableView(table, path);
   return cell;
 }

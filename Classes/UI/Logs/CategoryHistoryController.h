@@ -2,6 +2,7 @@
 // newest first; read-only apart from opening an activity. It rebuilds its list whenever types or
 // activities change, so it never offers a row whose activity has gone. Main thread only.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@
 class CategoryHistoryController : public AbstractViewController {
  public:
   std::string kind() const override { return "CategoryHistoryController"; }
+
+  // The row of one interval listed under its day: the statistics library's interval row, set at
+  // start-up; without it the history's own row.
+  using RowMaker = std::function<Ref<ui::TableViewCell>(const Ref<TimeInterval>& interval,
+                                                        const DateComponents& day)>;
+  static void setRowMaker(RowMaker maker);
 
   Ref<LogCategory> category;
   std::vector<Ref<Day2Logs>> day2logs;

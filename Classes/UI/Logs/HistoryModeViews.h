@@ -27,6 +27,8 @@ class HistoryModeViews {
   virtual void dropPieChartCell() = 0;
   // Lays the details of the statistics over the whole window.
   virtual void showPieChartDetails(const Ref<LogsStatistics>& statistics) = 0;
+  // Whether the details lie over the window now.
+  virtual bool pieChartDetailsShown() const { return false; }
   // The calendar view, made once when the screen loads.
   virtual Ref<ui::View> calendarView(ui::Rect frame) = 0;
   // Shows the days (a day period's one day, or a week's seven) of the period.

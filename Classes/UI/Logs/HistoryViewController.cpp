@@ -39,6 +39,7 @@
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/UsageAnalytics.h"
+#include "platform/uikit/ShakeResponder.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Screen.h"
@@ -161,6 +162,24 @@ void HistoryViewController::viewWillAppear(bool animated) {
 
 void HistoryViewController::viewDidAppear(bool animated) {
   AbstractViewController::viewDidAppear(animated);
+  // First responder for motion, so a shake reaches the screen.
+  ui::ShakeResponder::become(*this, [this] { motionEnded(); });
+}
+
+bool HistoryViewController::shouldAutorotate() {
+  if (modeViews_ && modeViews_->pieChartDetailsShown()) return false;
+  return AbstractViewController::shouldAutorotate();
+}
+
+unsigned HistoryViewController::supportedInterfaceOrientations() {
+  if (modeViews_ && modeViews_->pieChartDetailsShown()) return ui::kOrientationPortrait;
+  return AbstractViewController::supportedInterfaceOrientations();
+}
+
+void HistoryViewController::viewWillTransitionToSize(ui::Size size) {
+  AbstractViewController::viewWillTransitionToSize(size);
+  if (viewMode == HistoryViewModePieChart && tableView) tableView->reloadData();
+  if (viewMode == HistoryViewModeCalendar) reloadCalendar();
 }
 
 void HistoryViewController::updateTheme() {
@@ -373,6 +392,10 @@ void HistoryViewController::setupSegmentedControl() {
     set(1, theme->logsSegmControlChartNormal(), theme->logsSegmControlChartSelected());
   }
   set(2, theme->logsSegmControlCalendarNormal(), theme->logsSegmControlCalendarSelected());
+  // The picture buttons say what they show.
+  const char* names[] = {"List", "Pie chart", "Calendar"};
+  for (size_t i = 0; i < segmentedControl->numberOfSegments() && i < 3; ++i)
+    if (auto b = segmentedControl->buttonAtIndex(i)) b->accessibilityLabel = L(names[i]);
 }
 
 void HistoryViewController::logsUpdated() {

@@ -65,6 +65,11 @@ class HistoryViewController : public AbstractViewController, public LogViewCellD
   void viewDidAppear(bool animated) override;
   void updateTheme() override;
   bool canBecomeFirstResponder() const { return true; }
+  // No turn while the pie-chart details lie over the window; else a pad turns.
+  bool shouldAutorotate() override;
+  unsigned supportedInterfaceOrientations() override;
+  // The pie chart's table and the calendar are laid out anew for the new size.
+  void viewWillTransitionToSize(ui::Size size) override;
 
   // --- Table ---
   int numberOfSectionsInTableView(ui::TableView& tableView) override;

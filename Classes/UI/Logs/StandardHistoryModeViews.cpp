@@ -90,3 +90,7 @@ void StandardHistoryModeViews::onPress(const Ref<QMCalendarEvent>& event) {
 void StandardHistoryModeViews::onDoubleTap() { screen_.onDoubleTap(); }
 void StandardHistoryModeViews::onPrev() { screen_.onPrev(); }
 void StandardHistoryModeViews::onNext() { screen_.onNext(); }
+
+bool StandardHistoryModeViews::pieChartDetailsShown() const {
+  return pieChartDetailsView && pieChartDetailsView->superview() && !pieChartDetailsView->hidden;
+}

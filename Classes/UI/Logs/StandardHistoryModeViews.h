@@ -36,6 +36,7 @@ class StandardHistoryModeViews : public HistoryModeViews, public QMCalendarDayVi
 
   Ref<PieChartViewCell> pieChartViewCell;
   Ref<PieChartDetailsView> pieChartDetailsView;  // the last overlay shown
+  bool pieChartDetailsShown() const override;
   Ref<QMCalendarDayView> calendar;
 
  private:

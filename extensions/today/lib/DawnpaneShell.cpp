@@ -98,6 +98,12 @@ bool DawnpaneShell::execute(const std::string& line, std::ostream& out) {
     int n = ordinal(rest);
     for (size_t i = 0; n == 0 && i < c.types.size(); ++i)
       if (c.types[i]->name && *c.types[i]->name == rest) n = int(i) + 1;
+    // A tile goes by the name it shows too ("Go back" has no type name of its own).
+    for (size_t i = 0; n == 0 && i < c.types.size(); ++i) {
+      auto tile = std::dynamic_pointer_cast<WidgetTypeViewCell>(
+          c.collectionView()->cellForItemAtIndexPath({1, int(i)}));
+      if (tile && tile->nameLabel && tile->nameLabel->text == rest) n = int(i) + 1;
+    }
     ok = n > 0 && c.collectionView()->tapItem({1, n - 1});
   } else if ((verb == "stop" || verb == "pause" || verb == "resume") && c.collectionView()) {
     const int n = ordinal(rest);

@@ -6,6 +6,11 @@ IntroductionView::IntroductionView(ui::Rect frame, std::vector<Ref<ui::View>> pa
     page->setFrame(bounds());
     addSubview(page);
   }
+  pageControl_ = std::make_shared<ui::PageControl>(
+      ui::Rect(0, frame.height() - 37, frame.width(), 37));
+  pageControl_->numberOfPages = int(pages_.size());
+  pageControl_->swiped = [this](int delta) { return delta > 0 ? swipeForward() : swipeBack(); };
+  addSubview(pageControl_);
   showPage(0);
 }
 
@@ -32,5 +37,6 @@ bool IntroductionView::swipeBack() {
 
 void IntroductionView::showPage(int page) {
   current_ = page;
+  if (pageControl_) pageControl_->currentPage = page;
   for (size_t i = 0; i < pages_.size(); ++i) pages_[i]->hidden = int(i) != page;
 }

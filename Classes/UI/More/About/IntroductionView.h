@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/Color.h"
+#include "platform/uikit/PageControl.h"
 #include "platform/uikit/View.h"
 
 class IntroductionView : public ui::View {
@@ -13,6 +14,8 @@ class IntroductionView : public ui::View {
 
   const std::vector<Ref<ui::View>>& pages() const { return pages_; }
   int currentPage() const { return current_; }
+  // The dots under the pages; swiping over them moves between pages.
+  const Ref<ui::PageControl>& pageControl() const { return pageControl_; }
 
   bool swipeToExit = true;
   bool skipButtonHidden = false;
@@ -31,5 +34,6 @@ class IntroductionView : public ui::View {
  private:
   void showPage(int page);
   std::vector<Ref<ui::View>> pages_;
+  Ref<ui::PageControl> pageControl_;
   int current_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "Classes/UI/More/About/AboutConfiguration.h"
 #include "platform/foundation/ErrorExtension.h"
 #include "platform/foundation/Localization.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ProgressOverlay.h"
 
 void PrivacyPolicyController::viewDidLoad() {
@@ -14,6 +15,10 @@ void PrivacyPolicyController::viewDidLoad() {
   webView = std::make_shared<ui::View>(fullViewRect());
   view()->addSubview(webView);
   requestedURL = AboutConfiguration::privacyPolicyAddress();
+  // There is no browser engine here: the page shows the address it is loaded from.
+  auto address = std::make_shared<ui::Label>(ui::Rect(10, 10, webView->frame().width() - 20, 20));
+  address->text = requestedURL;
+  webView->addSubview(address);
   ignoresLocalCache = true;
   requestTimeout = kTimeoutSeconds;
 }

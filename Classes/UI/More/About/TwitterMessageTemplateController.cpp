@@ -9,6 +9,7 @@
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/ShakeResponder.h"
 #include "platform/uikit/Screen.h"
 
 void TwitterMessageTemplateController::viewDidLoad() {
@@ -98,6 +99,11 @@ void TwitterMessageTemplateController::restoreDefaultTemplate() {
   redo_.clear();
   setText(actionType == 0 ? twitterSettings->twitterDefaultMessageTemplateStart
                           : twitterSettings->twitterDefaultMessageTemplateStop);
+}
+
+void TwitterMessageTemplateController::viewDidAppear(bool animated) {
+  ui::ViewController::viewDidAppear(animated);
+  ui::ShakeResponder::become(*this, [this] { motionShake(); });
 }
 
 void TwitterMessageTemplateController::motionShake() {

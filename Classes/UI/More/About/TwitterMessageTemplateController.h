@@ -28,6 +28,7 @@ class TwitterMessageTemplateController : public ui::ViewController {
   Ref<ui::Label> previewLabel;
 
   void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
   void updatePreview();
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }

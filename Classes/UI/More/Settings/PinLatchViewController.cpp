@@ -27,6 +27,8 @@ void PinLatchViewController::viewDidLoad() {
   auto makeField = [this] {
     // Out of sight but still able to take the keyboard.
     auto field = std::make_shared<ui::TextField>(ui::Rect(-10, -10, 1, 1));
+    field->secureTextEntry = true;  // the boxes show dots; the digits are never shown
+    field->keyboardType = ui::KeyboardType::NumberPad;
     // The screen applies every change itself, so the boxes and the field never disagree.
     field->shouldChangeCharacters = [this](ui::TextField& f, size_t location, size_t length,
                                            const std::string& replacement) {
@@ -113,6 +115,8 @@ void PinLatchViewController::typeDigits(const std::string& digits) {
 
 void PinLatchViewController::moveToPanel(unsigned index) {
   if (index >= panels().size()) return;
+  // The keyboard passes from the old panel's field to the new one.
+  fieldFor(panel()).resignFirstResponder();
   currentPanel = index;
   fieldFor(panel()).text.clear();
   fieldFor(panel()).becomeFirstResponder();

@@ -42,7 +42,6 @@ ConflictCell::ConflictCell(const std::string& reuseIdentifier)
 
   remoteContainer_ = std::make_shared<ui::View>();
   remoteContainer_->userInteractionEnabled = false;
-  contentView()->addSubview(remoteContainer_);
 
   const ui::Color nameColor = theme->logsCellLabelColor.value_or(ui::Color::blackColor());
   auto makeHalf = [&](ui::View& into, Ref<PixelPerfectView>& check, Ref<PixelPerfectView>& icon,
@@ -61,6 +60,8 @@ ConflictCell::ConflictCell(const std::string& reuseIdentifier)
       into.addSubview(v);
   };
   makeHalf(*contentView(), checkMarkViewLeft, iconViewLocal, nameLocal, deletedLocal);
+  // The server's half goes after the local one, so the row reads left to right as it shows.
+  contentView()->addSubview(remoteContainer_);
   makeHalf(*remoteContainer_, checkMarkViewRight, iconViewRemote, nameRemote, deletedRemote);
 }
 

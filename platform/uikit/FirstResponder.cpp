@@ -1,0 +1,47 @@
+#include "platform/uikit/FirstResponder.h"
+
+#include <memory>
+
+#include "platform/foundation/SharedInstances.h"
+
+namespace ui {
+
+namespace {
+
+struct Holder {
+  std::weak_ptr<View> view;
+  View* raw = nullptr;
+  std::function<bool()> resign;
+};
+
+Holder& holder() {
+  static auto* h = [] {
+    auto* made = new Holder();
+    SharedInstances::registerReset([made] { *made = Holder(); });
+    return made;
+  }();
+  return *h;
+}
+
+}  // namespace
+
+bool FirstResponder::take(View& view, std::function<bool()> resign) {
+  Holder& h = holder();
+  if (h.raw && h.raw != &view && !h.view.expired()) {
+    auto previous = h.resign;
+    if (previous && !previous()) return false;
+  }
+  h = Holder{view.weak_from_this(), &view, std::move(resign)};
+  return true;
+}
+
+void FirstResponder::release(View& view) {
+  if (holder().raw == &view) holder() = Holder();
+}
+
+View* FirstResponder::current() {
+  Holder& h = holder();
+  return h.view.expired() ? nullptr : h.raw;
+}
+
+}  // namespace ui

@@ -1,0 +1,35 @@
+// The row of dots under paged content: the number of pages and the one on show. swipe() is the
+// person's swipe over the paged content (or tap beside the dots): the owner hears it through
+// `swiped` and moves its pages; without an owner the dots move by themselves and send
+// value-changed. Main thread only.
+#pragma once
+#include <functional>
+
+#include "platform/uikit/Control.h"
+
+namespace ui {
+
+class PageControl : public Control {
+ public:
+  explicit PageControl(Rect frame = Rect(0, 0, 320, 37)) : Control(frame) {}
+  std::string kind() const override { return "PageControl"; }
+
+  int numberOfPages = 0;
+  int currentPage = 0;
+  bool hidesForSinglePage = false;
+  // The owner of the pages; answers whether anything changed.
+  std::function<bool(int delta)> swiped;
+
+  // delta +1: towards the next page, -1: back.
+  bool swipe(int delta) {
+    if (!isInteractive() || delta == 0) return false;
+    if (swiped) return swiped(delta);
+    int to = currentPage + delta;
+    if (to < 0 || to >= numberOfPages) return false;
+    currentPage = to;
+    sendActionsForControlEvents(kValueChanged);
+    return true;
+  }
+};
+
+}  // namespace ui

@@ -1,0 +1,60 @@
+// Runs the real `zentrel` binary on a home with a script on its standard input, and reads its
+// transcript back command by command (the shell echoes each piped command as "> command").
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestPaths.h"
+#include "tests/support/ZentrelTest.h"
+
+struct ZentrelRun {
+  int status = -1;
+  std::string out;
+
+  // What the shell printed before the first command (the first screen).
+  std::string start() const {
+    size_t first = out.rfind("> ", 0) == 0 ? 0 : out.find("\n> ");
+    return out.substr(0, first == std::string::npos ? std::string::npos : first + (first ? 1 : 0));
+  }
+  // What the shell answered to the n-th occurrence (from 1) of `command`; empty when it never ran.
+  std::string after(const std::string& command, int occurrence = 1) const {
+    const std::string mark = "> " + command + "\n";
+    size_t pos = 0;
+    int seen = 0;
+    while (true) {
+      size_t hit = out.find(mark, pos);
+      if (hit == std::string::npos) return "";
+      if (hit == 0 || out[hit - 1] == '\n') {
+        if (++seen == occurrence) {
+          size_t begin = hit + mark.size();
+          size_t end = out.find("\n> ", begin - 1);
+          return out.substr(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
+        }
+      }
+      pos = hit + 1;
+    }
+  }
+};
+
+// `env` is prepended to the command line (for example "ZENTREL_SCREEN=pad").
+inline ZentrelRun runZentrel(const std::string& home, const std::string& script,
+                             const std::string& args = "", const std::string& env = "") {
+  TempDir dir;
+  std::string scriptPath = dir.path() + "/script.txt";
+  std::ofstream(scriptPath) << script;
+  std::string command = env + " ZENTREL_HOME='" + home + "' '" + testpaths::binaryDir() +
+                        "/app/zentrel' " + args + " < '" + scriptPath + "' 2>/dev/null";
+  ZentrelRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
