@@ -405,7 +405,7 @@ void ScreenDump::controller(ViewController& vc, int depth) {
             auto* b = dynamic_cast<Button*>(sub.get());
             if (!b || b->hidden) continue;
             std::string name = buttonName(*b);
-            int n = add(mk(Kind::Segment, {name}, [b] { return b->tap(); }));
+            int n = add(mk(Kind::Segment, {name}, [b] { return alive(*b, [b] { return b->tap(); }); }));
             title += (title.empty() ? "" : " ") + std::string(b->selected ? "*" : "") + "[" + name +
                      "]" + (b->selected ? "*" : "") + " " + num(n);
           }
@@ -423,12 +423,6 @@ void ScreenDump::controller(ViewController& vc, int depth) {
       bar += " \"" + title + "\" |";
       items(item.rightBarButtonItems);
       line(depth, bar);
-      // Any other title view (a row of picture buttons): its controls under the bar.
-      if (item.titleView && !dynamic_cast<Button*>(item.titleView.get()) &&
-          !dynamic_cast<SegmentedControl*>(item.titleView.get())) {
-        std::vector<std::string> context{title};
-        view(*item.titleView, depth + 1, &context);
-      }
     }
     controller(*top, depth);
     return;

@@ -52,7 +52,12 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
   EXPECT_EQ(run.start(), run.after("show"));
   // The type grid's rows list their buttons, the default types by name.
   EXPECT_NE(run.out.find("  #2 (row)\n    [Sleep] #3\n"), std::string::npos) << run.out;
-
+  // The History tab: search on the left, add on the right, the period header with its arrows.
+  EXPECT_NE(run.out.find("> tab 2\n[Nav] [Search] #1"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("(in the background)"), std::string::npos);
+  // Tabs whose items carry only images go by the screens they open.
+  EXPECT_NE(run.out.find("[Tabs] *Activities* #19 | History #20 | Goals #21 | Types #22 | More #23"),
+            std::string::npos)
       << run.out;
   // Started from its grid button, paused from its row: the row offers resume and stop.
   EXPECT_NE(run.out.find("> alert Pause\n[Nav] \"Activities\" | [+] #1\n-- --\n"

@@ -74,8 +74,8 @@ TEST_F(ShellTourTest, ActivitiesAndHistory) {
   EXPECT_SCREEN(run, "tap Select activity type", "\"Select type\"");
   EXPECT_SCREEN(run, "tap Read", "Type | Read");
   EXPECT_SCREEN(run, "tab History", "| Work >");
-  EXPECT_SCREEN(run, "tap Pie chart", "[Pie chart] (selected)");
-  EXPECT_SCREEN(run, "tap Calendar", "[Calendar] (selected)");
+  EXPECT_SCREEN(run, "tap Pie chart", "*[Pie chart]*");
+  EXPECT_SCREEN(run, "tap Calendar", "*[Calendar]*");
   EXPECT_SCREEN(run, "tap Choose period", "< Today #");
   EXPECT_SCREEN(run, "tap Activity types", "  #6 Work [x]\n");
   EXPECT_SCREEN(run, "tap Select/deselect all", "  #6 Work\n");
