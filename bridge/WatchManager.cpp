@@ -441,7 +441,8 @@ bool WatchManager::merge(const Value& batch, bool messagePath) {
           p->startDate.reset();
         }
       }
-      if (w->deleted) p->deleted = true;
+      // The phone's activity keeps its own deleted flag: only an activity left without a
+      // running stretch or a live interval is marked deleted (below).
       merged = p;
     }
     if (merged->state != 1 && !hasLiveInterval(*merged)) merged->deleted = true;

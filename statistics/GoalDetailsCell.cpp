@@ -2,6 +2,7 @@
 
 #include "Classes/Service/GoalService.h"
 #include "Classes/UI/Common/ViewAutoresizing.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
 #include "platform/uikit/Screen.h"
@@ -51,6 +52,7 @@ void GoalDetailsCell::setupWithGoal(const Ref<Goal>& g) {
 
 void GoalDetailsCell::onTick() {
   if (!goal) return;
+  if (goalTime.isStale(Clock::now())) goalTime = GoalService::sharedInstance().goalTimeForGoal(goal);
   GoalViewCell::showProgress(GoalViewCell::liveSpentTime(goalTime), *goal, *leftLabel,
                              *spentLabel, *progressView);
 }

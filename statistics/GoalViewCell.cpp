@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Classes/Service/FormatterService.h"
+#include "Classes/Service/GoalService.h"
 #include "Classes/UI/Common/UIImageExtension.h"
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/foundation/Clock.h"
@@ -114,6 +115,9 @@ void GoalViewCell::setupWithGoal(const GoalTime& time) {
 
 void GoalViewCell::onTick() {
   if (!goalTime.goal) return;
+  // Past the end of the goal's day, week or month the time counted so far is last period's.
+  if (goalTime.isStale(Clock::now()))
+    goalTime = GoalService::sharedInstance().goalTimeForGoal(goalTime.goal);
   showProgress(liveSpentTime(goalTime), *goalTime.goal, *leftLabel, *spentLabel, *progressView);
 }
 

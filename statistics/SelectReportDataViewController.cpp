@@ -251,13 +251,18 @@ void SelectReportDataViewController::createReport() {
   // later can change it underneath the background work.
   const Ref<DateRange> range = reportDateRange->clone();
   const std::vector<Ref<LogCategory>> categories = categoryRule->categories();
+  // A stored choice none of whose types is known any more covers nothing (an empty choice is
+  // "every type", but this one was not empty).
+  const bool nothingChosen = categoryRule->ruleType != CategoryRuleTypeAll &&
+                             !categoryRule->ruleTypeCategories.empty() && categories.empty();
   const std::optional<std::string> filter = comment;
   const bool showOther = currentUser()->showOtherStatistics;
   std::weak_ptr<ui::ViewController> weak = self();
-  DispatchQueue::global().async([weak, range, categories, filter, showOther] {
+  DispatchQueue::global().async([weak, range, categories, nothingChosen, filter, showOther] {
     UsageAnalytics::second().track("GenerateReport");
     Ref<LogsStatistics> statistics =
-        StatisticsService::logStatisticsForDateRange(range, categories, filter);
+        nothingChosen ? StatisticsService::emptyStatisticsForDateRange(range)
+                      : StatisticsService::logStatisticsForDateRange(range, categories, filter);
     statistics->setShowOther(showOther);
     statistics->setOtherGuid(std::string(LogCategory::kOtherGuid));
     DispatchQueue::main().async([weak, statistics] {

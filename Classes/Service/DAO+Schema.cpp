@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "Classes/Model/DateExtension.h"
 #include "Classes/Model/GUID.h"
 #include "Classes/Service/DAO.h"
+#include "Classes/Service/DefaultTypes.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Localization.h"
@@ -290,8 +292,9 @@ const DefaultType kDefaultTypes[] = {
     {"Walk", 0x62C0DC, "cat_102"},     {"Study", 0xBCA68E, "cat_27"},
     {"Internet", 0xADB9C7, "cat_69"},
 };
-
 }  // namespace
+
+int64_t DefaultTypes::count() { return static_cast<int64_t>(std::size(kDefaultTypes)); }
 
 std::string DAO::defaultPath() {
   return (std::filesystem::path(Home::appGroup()) / kFileName).string();

@@ -53,7 +53,17 @@ std::string fill(const std::string& pattern, std::initializer_list<int64_t> valu
 
 std::string two(int64_t v) { return fill("%.2d", {v}); }
 
-int64_t magnitude(int64_t s) { return s < 0 ? -s : s; }
+// Hours, minutes and seconds of a duration's magnitude; safe for every 64-bit value (the
+// magnitude of the smallest one does not fit a signed number).
+struct Parts {
+  int64_t hours, minutes, seconds;
+  uint64_t total;
+};
+Parts parts(int64_t s) {
+  const uint64_t m = s < 0 ? 0 - static_cast<uint64_t>(s) : static_cast<uint64_t>(s);
+  return {static_cast<int64_t>(m / 3600), static_cast<int64_t>(m % 3600 / 60),
+          static_cast<int64_t>(m % 60), m};
+}
 
 void applyTimeFormat(DateFormatter& f, int timeFormat) {
   f.setDateFormat(FormatterService::timeFormatStringForFormat(timeFormat));
@@ -210,31 +220,36 @@ std::string FormatterService::formatDuration(int64_t seconds) const {
 }
 
 std::string FormatterService::formatDuration(int64_t s, int withFormat) {
+  const auto [h, m, sec, total] = parts(s);
   if (s < 0) {
     // Time left on an exceeded goal: the magnitude with one sign, except that a part of a minute
     // keeps the plain short form of the formats that do not show seconds.
-    const int64_t m = magnitude(s);
-    if (m < 60 && withFormat != 2 && withFormat != 3) return L("< 1m");
-    std::string text = formatDuration(m, withFormat);
-    text.insert(text.begin(), '-');
-    return text;
-  }
-  const int64_t h = s / 3600, m = (s - 3600 * h) / 60, sec = s % 60;
-  if (s != 0 && s < 60) {
+    if (total < 60 && withFormat != 2 && withFormat != 3) return L("< 1m");
+  } else if (s != 0 && s < 60) {
     if (withFormat == 2) return fill(L("0h 0m %ds"), {sec});
     if (withFormat == 3) return fill(L("00:%.2d:%.2d"), {m, sec});
     return L("< 1m");
   }
-  switch (withFormat) {
-    case 0:
-      return fill("%.2d:%.2d", {h, m});
-    case 3:
-      return fill("%.2d:%.2d:%.2d", {h, m, sec});
-    case 2:
-      return h != 0 ? fill(L("%dh %dm %ds"), {h, m, sec}) : fill(L("%dm %ds"), {m, sec});
-    default:
-      return h != 0 ? fill(L("%dh %dm"), {h, m}) : fill(L("%dm"), {m});
+  std::string text;
+  if (s < 0 && total < 60) {
+    text = withFormat == 2 ? fill(L("0h 0m %ds"), {sec}) : fill(L("00:%.2d:%.2d"), {m, sec});
+  } else {
+    switch (withFormat) {
+      case 0:
+        text = fill("%.2d:%.2d", {h, m});
+        break;
+      case 3:
+        text = fill("%.2d:%.2d:%.2d", {h, m, sec});
+        break;
+      case 2:
+        text = h != 0 ? fill(L("%dh %dm %ds"), {h, m, sec}) : fill(L("%dm %ds"), {m, sec});
+        break;
+      default:
+        text = h != 0 ? fill(L("%dh %dm"), {h, m}) : fill(L("%dm"), {m});
+    }
   }
+  if (s < 0) text.insert(text.begin(), '-');
+  return text;
 }
 
 std::string FormatterService::csvFormatDuration(int64_t seconds, int withFormat) {
@@ -262,24 +277,28 @@ std::string FormatterService::formatPercent(float fraction) {
 
 std::string FormatterService::formatDurationInSecondsFrom(Date from, Date to) {
   const double diff = to.timeIntervalSinceDate(from);
-  const int64_t whole = static_cast<int64_t>(std::trunc(diff));
+  // Saturated: a cast of a double beyond the 64-bit range is undefined.
+  const int64_t whole = !(diff == diff)                                    ? 0
+                        : diff >= 9223372036854775807.0                    ? INT64_MAX
+                        : diff <= -9223372036854775808.0                   ? INT64_MIN
+                                                                           : static_cast<int64_t>(std::trunc(diff));
   std::string text = formatDurationInSeconds(whole);
   if (whole < 0) text.insert(text.begin(), '-');
   return text;
 }
 
 std::string FormatterService::formatDurationInSeconds(int64_t seconds) {
-  const int64_t s = magnitude(seconds);
-  return fill("%.2d:%.2d:%.2d", {s / 3600, s % 3600 / 60, s % 60});
+  const Parts p = parts(seconds);
+  return fill("%.2d:%.2d:%.2d", {p.hours, p.minutes, p.seconds});
 }
 
 std::string FormatterService::formatDurationInMinutesAndHours(int64_t seconds) {
-  const int64_t s = magnitude(seconds);
-  return fill("%.2d:%.2d", {s / 3600, s % 3600 / 60});
+  const Parts p = parts(seconds);
+  return fill("%.2d:%.2d", {p.hours, p.minutes});
 }
 
 std::string FormatterService::formatDurationInSecondsOnly(int64_t seconds) {
-  return two(magnitude(seconds) % 60);
+  return two(parts(seconds).seconds);
 }
 
 std::string FormatterService::formatDurationForAxis(int64_t seconds) {

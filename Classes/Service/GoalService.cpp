@@ -224,6 +224,7 @@ GoalTime GoalService::goalTimeForGoal(const Ref<Goal>& goal,
     const int64_t counted = countedTimeForGoal(*goal, period->dateRange());
     t.leftTime = goal->duration - counted;
     t.spentTime = counted;
+    t.periodEnd = period->dateRange()->toDate();
   }
   const Date now = Clock::now();
   for (const auto& a : currentActivities) {

@@ -16,4 +16,9 @@ struct GoalTime {
   int64_t spentTime = 0;  // seconds counted
   Ref<Goal> goal;
   std::optional<Date> notificationDate;
+  // The end of the day, week or month the numbers were counted for: from then on they belong to
+  // a past period and are counted again.
+  std::optional<Date> periodEnd;
+
+  bool isStale(Date now) const { return periodEnd && now >= *periodEnd; }
 };

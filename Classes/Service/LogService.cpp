@@ -875,6 +875,8 @@ std::vector<Ref<TimeInterval>> LogService::logsForDateRange(
   std::set<std::string> guids;
   for (const auto& type : CategoryService::sharedInstance().flatten(categories))
     if (type->hasGuid()) guids.insert(*type->guid);
+  // Types were chosen but none of them is known (all deleted): that covers nothing, not every type.
+  if (guids.empty()) return {};
   return logsForDateRange(range, std::vector<std::string>(guids.begin(), guids.end()));
 }
 

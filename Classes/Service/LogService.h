@@ -125,7 +125,8 @@ class LogService {
   std::vector<Ref<TimeInterval>> logsForSearchString(const std::string& text);
   std::vector<Ref<TimeInterval>> logsForDateRange(const Ref<DateRange>& range,
                                                   const std::vector<std::string>& typeIds);
-  // Restricted to the types and every type below them (none: all types).
+  // Restricted to the types and every type below them (an empty list: all types; a list none of
+  // whose types is known any more: no intervals).
   std::vector<Ref<TimeInterval>> logsForDateRange(const Ref<DateRange>& range,
                                                   const std::vector<Ref<LogCategory>>& categories);
   std::vector<Ref<TimeLog>> logsForCategory(const Ref<LogCategory>& category);

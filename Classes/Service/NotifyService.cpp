@@ -1,6 +1,7 @@
 #include "Classes/Service/NotifyService.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "Classes/Model/DateExtension.h"
 #include "Classes/Model/NotifySettings.h"
@@ -56,13 +57,17 @@ std::vector<Date> NotifyService::notifyHours(const NotifySettings& settings, int
   if (settings.type == RemindMeTypeWhileIdle && runningActivities > 0) return times;
 
   const int minutes = settings.minutes < 1 ? kFallbackMinutes : settings.minutes;
-  const double step = static_cast<double>(minutes) * 60.0;
-  const Date end = DateExtension::dateByAddingDays(now, 1);
+  const int64_t step = static_cast<int64_t>(minutes) * 60;
+  // The window is one calendar day (23 or 25 hours across a clock change), a whole number of
+  // seconds. Times are compared as whole offsets from now: the calendar's millisecond arithmetic
+  // must not let the time exactly one day ahead slip inside the window.
+  const int64_t window = static_cast<int64_t>(
+      std::llround(DateExtension::dateByAddingDays(now, 1).timeIntervalSinceDate(now)));
   const size_t cap = oldDevice ? kMaxRemindersOnOldDevice : kMaxReminders;
   const Value& grid = settings.includeHours;
 
-  for (Date t = now.dateByAddingTimeInterval(step); t < end && times.size() < cap;
-       t = t.dateByAddingTimeInterval(step)) {
+  for (int64_t offset = step; offset < window && times.size() < cap; offset += step) {
+    const Date t = now.dateByAddingTimeInterval(static_cast<double>(offset));
     const DateComponents c = DateExtension::weekdayTimeComponents(t);
     if (!c.weekday || !c.hour) continue;
     // The grid's columns run Monday to Sunday; the calendar numbers Sunday 1 ... Saturday 7.

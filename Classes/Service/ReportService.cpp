@@ -255,8 +255,9 @@ std::optional<std::string> ReportService::exportCSV(
     const DateRange& r = *interval->range;
     row({{nameForCategory(interval->categoryGuid.value_or("")), true},
          {csvFormatDuration(seconds(interval->range)), false},
-         {formatter.formatDateTimeCSV(r.fromDate().value_or(Date(r.fromDateSeconds()))), false},
-         {formatter.formatDateTimeCSV(r.toDate().value_or(Date(r.toDateSeconds()))), false},
+         // A custom date pattern is the user's own text: its literals could start a formula.
+         {formatter.formatDateTimeCSV(r.fromDate().value_or(Date(r.fromDateSeconds()))), true},
+         {formatter.formatDateTimeCSV(r.toDate().value_or(Date(r.toDateSeconds()))), true},
          {interval->comment.value_or(""), true}});
   }
 

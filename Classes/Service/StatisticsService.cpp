@@ -172,6 +172,10 @@ Ref<LogsStatistics> StatisticsService::logStatisticsForDateRange(
   return statisticsOf(filterByComment(std::move(intervals), comment), range, round);
 }
 
+Ref<LogsStatistics> StatisticsService::emptyStatisticsForDateRange(const Ref<DateRange>& range) {
+  return statisticsOf({}, range, roundFromSettings());
+}
+
 Ref<LogsStatistics> StatisticsService::logStatisticsForDateRangeTypeIds(
     const Ref<DateRange>& range, const std::vector<std::string>& typeIds) {
   return logStatisticsForDateRangeTypeIds(range, typeIds, roundFromSettings());

@@ -58,6 +58,8 @@ class StatisticsService {
   static Ref<LogsStatistics> logStatisticsForDateRange(
       const Ref<DateRange>& range, const std::vector<Ref<LogCategory>>& categories,
       const std::optional<std::string>& comment, bool round);
+  // No intervals at all: a choice of types none of which is known any more covers nothing.
+  static Ref<LogsStatistics> emptyStatisticsForDateRange(const Ref<DateRange>& range);
   // Over intervals recorded on exactly these type GUIDs (no group expansion).
   static Ref<LogsStatistics> logStatisticsForDateRangeTypeIds(
       const Ref<DateRange>& range, const std::vector<std::string>& typeIds);

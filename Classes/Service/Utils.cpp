@@ -1,5 +1,6 @@
 #include "Classes/Service/Utils.h"
 
+#include <cstdio>
 #include <cstdint>
 #include <initializer_list>
 
@@ -163,4 +164,30 @@ std::string Utils::currentDeviceId() { return Device::identifierForVendor(); }
 
 bool Utils::migratedZentrelFreeData() {
   return UserDefaults::standardUserDefaults().boolForKey("Zentrel2FreeMigrated");
+}
+
+std::string Utils::textForLog(std::string_view text, size_t maxBytes) {
+  std::string out;
+  const std::string_view shown = text.substr(0, maxBytes);
+  out.reserve(shown.size());
+  for (unsigned char c : shown) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (shown.size() < text.size())
+    out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
 }

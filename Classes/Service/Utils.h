@@ -4,6 +4,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,9 @@ class Utils {
   static std::map<std::string, std::string> parseUrlQueryToDictionary(const std::string& url);
   // Percent-decoding into UTF-8; false when an escape is malformed or the result is not UTF-8.
   static bool removePercentEncoding(const std::string& text, std::string* out);
+  // Outside text made safe for one log line: control characters and "\\" written as escapes
+  // ("\\n", "\\x1b"), cut after `maxBytes` bytes with a note of the full length.
+  static std::string textForLog(std::string_view text, size_t maxBytes = 512);
 
   static std::string currentDeviceId();
   // The standard-defaults flag "Zentrel2FreeMigrated" (false when absent).

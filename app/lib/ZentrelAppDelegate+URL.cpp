@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "Classes/Model/LogCategory.h"
@@ -140,6 +141,41 @@ bool looksLikeLegacyBackup(const std::string& text) {
          plist["Categories"].isArray();
 }
 
+// Whether `path`, links and ".." resolved, lies inside `folder`.
+bool isInsideFolder(const std::string& path, const std::string& folder) {
+  std::error_code ec;
+  const fs::path file = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  const fs::path base = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  auto f = file.begin();
+  for (auto b = base.begin(); b != base.end(); ++b, ++f)
+    if (f == file.end() || *f != *b) return false;
+  return f != file.end();
+}
+
+// A copy of a received backup in "Documents/Inbox" under its own name (numbered when taken), or
+// none when it is too large or cannot be copied.
+std::optional<std::string> copyIntoInbox(const std::string& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec || size > BackupService::kMaxBackupFileSize) {
+    ZLOG_WARN("Received backup not copied: {}", Utils::textForLog(path));
+    return std::nullopt;
+  }
+  const fs::path inbox = fs::path(Home::documents()) / "Inbox";
+  fs::create_directories(inbox, ec);
+  const fs::path name = fs::path(path).filename();
+  fs::path target = inbox / name;
+  for (int n = 1; fs::exists(target, ec) && n < 1000; ++n)
+    target = inbox / (name.stem().string() + "-" + std::to_string(n) + name.extension().string());
+  if (!fs::copy_file(path, target, fs::copy_options::none, ec)) {
+    ZLOG_WARN("Received backup not copied: {} ({})", Utils::textForLog(path), ec.message());
+    return std::nullopt;
+  }
+  return target.string();
+}
+
 int32_t minDurationSeconds(int setting) {
   switch (setting) {
     case ActivityMinDuration10Seconds:
@@ -183,7 +219,7 @@ bool ZentrelAppDelegate::openURL(ui::Application&, const std::string& url, const
   }
 
   std::string decoded = decodedForDisplay(url);
-  ZLOG_INFO("Opening URL: {}", decoded);
+  ZLOG_INFO("Opening URL: {}", Utils::textForLog(decoded));
 
   if (startsWithNoCase(url, kWidgetPrefix)) {
     std::map<std::string, std::string> query = Utils::parseUrlQueryToDictionary(url);
@@ -251,7 +287,7 @@ bool ZentrelAppDelegate::executeCommand(const std::map<std::string, std::string>
 
   Ref<LogCategory> type = CategoryService::sharedInstance().findByName(name);
   if (!type) {
-    ZLOG_WARN("Cannot find category with name: {}", name);
+    ZLOG_WARN("Cannot find category with name: {}", Utils::textForLog(name));
     return true;
   }
   LogService& logs = LogService::sharedInstance();
@@ -259,13 +295,13 @@ bool ZentrelAppDelegate::executeCommand(const std::map<std::string, std::string>
   if (action == "start") {
     const LogService::OnStart others =
         LogService::onStartRule(user->actionOnStartNewActivity, user->pauseEnabled);
-    ZLOG_WARN("Starting for category: {}", name);
+    ZLOG_WARN("Starting for category: {}", Utils::textForLog(name));
     // The running ones stop or pause, and the new one starts with its comment, in one
     // transaction: an interruption leaves either all of it or none.
     Error error;
     if (!logs.startForCategory(type, user->userDeviceId, others, minDuration,
                                comment.empty() ? std::nullopt : std::optional(comment), &error))
-      ZLOG_ERROR("Cannot start an activity of {}: {} {}", name, error.description,
+      ZLOG_ERROR("Cannot start an activity of {}: {} {}", Utils::textForLog(name), error.description,
                  error.failureReason);
     return true;
   }
@@ -275,7 +311,7 @@ bool ZentrelAppDelegate::executeCommand(const std::map<std::string, std::string>
     if (log->categoryGuid() && type->guid && *log->categoryGuid() == *type->guid)
       matching.push_back(log);
   if (matching.empty()) {
-    ZLOG_WARN("Cannot find category in running tasks: {}", name);
+    ZLOG_WARN("Cannot find category in running tasks: {}", Utils::textForLog(name));
     return true;
   }
   if (matching.size() > 1) return false;
@@ -320,9 +356,25 @@ bool ZentrelAppDelegate::handleLegacyPayload(const std::string& raw) {
   return handleFileURL(path);
 }
 
-bool ZentrelAppDelegate::handleFileURL(const std::string& path) {
+bool ZentrelAppDelegate::handleFileURL(const std::string& received) {
+  // Only a regular file is read: opening a pipe or a device would block or never end.
+  std::error_code ec;
+  if (!fs::is_regular_file(received, ec)) {
+    ZLOG_WARN("Not a regular file, not opened: {}", Utils::textForLog(received));
+    return true;
+  }
+  std::string path = received;
   BackupService& backups = BackupService::sharedInstance();
   if (backups.isBackupURL(path)) {
+    // Backups are restored from the Documents folder: a file from elsewhere is copied into its
+    // "Inbox" first (as the system does for a file opened in the app), and removed after the
+    // restore or the cancel.
+    if (!isInsideFolder(path, Home::documents()) && !isInsideFolder(path, Home::tmp())) {
+      std::optional<std::string> copy = copyIntoInbox(path);
+      if (!copy) return false;
+      path = *copy;
+      temporaryFiles_.push_back(path);
+    }
     // Only one file waits: a later one replaces it.
     if (receivedURL && *receivedURL != path) forgetReceivedFile(*receivedURL);
     receivedURL = path;

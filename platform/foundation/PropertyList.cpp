@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 // Property-list dates count from 2001-01-01T00:00:00Z.
@@ -125,6 +127,230 @@ plist_t toNode(const Value& value, std::string* problem) {
 
 // Deeper nesting than any of our documents is refused rather than recursed into.
 constexpr int kMaxDepth = 512;
+// More elements than this are refused before parsing (each costs memory twice: library node and
+// Value); the largest documents we read (legacy backups) hold a few hundred thousand.
+constexpr uint64_t kMaxElements = 8'000'000;
+
+// The property-list library recurses once per nesting level while parsing, copies shared objects
+// of a binary list once per reference, and aborts on a string or key that holds a NUL character.
+// So a buffer from outside is scanned first, without recursion, and refused when it nests too
+// deeply, expands to too many elements, or would hand the library a NUL inside a string.
+
+bool startsWith(std::string_view text, size_t at, std::string_view prefix) {
+  return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
+}
+
+// XML: element depth and count by tags, NUL as a raw byte or a character reference.
+std::string xmlProblem(std::string_view d) {
+  if (d.find('\0') != std::string_view::npos) return "a NUL character";
+  int depth = 0;
+  uint64_t elements = 0;
+  auto skipPast = [&](size_t from, std::string_view end) {
+    const size_t at = d.find(end, from);
+    return at == std::string_view::npos ? d.size() : at + end.size();
+  };
+  for (size_t i = 0; i < d.size();) {
+    const char c = d[i];
+    if (c == '&') {
+      if (startsWith(d, i, "&#")) {
+        size_t j = i + 2;
+        const bool hex = j < d.size() && (d[j] == 'x' || d[j] == 'X');
+        if (hex) ++j;
+        uint64_t value = 0;
+        bool digits = false;
+        for (; j < d.size(); ++j) {
+          const char h = d[j];
+          int v = -1;
+          if (h >= '0' && h <= '9') v = h - '0';
+          else if (hex && h >= 'a' && h <= 'f') v = h - 'a' + 10;
+          else if (hex && h >= 'A' && h <= 'F') v = h - 'A' + 10;
+          if (v < 0) break;
+          digits = true;
+          value = std::min<uint64_t>(value * (hex ? 16 : 10) + static_cast<uint64_t>(v),
+                                     uint64_t{1} << 40);
+        }
+        if (digits && value == 0) return "a NUL character";
+      }
+      ++i;
+      continue;
+    }
+    if (c != '<') {
+      ++i;
+      continue;
+    }
+    if (startsWith(d, i, "<!--")) {
+      i = skipPast(i + 4, "-->");
+    } else if (startsWith(d, i, "<![CDATA[")) {
+      i = skipPast(i + 9, "]]>");
+    } else if (startsWith(d, i, "<?")) {
+      i = skipPast(i + 2, "?>");
+    } else if (startsWith(d, i, "<!")) {
+      // A declaration, with an internal subset in brackets when present.
+      int brackets = 0;
+      for (++i; i < d.size(); ++i) {
+        if (d[i] == '[') ++brackets;
+        else if (d[i] == ']') --brackets;
+        else if (d[i] == '>' && brackets <= 0) break;
+      }
+      ++i;
+    } else if (startsWith(d, i, "</")) {
+      --depth;
+      i = skipPast(i + 2, ">");
+    } else {
+      char quote = 0;
+      size_t j = i + 1;
+      for (; j < d.size(); ++j) {
+        if (quote) {
+          if (d[j] == quote) quote = 0;
+        } else if (d[j] == '"' || d[j] == '\'') {
+          quote = d[j];
+        } else if (d[j] == '>') {
+          break;
+        }
+      }
+      const bool empty = j < d.size() && d[j - 1] == '/';
+      if (!empty && ++depth > kMaxDepth + 1) return "nested too deeply";
+      if (++elements > kMaxElements) return "too many elements";
+      i = j + 1;
+    }
+  }
+  return "";
+}
+
+uint64_t bigEndian(std::string_view d, size_t at, size_t width) {
+  uint64_t v = 0;
+  for (size_t k = 0; k < width; ++k) v = (v << 8) | static_cast<unsigned char>(d[at + k]);
+  return v;
+}
+
+// Binary: the object graph from the top object, walked with an explicit stack; a cycle, a bad
+// offset or reference, too deep a path or too large an expansion is refused.
+std::string binaryProblem(std::string_view d) {
+  constexpr size_t kHeader = 8, kTrailer = 32;
+  if (d.size() < kHeader + kTrailer + 1) return "a truncated binary property list";
+  const size_t trailer = d.size() - kTrailer;
+  const size_t offsetSize = static_cast<unsigned char>(d[trailer + 6]);
+  const size_t refSize = static_cast<unsigned char>(d[trailer + 7]);
+  const uint64_t count = bigEndian(d, trailer + 8, 8);
+  const uint64_t top = bigEndian(d, trailer + 16, 8);
+  const uint64_t table = bigEndian(d, trailer + 24, 8);
+  if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 ||
+      top >= count || table < kHeader || table > trailer || count > (trailer - table) / offsetSize)
+    return "a damaged binary property list";
+  auto offsetOf = [&](uint64_t object, size_t* out) {
+    const uint64_t at = bigEndian(d, table + object * offsetSize, offsetSize);
+    if (at < kHeader || at >= table) return false;
+    *out = static_cast<size_t>(at);
+    return true;
+  };
+  // Reads an object's length: the low nibble, or a following integer object when it is 0xF.
+  auto lengthAt = [&](size_t at, uint64_t* length, size_t* body) {
+    const unsigned info = static_cast<unsigned char>(d[at]) & 0xF;
+    *body = at + 1;
+    if (info != 0xF) {
+      *length = info;
+      return true;
+    }
+    if (*body >= table) return false;
+    const unsigned marker = static_cast<unsigned char>(d[*body]);
+    if ((marker >> 4) != 0x1 || (marker & 0xF) > 3) return false;
+    const size_t width = size_t{1} << (marker & 0xF);
+    if (*body + 1 + width > table) return false;
+    *length = bigEndian(d, *body + 1, width);
+    *body += 1 + width;
+    return true;
+  };
+
+  // Per object: 0 not seen, 1 on the current path, 2 done (height and expansion known).
+  std::vector<uint8_t> state(static_cast<size_t>(count), 0);
+  std::vector<uint32_t> height(static_cast<size_t>(count), 0);
+  std::vector<uint64_t> expansion(static_cast<size_t>(count), 0);
+  struct Frame {
+    uint64_t object;
+    size_t refs;     // where the references start
+    uint64_t total;  // how many references
+    uint64_t next;   // the next one to visit
+  };
+  std::vector<Frame> stack;
+  auto enter = [&](uint64_t object, std::string* problem) {
+    size_t at = 0;
+    if (!offsetOf(object, &at)) return *problem = "a damaged binary property list", false;
+    const unsigned type = static_cast<unsigned char>(d[at]) >> 4;
+    uint64_t length = 0;
+    size_t body = 0;
+    switch (type) {
+      case 0x5:
+      case 0x6:
+      case 0x7: {
+        if (!lengthAt(at, &length, &body)) return *problem = "a damaged binary property list", false;
+        const uint64_t bytes = type == 0x6 ? length * 2 : length;
+        if (length > table || bytes > table - body)
+          return *problem = "a damaged binary property list", false;
+        for (uint64_t k = 0; k < length; ++k) {
+          const bool nul = type == 0x6 ? d[body + 2 * k] == '\0' && d[body + 2 * k + 1] == '\0'
+                                       : d[body + k] == '\0';
+          if (nul) return *problem = "a NUL character", false;
+        }
+        break;
+      }
+      case 0xA:
+      case 0xC:
+      case 0xD: {
+        if (!lengthAt(at, &length, &body)) return *problem = "a damaged binary property list", false;
+        const uint64_t refs = type == 0xD ? length * 2 : length;
+        if (length > table || refs > (table - body) / refSize)
+          return *problem = "a damaged binary property list", false;
+        state[object] = 1;
+        stack.push_back({object, body, refs, 0});
+        if (stack.size() > static_cast<size_t>(kMaxDepth) + 1)
+          return *problem = "nested too deeply", false;
+        return true;
+      }
+      default:
+        break;
+    }
+    state[object] = 2;
+    height[object] = 0;
+    expansion[object] = 1;
+    return true;
+  };
+
+  std::string problem;
+  if (!enter(top, &problem)) return problem;
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next == frame.total) {
+      uint32_t h = 0;
+      uint64_t e = 1;
+      for (uint64_t k = 0; k < frame.total; ++k) {
+        const uint64_t child = bigEndian(d, frame.refs + k * refSize, refSize);
+        h = std::max(h, height[child] + 1);
+        e = std::min(e + expansion[child], kMaxElements + 1);
+      }
+      if (h > static_cast<uint32_t>(kMaxDepth)) return "nested too deeply";
+      if (e > kMaxElements) return "too many elements";
+      state[frame.object] = 2;
+      height[frame.object] = h;
+      expansion[frame.object] = e;
+      stack.pop_back();
+      continue;
+    }
+    const uint64_t child = bigEndian(d, frame.refs + frame.next * refSize, refSize);
+    ++frame.next;
+    if (child >= count) return "a damaged binary property list";
+    if (state[child] == 1) return "an object that contains itself";
+    if (state[child] == 2) continue;
+    if (!enter(child, &problem)) return problem;
+  }
+  return "";
+}
+
+// Why the buffer must not reach the library, or "".
+std::string inputProblem(std::string_view data) {
+  if (data.size() > PropertyList::kMaxInputSize) return "too large";
+  if (startsWith(data, 0, "bplist00")) return binaryProblem(data);
+  return xmlProblem(data);
+}
 
 bool fromNode(plist_t node, Value* out, std::string* problem, int depth) {
   if (depth > kMaxDepth) {
@@ -157,10 +383,14 @@ bool fromNode(plist_t node, Value* out, std::string* problem, int depth) {
       return true;
     }
     case PLIST_STRING: {
-      char* s = nullptr;
-      plist_get_string_val(node, &s);
-      *out = Value(std::string(s ? s : ""));
-      std::free(s);
+      uint64_t length = 0;
+      const char* s = plist_get_string_ptr(node, &length);
+      const std::string_view text(s ? s : "", s ? length : 0);
+      if (text.find('\0') != std::string_view::npos) {
+        *problem = "a NUL character";
+        return false;
+      }
+      *out = Value(std::string(text));
       return true;
     }
     case PLIST_DATA: {
@@ -248,8 +478,8 @@ std::string PropertyList::writeXML(const Value& value, Error* error) {
 
 bool PropertyList::readXML(std::string_view data, Value* out, Error* error) {
   if (data.empty()) return setError(error, readError("empty data"));
-  if (data.size() > std::numeric_limits<uint32_t>::max())
-    return setError(error, readError("too large"));
+  if (std::string problem = inputProblem(data); !problem.empty())
+    return setError(error, readError(problem));
   plist_t parsed = nullptr;
   plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &parsed);
   if (!parsed) return setError(error, readError("not a property list"));

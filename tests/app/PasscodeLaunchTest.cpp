@@ -1,6 +1,8 @@
 // The passcode lock at launch and on activation: the lock the settings screen turns on is the one
 // asked for, the lock screen takes the right code and keeps the wrong one out, only one lock
 // screen is up at a time, and a received backup is asked about only once the lock is passed.
+#include <fstream>
+
 #include "Classes/Service/Backup/BackupService.h"
 #include "Classes/UI/More/Settings/PinLatch.h"
 #include "Classes/UI/More/Settings/PinLatchKeychain.h"
@@ -97,6 +99,7 @@ TEST_F(PasscodeLaunchTest, ReceivedBackupIsAskedAboutOnlyAfterThePasscode) {
   launch();
   ASSERT_TRUE(PinLatch::sharedLock().setPasscode("4826"));
   const std::string file = Home::tmp() + "/received." + BackupService::kLegacyExtension;
+  std::ofstream(file) << "<plist version=\"1.0\"><dict/></plist>";  // only files are received
 
   EXPECT_TRUE(open("file://" + file));
   ASSERT_EQ(delegate->receivedURL, file);

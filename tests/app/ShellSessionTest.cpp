@@ -2,6 +2,11 @@
 // home: the application starts with its tab bar and the shell answers each command with the
 // screen. In process, on the launched application: the Activities tab driven by what a person
 // reads in the dump, down to the controls inside its rows.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -238,6 +243,56 @@ TEST_F(ActivitiesShellTest, TypeButtonStartsAndTheRowsControlsPauseResumeAndStop
   EXPECT_TRUE(inProgress(reading).empty()) << screen;
   EXPECT_EQ(screen.find("btnStop"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("? "), std::string::npos) << screen;
+}
+
+// Hostile files and links as a person opens them in the shipped binary: the application answers
+// every one, refuses the backups with a reason, and never aborts.
+TEST_F(ShellSessionTest, HostileFilesAndLinksAreRefusedWithoutACrash) {
+  ASSERT_EQ(runZentrel(home(), "quit\n").status, 0);  // creates the home and its database
+  const std::string docs = home() + "/Documents";
+  std::string deep = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Categories</key>";
+  for (int i = 0; i < 200000; ++i) deep += "<array>";
+  for (int i = 0; i < 200000; ++i) deep += "</array>";
+  std::ofstream(docs + "/nest.znrbkp") << deep << "</dict></plist>";
+  std::ofstream(docs + "/hugeto.znr2bkp")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><backup><categories><category><guid>"
+         "BBBBBBBB-0000-0000-0000-000000000001</guid><name>Huge</name><color>16711680</color>"
+         "<imageGuid>cat_3</imageGuid><logs><log><guid>CCCCCCCC-0000-0000-0000-000000000001</guid>"
+         "<comment>x</comment><intervals><interval><guid>DDDDDDDD-0000-0000-0000-000000000001"
+         "</guid><from>1700000000</from><to>9223372036854775807</to></interval></intervals></log>"
+         "</logs></category></categories></backup>";
+  TempDir outside;
+  ASSERT_EQ(::mkfifo((outside.path() + "/x.zip").c_str(), 0600), 0);
+  std::ifstream link(testpaths::sourceDir() + "/fuzz/corpus/url/nul-in-string.url");
+  std::string nulLink;
+  std::getline(link, nulLink);
+
+  for (const char* file : {"nest.znrbkp", "hugeto.znr2bkp"}) {
+    SCOPED_TRACE(file);
+    // The restore runs in the background: the shell is given time before it looks.
+    TempDir dir;
+    std::ofstream(dir.path() + "/first.txt")
+        << "open file://" << docs << "/" << file << "\nbackground\nforeground\nalert Restore\n";
+    std::ofstream(dir.path() + "/then.txt") << "show\nquit\n";
+    const std::string command = "(cat '" + dir.path() + "/first.txt'; sleep 3; echo show; sleep 2; cat '" +
+                                dir.path() + "/then.txt') | ZENTREL_HOME='" + home() + "' '" +
+                                testpaths::binaryDir() + "/app/zentrel' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("Restore failed"), std::string::npos) << out;
+  }
+  ZentrelRun run = runZentrel(home(),
+                           "open " + nulLink + "\nopen file://" + outside.path() +
+                               "/x.zip\nbackground\nforeground\ntab 4\nshow\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.find("Huge"), std::string::npos) << run.out;  // nothing was restored
+  EXPECT_EQ(run.out.find("[Alert]"), std::string::npos) << run.out;  // no question for either
 }
 
 }  // namespace

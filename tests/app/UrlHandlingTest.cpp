@@ -1,6 +1,9 @@
 // The open-URL handler: the command parser, commands on real activities, widget links, the export
 // question, legacy backups carried in a URL and the restore question they lead to.
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <thread>
 
@@ -150,14 +153,16 @@ TEST_F(UrlTest, WidgetLinksReachTheHelperWithTheActivityUpperCased) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"stop AB-CD", "pause EF"}));
 }
 
-// A legacy backup as a URL payload: one type "Imported".
-std::string legacyPayload() {
-  std::string plist =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-      "<key>Categories</key><array><dict><key>name</key><string>Imported</string>"
-      "<key>catId</key><integer>1</integer><key>picId</key><integer>2</integer>"
-      "<key>red</key><integer>1</integer><key>green</key><integer>2</integer>"
-      "<key>blue</key><integer>3</integer></dict></array><key>Logs</key><array/></dict></plist>\n";
+// A legacy backup with one type "Imported".
+const std::string kLegacyPlist =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+    "<key>Categories</key><array><dict><key>name</key><string>Imported</string>"
+    "<key>catId</key><integer>1</integer><key>picId</key><integer>2</integer>"
+    "<key>red</key><integer>1</integer><key>green</key><integer>2</integer>"
+    "<key>blue</key><integer>3</integer></dict></array><key>Logs</key><array/></dict></plist>\n";
+
+// Base64 of the bytes with "+" and "/" escaped, as a "data=" value.
+std::string encodeForLink(const std::string& plist) {
   static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   size_t i = 0;
@@ -177,6 +182,9 @@ std::string legacyPayload() {
     escaped += c == '+' ? std::string("%2B") : c == '/' ? "%2F" : std::string(1, c);
   return escaped;
 }
+
+// A legacy backup as a URL payload: one type "Imported".
+std::string legacyPayload() { return encodeForLink(kLegacyPlist); }
 
 TEST_F(UrlTest, LegacyPayloadIsQuestionedAtTheNextActivationAndCleanedAfterCancel) {
   EXPECT_TRUE(open("https://example.com/?data=" + legacyPayload()));  // not our scheme
@@ -232,6 +240,62 @@ TEST_F(UrlTest, RestoreRunsAfterThePasscodeAndReportsOnTheMainQueue) {
   EXPECT_EQ(ui::AlertController::history().back().title, "Restore complete");
   EXPECT_TRUE(CategoryService::sharedInstance().findByName("Imported"));
   NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// Received files: only regular files are read (a pipe would block the app for good), a backup
+// from outside Documents is copied into Documents first and restores, and the copy goes after.
+TEST_F(UrlTest, FileUrlsReadRegularFilesOnlyAndCopyBackupsIntoDocuments) {
+  TempDir outside;
+  for (const char* name : {"pipe.zip", "pipe.znrbkp"}) {
+    const std::string fifo = outside.path() + "/" + name;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(open("file://" + fifo));  // returns at once
+    EXPECT_FALSE(delegate->receivedURL) << name;
+  }
+
+  const std::string received = outside.path() + "/old backup.znrbkp";
+  std::ofstream(received, std::ios::binary) << kLegacyPlist;
+  EXPECT_TRUE(open("file://" + received));
+  ASSERT_TRUE(delegate->receivedURL);
+  const std::string copy = *delegate->receivedURL;
+  EXPECT_EQ(fs::path(copy).parent_path(), fs::path(Home::documents()) / "Inbox");
+  EXPECT_TRUE(fs::exists(received));  // the person's own file is left alone
+  app().enterBackground();
+  app().enterForeground();
+  answer("Restore");
+  for (int i = 0; i < 500 && ui::ProgressOverlay::isVisible(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    app().runUntilIdle();
+  }
+  EXPECT_EQ(ui::AlertController::history().back().title, "Restore complete");
+  EXPECT_TRUE(CategoryService::sharedInstance().findByName("Imported"));
+  EXPECT_FALSE(fs::exists(copy));
+}
+
+// Text from a link never forges a log line, and a property list a link carries is checked before
+// it is parsed: a NUL inside a string (which aborted the parser) is no backup.
+TEST_F(UrlTest, LinkTextIsEscapedInTheLogAndHostileDataIsNoBackup) {
+  EXPECT_TRUE(open("zentrel2://today%0A2026/01/01 00:00:00:000 [ERROR][Fake x][1] injected"));
+  bool seen = false;
+  for (const auto& line : capture->lines()) {
+    if (line.find("injected") == std::string::npos) continue;
+    seen = true;
+    EXPECT_NE(line.find("Opening URL: zentrel2://today\\n2026/01/01"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
+  EXPECT_TRUE(seen);
+
+  const std::string nul =
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Categories</key><array><dict>"
+      "<key>name</key><string>a" + std::string(1, '\0') + "b</string></dict></array></dict></plist>";
+  std::string deep = "<plist version=\"1.0\"><dict><key>Categories</key>";
+  for (int i = 0; i < 200000; ++i) deep += "<array>";
+  for (int i = 0; i < 200000; ++i) deep += "</array>";
+  deep += "</dict></plist>";
+  for (const std::string& payload : {nul, deep}) {
+    EXPECT_TRUE(open("zentrel2://restore?data=" + encodeForLink(payload)));
+    EXPECT_FALSE(delegate->receivedURL);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The backup files in Documents: listing, describing, renaming and deleting backups, names from
 // outside that must stay inside the folder, database copies and automatic backups.
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "Classes/Model/User.h"

@@ -106,6 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "Restore failed", "ends before it starts"},
         Refusal{"NegativeTime", withCategories(type("A", log("L", "-5", "100"))), kB, 6,
                 "Restore failed", ""},
+        // A time near the 64-bit limit would come back as a negative one.
+        Refusal{"TimeNearTheInt64Limit",
+                withCategories(type("A", log("L", "1700000000", "9223372036854775807"))), kB, 6,
+                "Restore failed", "outside 1970 to 9999"},
+        Refusal{"ColourOutOfRange",
+                withCategories("<category><guid>C</guid><name>C</name><color>16777216</color>"
+                               "<logs></logs></category>"),
+                kB, 6, "Restore failed", "colour"},
         Refusal{"UnreadableTime", withCategories(type("A", log("L", "1e3", "2000"))), kB, 6,
                 "Restore failed", "readable"},
         Refusal{"TypeWithoutName",

@@ -35,8 +35,7 @@ const std::string kFixture =
               type(2, "Run", 228, 0, 128, 255, integer("category_group_id", 1)) +
               type(3, "Read", 227, 1, 2, 3, integer("cat_order", 4)) +
               type(4, "Lost", 9, 0, 0, 0, integer("category_group_id", 77)),
-          activity(1000000000, 1000003600, 2, "morning run") + activity(1000100000, 0, 3, "") +
-              activity(1000200000, 1000200060, 4, "of a dropped type"));
+          activity(1000000000, 1000003600, 2, "morning run") + activity(1000100000, 0, 3, ""));
 
 class LegacyBackupTest : public BackupTest {};
 
@@ -49,7 +48,7 @@ TEST_F(LegacyBackupTest, HandWrittenFileRestores) {
   EXPECT_TRUE(info->oldFormat);
   EXPECT_EQ(info->shortFileName, "old");
   EXPECT_EQ(info->numberOfCategories, 4);
-  EXPECT_EQ(info->numberOfLogs, 3);
+  EXPECT_EQ(info->numberOfLogs, 2);
   EXPECT_EQ(info->createDate.timeIntervalSince1970(), 1234567890.0);
   EXPECT_FALSE(info->timeLogged);
 
@@ -57,7 +56,7 @@ TEST_F(LegacyBackupTest, HandWrittenFileRestores) {
   ASSERT_TRUE(service().restore("old.znrbkp", &error)) << error.failureReason;
   EXPECT_EQ(restoredPosts_, 1);
   // Types by name: group flag, colour, icon, order, parent's name. The entry whose group is
-  // not in the file is dropped (its activity stays, without a type); goals stay.
+  // not in the file is dropped; goals stay.
   EXPECT_EQ(rows("SELECT c.name, c.is_group, c.color, c.image_guid, c.order_num, "
                  "COALESCE(p.name, '-'), c.sync_status FROM categories c LEFT JOIN categories p "
                  "ON p.guid = c.parent_guid ORDER BY c.name"),
@@ -69,9 +68,7 @@ TEST_F(LegacyBackupTest, HandWrittenFileRestores) {
            "FROM logs l LEFT JOIN categories c ON c.guid = l.category_guid LEFT JOIN "
            "time_intervals t ON t.log_guid = l.guid ORDER BY COALESCE(c.name, '~')"),
       (std::vector<std::string>{"Read|1|1000100000||-|-|-|",
-                                "Run|0|-|morning run|1000000000|1000003600|morning run|",
-                                "NULL|0|-|of a dropped type|1000200000|1000200060|of a dropped "
-                                "type|"}));
+                                "Run|0|-|morning run|1000000000|1000003600|morning run|"}));
   EXPECT_EQ(rows("SELECT guid FROM goals"), std::vector<std::string>{"GOAL-1|"});
 }
 
@@ -118,7 +115,36 @@ INSTANTIATE_TEST_SUITE_P(
                       "missing"},
         LegacyRefusal{"NegativeStart", plist(kOk, activity(-1, 2, 1, "")), "times"},
         LegacyRefusal{"EndBeforeStart", plist(kOk, activity(500, 100, 1, "")), "times"},
-        LegacyRefusal{"UnknownType", plist(kOk, activity(1, 2, 9, "")), "type"},
+        LegacyRefusal{"TimeBeyondYear9999", plist(kOk, activity(1, 253402300800, 1, "")),
+                      "times"},
+        // An activity whose type is not restored would be stored without one, which the
+        // database refuses: the whole file is refused, whatever kept the type out.
+        LegacyRefusal{"UnknownType", plist(kOk, activity(1, 2, 9, "")), "not restored"},
+        LegacyRefusal{"TypeOfAMissingGroup",
+                      plist(kOk + type(2, "B", 1, 0, 0, 0, integer("category_group_id", 77)),
+                            activity(1, 2, 2, "")),
+                      "not restored"},
+        LegacyRefusal{"GroupLoop",
+                      plist(kOk + type(2, "LoopA", 1, 0, 0, 0, integer("is_group", 1) +
+                                                                  integer("category_group_id", 3)) +
+                                type(3, "LoopB", 1, 0, 0, 0, integer("is_group", 1) +
+                                                                integer("category_group_id", 2)) +
+                                type(4, "InLoop", 1, 0, 0, 0, integer("category_group_id", 2)),
+                            activity(1, 2, 4, "in a loop")),
+                      "loop (2, 3)"},
+        LegacyRefusal{"NulInAString",
+                      plist(kOk, entry(integer("startDate", 1) + integer("endDate", 2) +
+                                       integer("catId", 1) + text("comment", std::string("a\0b", 3)))),
+                      "readable"},
+        LegacyRefusal{"DeepNesting",
+                      "<plist version=\"1.0\"><dict><key>Categories</key>" +
+                          [] {
+                            std::string open, close;
+                            for (int i = 0; i < 200000; ++i) open += "<array>", close += "</array>";
+                            return open + close;
+                          }() +
+                          "</dict></plist>",
+                      "readable"},
         LegacyRefusal{"NotADictionary", "<plist version=\"1.0\"><array/></plist>", "no activity"},
         LegacyRefusal{"NoCategories", "<plist version=\"1.0\"><dict/></plist>", "no activity"},
         LegacyRefusal{"NotAPlist", "garbage", "readable"},

@@ -155,6 +155,23 @@ TEST_F(WatchManagerTest, StateFollowsTheNewerSideAndClosedStretchesStayClosed) {
                !stored("B0000000-0000-4000-8000-000000000002")->deleted);
 }
 
+TEST_F(WatchManagerTest, TheWatchsDeletedFlagNeverDeletesThePhonesActivity) {
+  // The phone's activity has a live interval; the watch's copy says "deleted". The phone keeps
+  // its activity and its interval.
+  auto phone = storedLog(type, {{at(8, 0), at(9, 0)}});
+  Value::Dictionary w =
+      entry(*phone->guid, *type->guid, 0, 0, {iv("W-1", at(10, 0), at(10, 30))}).asDictionary();
+  w["deleted"] = true;
+  sync("m-d", {Value(std::move(w))});
+  auto merged = stored(*phone->guid);
+  ASSERT_TRUE(merged);
+  EXPECT_FALSE(merged->deleted);
+  EXPECT_EQ(number("SELECT is_deleted FROM logs WHERE guid = ?", {phone->guid}), 0);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM time_intervals WHERE log_guid = ? AND is_deleted = 0",
+                   {phone->guid}),
+            2);
+}
+
 TEST_F(WatchManagerTest, TwoRunningActivitiesFollowTheActionSetting) {
   struct Case {
     int action;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/PropertyList.h"
@@ -114,6 +116,88 @@ TEST_F(ValueTest, ReadsBinaryPropertyLists) {
   Value back;
   ASSERT_TRUE(PropertyList::readXML(binary, &back));
   EXPECT_EQ(back, sample());
+}
+
+namespace {
+// A binary property list of hand-made objects; object 0 is the top, references are two bytes.
+std::string binaryPlist(const std::vector<std::string>& objects) {
+  std::string out = "bplist00";
+  std::vector<uint32_t> offsets;
+  for (const auto& object : objects) {
+    offsets.push_back(static_cast<uint32_t>(out.size()));
+    out += object;
+  }
+  const uint64_t table = out.size();
+  auto put = [&](uint64_t v, int width) {
+    for (int k = width - 1; k >= 0; --k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
+  };
+  for (uint32_t offset : offsets) put(offset, 4);
+  out += std::string(6, '\0');
+  put(4, 1);
+  put(2, 1);
+  put(objects.size(), 8);
+  put(0, 8);
+  put(table, 8);
+  return out;
+}
+std::string container(unsigned marker, const std::vector<uint16_t>& refs) {
+  std::string out(1, static_cast<char>(marker | (marker == 0xD0 ? refs.size() / 2 : refs.size())));
+  for (uint16_t r : refs) out += {static_cast<char>(r >> 8), static_cast<char>(r & 0xFF)};
+  return out;
+}
+std::string ascii(std::string_view text) {
+  return std::string(1, static_cast<char>(0x50 | text.size())) + std::string(text);
+}
+}  // namespace
+
+// Outside buffers are checked before the parser sees them: a NUL inside a string or key, deep
+// nesting, self-containing or exploding object graphs are refused, never crash or hang.
+TEST_F(ValueTest, RefusesHostileBuffersBeforeParsing) {
+  using namespace std::literals;
+  const std::string head = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+  auto nested = [&](int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) open += "<array>", close += "</array>";
+    return head + open + close + "</plist>";
+  };
+  // Each level holds its next level twice: 2^40 elements once expanded.
+  std::vector<std::string> doubling;
+  for (uint16_t i = 0; i < 40; ++i) doubling.push_back(container(0xA0, {uint16_t(i + 1), uint16_t(i + 1)}));
+  doubling.push_back(ascii("leaf"));
+  std::vector<std::string> deepBinary;
+  for (uint16_t i = 0; i < 600; ++i) deepBinary.push_back(container(0xA0, {uint16_t(i + 1)}));
+  deepBinary.push_back(ascii("leaf"));
+
+  const std::pair<const char*, std::string> cases[] = {
+      {"NUL in a string", head + std::string("<dict><key>name</key><string>a\0b</string></dict></plist>"sv)},
+      {"NUL in a key", head + std::string("<dict><key>a\0b</key><string>x</string></dict></plist>"sv)},
+      {"NUL as a reference", head + "<dict><key>k</key><string>a&#0;b</string></dict></plist>"},
+      {"NUL as a hex reference", head + "<dict><key>a&#x000;</key><true/></dict></plist>"},
+      {"200,000 levels", nested(200000)},
+      {"binary NUL in a string", binaryPlist({container(0xA0, {1}), ascii(std::string("a\0b", 3))})},
+      {"binary NUL in a UTF-16 key",
+       binaryPlist({container(0xD0, {1, 2}), std::string("\x62\x00\x61\x00\x00", 5), ascii("v")})},
+      {"binary array holding itself", binaryPlist({container(0xA0, {0})})},
+      {"binary reference past the end", binaryPlist({container(0xA0, {7})})},
+      {"binary 600 levels", binaryPlist(deepBinary)},
+      {"binary shared references", binaryPlist(doubling)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    Value out = "untouched";
+    Error error;
+    EXPECT_FALSE(PropertyList::readXML(bytes, &out, &error)) << name;
+    EXPECT_EQ(error.code, PropertyList::kReadCorruptError) << name;
+    EXPECT_EQ(out, Value("untouched")) << name;
+  }
+
+  // What stays readable: moderate nesting, binary lists with shared objects, NUL inside data.
+  Value out;
+  EXPECT_TRUE(PropertyList::readXML(nested(100), &out));
+  ASSERT_TRUE(PropertyList::readXML(
+      binaryPlist({container(0xA0, {1, 1}), ascii("same")}), &out));
+  EXPECT_EQ(out, Value(Value::Array{"same", "same"}));
+  ASSERT_TRUE(PropertyList::readXML(head + "<data>AGEA</data></plist>", &out));
+  EXPECT_EQ(out, Value::data(std::string_view("\0a\0", 3)));
 }
 
 TEST_F(ValueTest, JsonRoundTripTurnsDatesAndDataIntoStrings) {

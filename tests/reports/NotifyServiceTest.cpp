@@ -60,6 +60,19 @@ TEST_F(NotifyServiceTest, HourlyStepsStopAtTheEndOfTheDayWindow) {
   EXPECT_EQ(local(times).back(), "Wed 21:30 UTC");
 }
 
+TEST_F(NotifyServiceTest, TheTimeOneDayAheadIsNeverScheduled) {
+  // At 08:33 with its cell on, 08:33 the next day is the window's end, whatever part of a
+  // millisecond the clock shows.
+  const auto s = settingsWith(60, grid([](int r, int) { return r >= 8 && r <= 21; }));
+  for (double fraction : {0.0, 0.0004, 0.0005, 0.0006, 0.25, 0.9994, 0.9996}) {
+    SCOPED_TRACE(fraction);
+    const Date now = localDate("2026-03-04 08:33").dateByAddingTimeInterval(fraction);
+    const auto times = NotifyService::notifyHours(s, 0, now, false);
+    ASSERT_EQ(times.size(), 13u);
+    EXPECT_EQ(local(times).back(), "Wed 21:33 UTC");
+  }
+}
+
 TEST_F(NotifyServiceTest, SettingsThatGiveNoReminders) {
   const Value allOn = grid([](int, int) { return true; });
   const Date now = localDate("2026-03-04 07:30");

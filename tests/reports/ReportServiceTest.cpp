@@ -211,6 +211,24 @@ TEST_F(ReportServiceTest, CommentsRoundTripAsText) {
   EXPECT_NE(csv->find("C:\\\\tmp\\\\x"), std::string::npos);  // backslashes doubled
 }
 
+TEST_F(ReportServiceTest, CustomDatePatternNeverWritesAFormula) {
+  logDay();
+  settings(5, false);
+  UserService::sharedInstance().user()->customCSVFormat = "'=cmd'yyyy";
+  const auto csv =
+      reports.exportStatistics(StatisticsService::logStatisticsForDateRange(day()), day(), 0);
+  ASSERT_TRUE(csv);
+  int dated = 0;
+  for (const auto& row : readCsv(*csv, ','))
+    if (row.size() == 5 && row[0] != "Activity type") {
+      EXPECT_EQ(row[2].substr(0, 5), "'=cmd") << *csv;
+      EXPECT_EQ(row[3].substr(0, 5), "'=cmd") << *csv;
+      ++dated;
+    }
+  EXPECT_EQ(dated, 3);
+  EXPECT_EQ(csv->find(",=cmd"), std::string::npos) << *csv;
+}
+
 TEST_F(ReportServiceTest, CsvFieldQuoting) {
   struct Case {
     const char* text;

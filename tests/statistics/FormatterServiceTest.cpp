@@ -28,6 +28,11 @@ TEST(FormatterDurationTest, DurationFormats) {
       {-(kH + 65), "-01:01", "-1h 1m", "-1h 1m 5s", "-01:01:05"},
       {-125, "-00:02", "-2m", "-2m 5s", "-00:02:05"},
       {-30, "< 1m", "< 1m", "-0h 0m 30s", "-00:00:30"},
+      // The ends of the 64-bit range (the smallest has no positive counterpart).
+      {INT64_MAX, "2562047788015215:30", "2562047788015215h 30m", "2562047788015215h 30m 7s",
+       "2562047788015215:30:07"},
+      {INT64_MIN, "-2562047788015215:30", "-2562047788015215h 30m", "-2562047788015215h 30m 8s",
+       "-2562047788015215:30:08"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
@@ -57,6 +62,9 @@ TEST(FormatterDurationTest, CsvDurationsAndFixedForms) {
   EXPECT_EQ(FormatterService::formatDurationInSeconds(-3725), "01:02:05");
   EXPECT_EQ(FormatterService::formatDurationInMinutesAndHours(-3725), "01:02");
   EXPECT_EQ(FormatterService::formatDurationInSecondsOnly(-3725), "05");
+  EXPECT_EQ(FormatterService::formatDurationInSeconds(INT64_MIN), "2562047788015215:30:08");
+  EXPECT_EQ(FormatterService::formatDurationInSecondsFrom(Date(0), Date(1e300)),
+            "2562047788015215:30:07");
   EXPECT_EQ(FormatterService::formatDurationInSecondsFrom(Date(100), Date(100 + 3725.9)),
             "01:02:05");
   EXPECT_EQ(FormatterService::formatDurationInSecondsFrom(Date(3825), Date(100)), "-01:02:05");

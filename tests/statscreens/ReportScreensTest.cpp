@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "Classes/Model/User.h"
+#include "Classes/Service/CategoryService.h"
+#include "Classes/Service/StatisticsService.h"
 #include "Classes/Service/ReportService.h"
 #include "Classes/UI/Common/DefaultViewCell.h"
 #include "Classes/UI/Common/SelectValueViewController.h"
@@ -173,6 +175,30 @@ TEST_F(ReportScreensTest, ReportWithoutTimeAndWithoutOtherShowsOnlyTheTotal) {
       std::dynamic_pointer_cast<DefaultViewCell>(report->tableView->cellForRowAtIndexPath({0, 0}));
   EXPECT_EQ(total->titleLabel->text, "Total");
   EXPECT_EQ(report->tableView->numberOfRowsInSection(1), 0);
+}
+
+// A chosen list of types none of which exists any more covers nothing, not every type (an empty
+// choice still means every type).
+TEST_F(ReportScreensTest, ChosenTypesAllDeletedGiveAnEmptyReport) {
+  const std::string work = type("Work");
+  const std::string novel = type("Novel");
+  activity(work, {{at(2026, 3, 1, 9), at(2026, 3, 1, 12)}});
+  activity(novel, {{at(2026, 3, 1, 13), at(2026, 3, 1, 14)}});
+  Ref<User> user = UserService::sharedInstance().user();
+  user->reportInterval = ReportIntervalLast7Days;
+  user->showOtherStatistics = false;
+  user->reportTypes = std::vector<std::string>{novel};
+  UserService::sharedInstance().updateUser(user);
+  Error error;
+  ASSERT_TRUE(CategoryService::sharedInstance().remove(
+      CategoryService::sharedInstance().findByName("Novel"), &error));
+
+  auto params = show(std::make_shared<SelectReportDataViewController>());
+  auto report = createReport(*params);
+  ASSERT_NE(report, nullptr);
+  ASSERT_EQ(report->tableView->numberOfRowsInSection(0), 1);  // the total only, no Work
+  EXPECT_EQ(report->tableView->numberOfRowsInSection(1), 0);
+  EXPECT_EQ(StatisticsService::totalDurationForStatistics(*report->statistics()), 0u);
 }
 
 }  // namespace

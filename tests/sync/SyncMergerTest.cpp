@@ -1,5 +1,6 @@
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Model/SyncSettings.h"
+#include "Classes/Model/TimeInterval.h"
 #include "Classes/Service/Sync/SyncMerger.h"
 #include "Classes/Service/Sync/SyncResult.h"
 #include "tests/support/ZentrelTest.h"
@@ -142,7 +143,8 @@ TEST_F(SyncMergerTest, ListsForServerAndClient) {
   SyncMerger([] { return int(ConflictResolveStrategyManual); }).merge(*r);
   ASSERT_EQ(r->conflicts.size(), 1u);
   ASSERT_EQ(r->autoResolved.size(), 1u);
-  r->conflicts["A"]->resolvedSyncObject = r->conflicts["A"]->serverObject;
+  const SyncResult::Key a{SyncResult::Kind::Type, "A"};
+  r->conflicts[a]->resolvedSyncObject = r->conflicts[a]->serverObject;
   EXPECT_EQ(names(r->typesToUpdateOnServer()),
             (std::vector<std::string>{"A=theirs", "B=same", "D=new"}));
   EXPECT_EQ(names(r->typesToUpdateOnClientOnly()), (std::vector<std::string>{"B=same", "C=other"}));
@@ -161,4 +163,40 @@ TEST_F(SyncMergerTest, ConflictEquality) {
   EXPECT_EQ(a.hash(), b.hash());
   b.serverObject = type("B", "w");
   EXPECT_FALSE(a.isEqual(b));
+}
+
+// Rows of two kinds may share a GUID (a server can send anything): each pairs only with its own
+// kind, the upload carries each as its own kind, and a server row whose GUID names only a local
+// row of another kind is dropped rather than stored as a second record under that GUID.
+TEST_F(SyncMergerTest, SharedGuidAcrossKindsNeverMixesThem) {
+  auto interval = [](const std::string& guid, int64_t from) {
+    auto i = std::make_shared<TimeInterval>();
+    i->guid = guid;
+    i->logGuid = "L";
+    i->categoryGuid = guid;
+    i->range = DateRange::dateRangeFrom(Date(static_cast<double>(from)), Date(from + 600.0));
+    return i;
+  };
+  SyncResult r;
+  r.clientChanges->categories = {type("G", "ReadLocal"), type("K", "Kept")};
+  r.clientChanges->timeIntervals = {interval("G", 1000)};
+  r.serverChanges->categories = {type("G", "ReadServer")};
+  r.serverChanges->timeIntervals = {interval("G", 2000), interval("K", 3000)};
+  SyncMerger([] { return int(ConflictResolveStrategyLocal); }).merge(r);
+
+  EXPECT_EQ(r.autoResolved.size(), 2u);
+  EXPECT_TRUE(r.autoResolved.count({SyncResult::Kind::Type, "G"}));
+  EXPECT_TRUE(r.autoResolved.count({SyncResult::Kind::Interval, "G"}));
+  EXPECT_EQ(names(r.typesToUpdateOnServer()),
+            (std::vector<std::string>{"G=ReadLocal", "K=Kept"}));
+  ASSERT_EQ(r.intervalsToUpdateOnServer().size(), 1u);
+  EXPECT_EQ(r.intervalsToUpdateOnServer()[0]->range->fromDateSeconds(), 1000);
+  // K is a type here and an interval on the server only: the interval is not taken.
+  EXPECT_EQ(names(r.typesToUpdateOnClientOnly()), std::vector<std::string>{"G=ReadLocal"});
+  ASSERT_EQ(r.intervalsToUpdateOnClientOnly().size(), 1u);
+  EXPECT_EQ(r.intervalsToUpdateOnClientOnly()[0]->guid, "G");
+  // The upload body serialises each row as its own kind.
+  const std::string body = r.toJSON();
+  EXPECT_NE(body.find("\"name\":\"ReadLocal\""), std::string::npos) << body;
+  EXPECT_NE(body.find("\"start\":1000"), std::string::npos) << body;
 }

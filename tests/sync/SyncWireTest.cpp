@@ -195,7 +195,15 @@ TEST_F(SyncWireTest, ChangeSetReadAndUploadBody) {
       R"({"updateRevision": -3})",
       R"({"updateRevision": 1.5})",
       R"({"updateRevision": "7"})",
-      R"({"updateRevision": 3, "intervals": [{"guid": "x", "updateRevision": -1}]})"};
+      R"({"updateRevision": 3, "intervals": [{"guid": "x", "updateRevision": -1}]})",
+      // Numbers out of range refuse the whole set; above 2^63-1 a revision would wrap.
+      R"({"updateRevision": 9223372036854775809})",
+      R"({"updateRevision": 3, "intervals": [{"guid": "x", "updateRevision": 9223372036854775808}]})",
+      R"({"updateRevision": 3, "intervals": [{"guid": "x", "start": -5, "finish": 10}]})",
+      R"({"updateRevision": 3, "intervals": [{"guid": "x", "start": 5, "finish": 253402300800}]})",
+      R"({"updateRevision": 3, "activities": [{"guid": "x", "startDate": 1e300}]})",
+      R"({"updateRevision": 3, "activityTypes": [{"guid": "x", "color": 16777216}]})",
+      R"({"updateRevision": 3, "goals": [{"guid": "x", "duration": -1}]})"};
   for (const char* text : unusable) {
     Error e;
     EXPECT_FALSE(SyncChanges::initWithDictionary(text, &e)) << text;

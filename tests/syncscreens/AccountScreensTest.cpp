@@ -20,6 +20,7 @@ TEST_F(AccountScreensTest, SignUpRefusesBadInputBeforeSending) {
       {"ann@example.museum", "abcd", "abcd", true, "Invalid email"},
       {"ann@example.c", "abcd", "abcd", true, "Invalid email"},
       {"new@example.com", "abc", "abc", true, "Password too short"},
+      {"new@example.com", "日本", "日本", true, "Password too short"},  // 6 bytes, 2 characters
       {"new@example.com", "abcd", "abce", true, "Password and Repeat Password do not match"},
       {"new@example.com", "abcd", "abcd", false,
        "You must accept privacy policy to continue registration"},

@@ -149,6 +149,35 @@ TEST_F(SyncControllerTest, FirstSyncAsksToMergeOrReplaceWhenBothSidesHoldData) {
   }
 }
 
+// A device with nothing but the types a new database holds takes the account's data without
+// asking (a database copy is made first).
+TEST_F(SyncControllerTest, AnUntouchedDeviceTakesTheAccountsDataWithoutAsking) {
+  ASSERT_EQ(localTypes(), 13);
+  server->seed(kEmail, {{"activityTypes",
+                         {{{"guid", "aaaaaaaa-0000-0000-0000-000000000003"},
+                           {"name", "Server type"},
+                           {"color", 255},
+                           {"imageId", "cat_1"}}}},
+                        {"activities",
+                         {{{"guid", "bbbbbbbb-0000-0000-0000-000000000003"},
+                           {"categoryGuid", "aaaaaaaa-0000-0000-0000-000000000003"},
+                           {"comment", "from the account"}}}},
+                        {"intervals",
+                         {{{"guid", "cccccccc-0000-0000-0000-000000000003"},
+                           {"activityGuid", "bbbbbbbb-0000-0000-0000-000000000003"},
+                           {"categoryGuid", "aaaaaaaa-0000-0000-0000-000000000003"},
+                           {"start", 1772442000},
+                           {"finish", 1772445600}}}}});
+  auto login = typeCredentials(kEmail, kPassword);
+  ASSERT_TRUE(login);
+  tap("Sign in");
+  waitFor([&] { return localTypes() == 1 || nav->presentedViewController() != nullptr; });
+  EXPECT_FALSE(std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController()))
+      << "asked although the device was untouched";
+  EXPECT_EQ(localTypes(), 1);
+  EXPECT_TRUE(CategoryService::sharedInstance().findByName("Server type"));
+}
+
 TEST_F(SyncControllerTest, CancellingTheChoiceLeavesTheFirstSyncUndone) {
   server->seed(kEmail, {{"activityTypes",
                          {{{"guid", "aaaaaaaa-0000-0000-0000-000000000002"},

@@ -1,12 +1,16 @@
 // Legacy backups: property lists of an earlier generation of the product, restored only.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Classes/Model/ActivityState.h"
 #include "Classes/Model/CategoryGroup.h"
 #include "Classes/Model/GUID.h"
+#include "Classes/Model/InputRange.h"
 #include "Classes/Model/TimeLog.h"
 #include "Classes/Service/Backup/BackupService.h"
 #include "Classes/Service/DAO.h"
@@ -115,6 +119,32 @@ bool BackupService::restoreOldBackupFromPath(const std::string& path, Error* err
     entry->item->guid = generateGUID();
     entries.push_back(std::move(*entry));
   }
+  // Groups whose parents lead back to themselves never reach the top: the file is refused rather
+  // than restored without them.
+  {
+    std::vector<uint8_t> state(entries.size(), 0);  // 0 unseen, 1 on the current chain, 2 done
+    for (size_t first = 0; first < entries.size(); ++first) {
+      std::vector<size_t> chain;
+      size_t at = first;
+      while (state[at] == 0) {
+        state[at] = 1;
+        chain.push_back(at);
+        if (!entries[at].parentId) break;
+        auto parent = byTemporaryGuid.find(*entries[at].parentId);
+        if (parent == byTemporaryGuid.end()) break;
+        at = parent->second;
+        if (state[at] == 1) {
+          std::string ids;
+          for (auto it = std::find(chain.begin(), chain.end(), at); it != chain.end(); ++it)
+            ids += (ids.empty() ? "" : ", ") + entries[*it].temporaryGuid;
+          return restoreFailed(error,
+                               LocalizedString("Activity type groups hold each other in a loop") +
+                                   " (" + ids + ")");
+        }
+      }
+      for (size_t i : chain) state[i] = 2;
+    }
+  }
   std::vector<Ref<LogCategory>> topLevel;
   for (const auto& entry : entries) {
     if (!entry.parentId) {
@@ -133,6 +163,17 @@ bool BackupService::restoreOldBackupFromPath(const std::string& path, Error* err
   for (const auto& item : topLevel)
     if (depthOf(item, kMaxGroupDepth + 1) > kMaxGroupDepth)
       return restoreFailed(error, LocalizedString("Groups are nested too deeply"));
+  // The types that are restored: the top-level entries and everything below them. A dropped
+  // entry's GUID names nothing afterwards, so no activity may keep it.
+  std::unordered_set<const LogCategory*> restored;
+  for (std::vector<Ref<LogCategory>> pending = topLevel; !pending.empty();) {
+    Ref<LogCategory> item = std::move(pending.back());
+    pending.pop_back();
+    restored.insert(item.get());
+    if (item->kind() == ModelKind::CategoryGroup)
+      for (const auto& child : static_cast<const CategoryGroup&>(*item).children)
+        pending.push_back(child);
+  }
 
   // Activities: also checked in full before anything is deleted.
   std::vector<Ref<TimeLog>> logs;
@@ -150,15 +191,15 @@ bool BackupService::restoreOldBackupFromPath(const std::string& path, Error* err
     }
     if (!start || !end || !typeId || !entry["comment"].isString())
       return restoreFailed(error, which + LocalizedString("a required value is missing"));
-    if (*start < 0 || *end < 0 || (*end != 0 && *end < *start))
+    if (!InputRange::isTime(*start) || !InputRange::isTime(*end) || (*end != 0 && *end < *start))
       return restoreFailed(error, which + LocalizedString("its times are not valid"));
-    auto type = byTemporaryGuid.find(*typeId);
-    if (type == byTemporaryGuid.end())
-      return restoreFailed(error, which + LocalizedString("its activity type is not in the file"));
 
     auto log = std::make_shared<TimeLog>();
     log->guid = generateGUID();
-    log->setCategoryGuid(entries[type->second].item->guid);
+    // No restored type: the activity goes to the database without one, as the file gives it.
+    auto type = byTemporaryGuid.find(*typeId);
+    if (type != byTemporaryGuid.end() && restored.count(entries[type->second].item.get()))
+      log->setCategoryGuid(entries[type->second].item->guid);
     log->comment = entry["comment"].asString();
     if (*end != 0) {
       log->state = ActivityState::kStopped;
@@ -193,9 +234,17 @@ bool BackupService::restoreOldBackupFromPath(const std::string& path, Error* err
             failed = rollback = true;
           }
         }
-        for (const auto& log : logs) {
+        for (size_t i = 0; i < logs.size(); ++i) {
+          const Ref<TimeLog>& log = logs[i];
           if (!dao_->saveLog(log, db, rollback)) {
-            failure = Error{"", kErrorCannotSave, LocalizedString("Cannot save time log"), ""};
+            // An activity without a type is refused by the database (every activity has one).
+            if (!log->categoryGuid())
+              restoreFailed(&failure, LocalizedString("Activity") + " " + std::to_string(i + 1) +
+                                          ": " +
+                                          LocalizedString("its activity type is not restored, "
+                                                          "and an activity needs one"));
+            else
+              failure = Error{"", kErrorCannotSave, LocalizedString("Cannot save time log"), ""};
             failed = rollback = true;
           }
         }

@@ -6,6 +6,7 @@
 
 #include "Classes/Model/CategoryGroup.h"
 #include "Classes/Model/GUID.h"
+#include "Classes/Model/InputRange.h"
 #include "Classes/Model/TimeLog.h"
 #include "Classes/Service/Backup/BackupService.h"
 #include "Classes/Service/Backup/BackupStore.h"
@@ -225,6 +226,12 @@ bool BackupService::saveCategoryOrGroupFromXMLElement(const XMLElement& element,
     rollback = true;
     return restoreFailed(error, LocalizedString("Groups are nested too deeply"));
   }
+  if (XMLElement color = element.firstChildElement("color");
+      color && !InputRange::isColor(integerValue(color.text()))) {
+    rollback = true;
+    return restoreFailed(error, LocalizedString("An activity type has a colour out of range") +
+                                    " (" + color.text().substr(0, 32) + ")");
+  }
   Ref<LogCategory> item = categoryOrGroupFromXMLElement(element, parentGiud);
   if (!dao_->saveCategory(item, db, rollback)) {
     rollback = true;
@@ -270,10 +277,10 @@ bool BackupService::saveTimeLogsFromXMLElement(const XMLElement& element,
         return restoreFailed(
             error, LocalizedString("An interval has no readable time") + " (" + guid + ")");
       }
-      if (from < 0 || to < 0 || from > to) {
+      if (!InputRange::isTime(from) || !InputRange::isTime(to) || from > to) {
         rollback = true;
         return restoreFailed(
-            error, LocalizedString("An interval ends before it starts or lies before 1970") + " (" +
+            error, LocalizedString("An interval ends before it starts or lies outside 1970 to 9999") + " (" +
                        guid + ")");
       }
       auto interval = std::make_shared<TimeInterval>();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/Model/InputRange.h"
 #include "Classes/Service/Sync/SyncWire.h"
 
 using nlohmann::json;
@@ -30,8 +31,11 @@ Ref<SyncChanges> SyncChanges::initWithDictionary(const std::string& jsonText, Er
   }
   auto changes = std::make_shared<SyncChanges>();
   auto rev = j.find("updateRevision");
-  bool validRevision = rev != j.end() && (rev->is_number_unsigned() ||
-                                          (rev->is_number_integer() && rev->get<int64_t>() > 0));
+  // 1 to 2^63-1: a larger number would be stored wrapped to a negative revision.
+  bool validRevision =
+      rev != j.end() &&
+      (rev->is_number_unsigned() ? rev->get<uint64_t>() <= InputRange::kMaxRevision
+                                 : rev->is_number_integer() && rev->get<int64_t>() > 0);
   if (!validRevision || rev->get<uint64_t>() == 0) {
     setError(error, badChangeSet("The reply has no usable \"updateRevision\"."));
     return nullptr;
@@ -46,7 +50,7 @@ Ref<SyncChanges> SyncChanges::initWithDictionary(const std::string& jsonText, Er
   readList(j, "intervals", changes->timeIntervals, SyncWire::intervalFromJSON, &bad);
   readList(j, "goals", changes->goals, SyncWire::goalFromJSON, &bad);
   if (bad) {
-    setError(error, badChangeSet("A row has an unusable \"updateRevision\"."));
+    setError(error, badChangeSet("A row has a revision, time, colour or duration out of range."));
     return nullptr;
   }
   return changes;

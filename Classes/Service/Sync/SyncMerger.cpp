@@ -1,5 +1,6 @@
 #include "Classes/Service/Sync/SyncMerger.h"
 
+#include <map>
 #include <unordered_map>
 
 #include "Classes/Model/SyncSettings.h"
@@ -52,21 +53,54 @@ std::vector<Ref<SyncMergeConflict>> SyncMerger::lookupMergeConflicts(
   return out;
 }
 
+namespace {
+// Drops the server rows whose GUID names a local row of another kind only: such a row is no
+// record the server can have meant, and storing it would give one GUID to two kinds. (Where the
+// GUID names local rows of both kinds, each server row pairs with the row of its own kind.)
+template <class T>
+void dropForeignGuids(std::vector<Ref<T>>& rows, const std::map<std::string, int>& localKinds,
+                      int kind, const char* what) {
+  std::erase_if(rows, [&](const Ref<T>& row) {
+    if (!row || !row->hasGuid()) return false;
+    auto it = localKinds.find(*row->guid);
+    if (it == localKinds.end() || (it->second & kind) != 0) return false;
+    ZLOG_ERROR("Sync: the server's {} {} shares its GUID with a record of another kind; ignored",
+               what, *row->guid);
+    return true;
+  });
+}
+}  // namespace
+
 bool SyncMerger::merge(SyncResult& result) const {
   const SyncChanges& c = *result.clientChanges;
-  const SyncChanges& s = *result.serverChanges;
-  std::vector<Ref<SyncMergeConflict>> all;
-  for (auto part :
-       {lookupMergeConflicts(c.timeIntervals, s.timeIntervals),
-        lookupMergeConflicts(c.logs, s.logs), lookupMergeConflicts(c.categories, s.categories),
-        lookupMergeConflicts(c.goals, s.goals)}) {
-    all.insert(all.end(), part.begin(), part.end());
+  SyncChanges& s = *result.serverChanges;
+  {
+    // Each local GUID with the kinds (one bit per list) that use it.
+    std::map<std::string, int> localKinds;
+    auto note = [&](const auto& rows, int bit) {
+      for (const auto& row : rows)
+        if (row && row->hasGuid()) localKinds[*row->guid] |= bit;
+    };
+    note(c.categories, 1);
+    note(c.logs, 2);
+    note(c.timeIntervals, 4);
+    note(c.goals, 8);
+    dropForeignGuids(s.categories, localKinds, 1, "activity type");
+    dropForeignGuids(s.logs, localKinds, 2, "activity");
+    dropForeignGuids(s.timeIntervals, localKinds, 4, "interval");
+    dropForeignGuids(s.goals, localKinds, 8, "goal");
   }
-  std::map<std::string, Ref<SyncMergeConflict>> open;
-  std::map<std::string, Ref<SyncMergeConflict>> decided;
-  for (const auto& conflict : all) {
-    (conflict->autoResolve ? decided : open)[*conflict->clientObject->guid] = conflict;
-  }
+  using Kind = SyncResult::Kind;
+  std::map<SyncResult::Key, Ref<SyncMergeConflict>> open;
+  std::map<SyncResult::Key, Ref<SyncMergeConflict>> decided;
+  auto pairs = [&](Kind kind, std::vector<Ref<SyncMergeConflict>> found) {
+    for (const auto& conflict : found)
+      (conflict->autoResolve ? decided : open)[{kind, *conflict->clientObject->guid}] = conflict;
+  };
+  pairs(Kind::Interval, lookupMergeConflicts(c.timeIntervals, s.timeIntervals));
+  pairs(Kind::Activity, lookupMergeConflicts(c.logs, s.logs));
+  pairs(Kind::Type, lookupMergeConflicts(c.categories, s.categories));
+  pairs(Kind::Goal, lookupMergeConflicts(c.goals, s.goals));
   result.conflicts = std::move(open);
   result.autoResolved = std::move(decided);
   return result.conflicts.empty();

@@ -20,7 +20,9 @@ class SyncMerger {
   explicit SyncMerger(StrategyProvider strategy);
 
   // Fills the result's `conflicts` and `autoResolved` (intervals, then activities, types and
-  // goals); true when nothing is left open.
+  // goals), each pair keyed by its kind and GUID; true when nothing is left open. A server row
+  // whose GUID names only a local row of another kind is dropped from the server's changes
+  // (logged), and the synchronisation goes on.
   bool merge(SyncResult& result) const;
 
   // One pair per client row whose GUID the server list also holds, in client order. The

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/Model/Goal.h"
+#include "Classes/Model/LogCategory.h"
+#include "Classes/Model/TimeInterval.h"
+#include "Classes/Model/TimeLog.h"
 #include "Classes/Service/Sync/SyncWire.h"
 #include "platform/foundation/Log.h"
 
@@ -10,11 +14,24 @@ SyncResult::SyncResult()
       serverChanges(std::make_shared<SyncChanges>()) {}
 
 namespace {
-// A decided version replaces a row of the same kind; the pairing only ever pairs rows of one
-// list, so the winner has the list's type.
 template <class T>
-Ref<T> as(const Ref<SyncObject>& o) {
-  return std::static_pointer_cast<T>(o);
+constexpr SyncResult::Kind kindOf();
+template <>
+constexpr SyncResult::Kind kindOf<LogCategory>() { return SyncResult::Kind::Type; }
+template <>
+constexpr SyncResult::Kind kindOf<TimeLog>() { return SyncResult::Kind::Activity; }
+template <>
+constexpr SyncResult::Kind kindOf<TimeInterval>() { return SyncResult::Kind::Interval; }
+template <>
+constexpr SyncResult::Kind kindOf<Goal>() { return SyncResult::Kind::Goal; }
+
+// The decided version of a row of the list T, or `fallback` when the decided object is of
+// another class (it never replaces a row of another kind).
+template <class T>
+Ref<T> decidedOr(const Ref<SyncObject>& decided, const Ref<T>& fallback) {
+  if (auto same = std::dynamic_pointer_cast<T>(decided)) return same;
+  if (decided) ZLOG_ERROR("Sync: a decided row of another kind is ignored");
+  return fallback;
 }
 }  // namespace
 
@@ -24,14 +41,15 @@ std::vector<Ref<T>> SyncResult::forServer(const std::vector<Ref<T>>& client) con
   out.reserve(client.size());
   for (const auto& c : client) {
     if (c && c->hasGuid()) {
-      if (auto it = conflicts.find(*c->guid); it != conflicts.end()) {
+      const Key key{kindOf<T>(), *c->guid};
+      if (auto it = conflicts.find(key); it != conflicts.end()) {
         // Open pairs are settled by the conflict screen before an upload; one still open keeps
         // the local row rather than sending nothing.
-        out.push_back(it->second->resolvedSyncObject ? as<T>(it->second->resolvedSyncObject) : c);
+        out.push_back(decidedOr(it->second->resolvedSyncObject, c));
         continue;
       }
-      if (auto it = autoResolved.find(*c->guid); it != autoResolved.end()) {
-        out.push_back(as<T>(it->second->resolvedSyncObject));
+      if (auto it = autoResolved.find(key); it != autoResolved.end()) {
+        out.push_back(decidedOr(it->second->resolvedSyncObject, c));
         continue;
       }
     }
@@ -46,10 +64,11 @@ std::vector<Ref<T>> SyncResult::forClient(const std::vector<Ref<T>>& server, boo
   out.reserve(server.size());
   for (const auto& s : server) {
     if (s && s->hasGuid()) {
-      if (conflicts.count(*s->guid)) continue;  // the user's choice travels in the server list
-      if (auto it = autoResolved.find(*s->guid); it != autoResolved.end()) {
+      const Key key{kindOf<T>(), *s->guid};
+      if (conflicts.count(key)) continue;  // the user's choice travels in the server list
+      if (auto it = autoResolved.find(key); it != autoResolved.end()) {
         if (logAuto) ZLOG_INFO("AutoConflict: {}", *s->guid);
-        out.push_back(as<T>(it->second->resolvedSyncObject));
+        out.push_back(decidedOr(it->second->resolvedSyncObject, s));
         continue;
       }
     }

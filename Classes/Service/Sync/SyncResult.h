@@ -1,6 +1,7 @@
 // One synchronisation: the client revision it started from, the server revision it is based on,
 // both change sets, and the pairs the merge decided (`autoResolved`) or left open (`conflicts`),
-// each keyed by the client row's GUID. From these it derives what is uploaded (and stored in
+// each keyed by the list the pair comes from and the client row's GUID (rows of two kinds may
+// share a GUID). From these it derives what is uploaded (and stored in
 // step at the new revision) and what is stored on this device only.
 //
 // Made by SyncService on a background queue, possibly handed to the conflict screen on the main
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/Service/Sync/SyncChanges.h"
@@ -19,6 +21,10 @@ class SyncRowSnapshot;
 
 class SyncResult {
  public:
+  // The four synchronised lists.
+  enum class Kind { Type, Activity, Interval, Goal };
+  using Key = std::pair<Kind, std::string>;
+
   SyncResult();
 
   uint64_t clientRevision = 0;  // 0 on the first synchronisation after sign-out
@@ -31,8 +37,8 @@ class SyncResult {
   Ref<SyncRowSnapshot> snapshot;
   Ref<SyncChanges> clientChanges;
   Ref<SyncChanges> serverChanges;
-  std::map<std::string, Ref<SyncMergeConflict>> conflicts;     // open
-  std::map<std::string, Ref<SyncMergeConflict>> autoResolved;  // decided by the merge
+  std::map<Key, Ref<SyncMergeConflict>> conflicts;     // open
+  std::map<Key, Ref<SyncMergeConflict>> autoResolved;  // decided by the merge
 
   // Uploaded, then stored in step at the new revision: each client row, or the winner of its
   // pair (the user's choice for an open pair, which the conflict screen sets before an upload).

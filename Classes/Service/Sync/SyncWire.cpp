@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "Classes/Model/Goal.h"
+#include "Classes/Model/InputRange.h"
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Model/TimeInterval.h"
 #include "Classes/Model/TimeLog.h"
@@ -63,14 +65,31 @@ uint64_t readUnsigned(const json& j, const char* key) {
   return v < 0 ? 0 : static_cast<uint64_t>(v);
 }
 
-// Revisions must be non-negative integers; anything else marks the set as unusable.
+// Revisions must be integers from 0 to 2^63-1; anything else marks the set as unusable.
 uint64_t readRevision(const json& j, const char* key, bool* bad) {
   const json* v = field(j, key);
   if (!v) return 0;
-  if (v->is_number_unsigned()) return v->get<uint64_t>();
-  if (v->is_number_integer() && v->get<int64_t>() >= 0) return v->get<uint64_t>();
+  if (v->is_number_unsigned() && v->get<uint64_t>() <= InputRange::kMaxRevision)
+    return v->get<uint64_t>();
+  if (v->is_number_integer() && !v->is_number_unsigned() && v->get<int64_t>() >= 0)
+    return v->get<uint64_t>();
   if (bad) *bad = true;
   return 0;
+}
+
+// A number that is present but outside [low, high] marks the set as unusable.
+int64_t readInRange(const json& j, const char* key, int64_t low, int64_t high, bool* bad) {
+  const int64_t v = readInt(j, key);
+  const json* present = field(j, key);
+  if (present && present->is_number()) {
+    const bool outside =
+        present->is_number_float()
+            ? !(present->get<double>() >= static_cast<double>(low) &&
+                present->get<double>() <= static_cast<double>(high))
+            : v < low || v > high;
+    if (outside && bad) *bad = true;
+  }
+  return v;
 }
 
 void readSyncFields(const json& j, SyncObject& o, bool* badRevision) {
@@ -161,7 +180,7 @@ Ref<LogCategory> SyncWire::categoryFromJSON(const json& j, bool* badRevision) {
   c->parentGuid = readGuid(j, "parentGuid");
   c->is_group = readBool(j, "group");
   c->order = readUnsigned(j, "order");
-  c->color = readUnsigned(j, "color");
+  c->color = static_cast<uint64_t>(readInRange(j, "color", 0, InputRange::kMaxColor, badRevision));
   return c;
 }
 
@@ -170,7 +189,8 @@ Ref<TimeLog> SyncWire::logFromJSON(const json& j, bool* badRevision) {
   readSyncFields(j, *l, badRevision);
   l->setCategoryGuid(readGuid(j, "categoryGuid"));
   if (const json* start = field(j, "startDate"); start && start->is_number()) {
-    l->startDate = Date(static_cast<double>(readInt(j, "startDate")));
+    l->startDate = Date(static_cast<double>(
+        readInRange(j, "startDate", 0, InputRange::kLatestTime, badRevision)));
   }
   l->comment = readString(j, "comment").value_or("");
   auto state = readString(j, "state");
@@ -187,8 +207,8 @@ Ref<TimeInterval> SyncWire::intervalFromJSON(const json& j, bool* badRevision) {
   i->logGuid = readGuid(j, "activityGuid");
   i->categoryGuid = readGuid(j, "categoryGuid");
   i->range = std::make_shared<DateRange>();
-  i->range->setFromDateSeconds(readInt(j, "start"));
-  i->range->setToDateSeconds(readInt(j, "finish"));
+  i->range->setFromDateSeconds(readInRange(j, "start", 0, InputRange::kLatestTime, badRevision));
+  i->range->setToDateSeconds(readInRange(j, "finish", 0, InputRange::kLatestTime, badRevision));
   i->comment = readString(j, "comment");
   return i;
 }
@@ -197,7 +217,7 @@ Ref<Goal> SyncWire::goalFromJSON(const json& j, bool* badRevision) {
   auto g = std::make_shared<Goal>();
   readSyncFields(j, *g, badRevision);
   g->name = readString(j, "name");
-  g->duration = readInt(j, "duration");
+  g->duration = readInRange(j, "duration", 0, std::numeric_limits<int64_t>::max(), badRevision);
   g->goalDurationType = static_cast<int32_t>(readInt(j, "goalDurationType"));
   g->goalType = static_cast<int32_t>(readInt(j, "goalType"));
   g->alert = readInt(j, "notifyMinutes") >= 0;

@@ -1,9 +1,11 @@
 // The JSON form of the four synchronised records on the sync server's API.
 //
 // Reading is tolerant: a missing or mistyped field gives the field's default (no GUID, 0, false,
-// or the empty text where the format says so), never a failure. The one exception is a revision:
-// a negative or non-integer "updateRevision" is not a number the protocol can go on with, so the
-// readers report it through `badRevision` and the caller fails the synchronisation.
+// or the empty text where the format says so), never a failure. The exception is a number out
+// of range: a "updateRevision" that is negative, not an integer or above 2^63-1, a time outside
+// 1970 to 9999, a colour above 0xFFFFFF or a negative goal duration is not a value the protocol
+// can go on with, so the readers report it through `badRevision` and the caller fails the
+// synchronisation.
 // Writing is exact: GUIDs lower-case (upper-case after reading), times as whole Unix seconds,
 // revisions as the exact 64-bit number, zero "updatedOn" left out.
 //

@@ -254,6 +254,7 @@ bool CurrentActivityItem::hasTimer() const {
 void CurrentActivityItem::calculatePlannedStuff() {
   plannedDuration = 0;
   plannedFinishDate.reset();
+  plannedStuffPeriodEnd.reset();
   if (!timeLog) return;
   const Ref<Plan> plan = planOf(*timeLog);
   const bool running = timeLog->state == ActivityState::kRunning;
@@ -283,15 +284,22 @@ void CurrentActivityItem::calculatePlannedStuff() {
     std::vector<double> lefts;
     for (const GoalTime& goalTime : GoalService::sharedInstance().goalTimesForCurrentActivities()) {
       if (!goalTime.goal || !covers(*goalTime.goal, guid)) continue;
+      if (goalTime.periodEnd && (!plannedStuffPeriodEnd || *goalTime.periodEnd < *plannedStuffPeriodEnd))
+        plannedStuffPeriodEnd = goalTime.periodEnd;
       const double left = double(goalTime.leftTime);
+      // The running time counts against the goal from the start of its current period at the
+      // earliest (goalTime.startDate), never from yesterday's start.
+      auto counted = [&](const Date& start) {
+        return goalTime.startDate ? std::max(start, *goalTime.startDate) : start;
+      };
       if (running && timeLog->startDate)
-        finishes.push_back(timeLog->startDate->dateByAddingTimeInterval(left));
+        finishes.push_back(counted(*timeLog->startDate).dateByAddingTimeInterval(left));
       else
         lefts.push_back(left);
       // Another running activity of the same goal may reach it first.
       for (const auto& other : runningLogs)
         if (other->startDate && covers(*goalTime.goal, other->categoryGuid()))
-          finishes.push_back(other->startDate->dateByAddingTimeInterval(left));
+          finishes.push_back(counted(*other->startDate).dateByAddingTimeInterval(left));
     }
     if (!finishes.empty())
       plannedFinishDate = *std::min_element(finishes.begin(), finishes.end());
@@ -391,6 +399,7 @@ void CurrentActivityItem::updateAlertIndicator() {
 
 void CurrentActivityItem::onTick() {
   if (!timeLog) return;
+  if (plannedStuffPeriodEnd && Clock::now() >= *plannedStuffPeriodEnd) calculatePlannedStuff();
   if (timeLog->state == ActivityState::kRunning ||
       planOf(*timeLog)->planType() == Plan::kTypeFinish || plannedFinishDate) {
     updateTimerView();

@@ -44,6 +44,8 @@ class CurrentActivityItem : public AbstractGroupedCell {
   Ref<TimeLog> timeLog;
   std::optional<Date> plannedFinishDate;
   double plannedDuration = 0;  // seconds left, frozen; used when no finish date is set
+  // When the goal figures above belong to a period that has ended (counted again then).
+  std::optional<Date> plannedStuffPeriodEnd;
 
   Ref<ui::ImageView> categoryImageBkgnd;  // only with the older (non-flat) themes
   Ref<PixelPerfectView> categoryImageView;

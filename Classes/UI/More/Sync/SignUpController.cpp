@@ -7,6 +7,7 @@
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/More/Sync/SyncScreens.h"
 #include "platform/foundation/Localization.h"
+#include "platform/graphics/Font.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/uikit/NavigationController.h"
 
@@ -101,7 +102,7 @@ void SignUpController::onGo() {
   std::string problem;
   if (!validateEmailWithString(email)) {
     problem = "Invalid email";
-  } else if (password.size() <= 3) {
+  } else if (ui::Font::codePoints(password) <= 3) {  // characters, not UTF-8 bytes
     problem = "Password too short";
   } else if (password != repeatPasswordCell->nameValueField->text) {
     problem = "Password and Repeat Password do not match";

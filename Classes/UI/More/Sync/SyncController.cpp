@@ -3,6 +3,7 @@
 #include "Classes/Model/User.h"
 #include "Classes/Service/Backup/BackupService.h"
 #include "Classes/Service/CategoryService.h"
+#include "Classes/Service/DefaultTypes.h"
 #include "Classes/Service/GoalService.h"
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/Sync/SyncService.h"
@@ -227,7 +228,7 @@ void SyncController::continueFirstSync(const Value& reply, const std::optional<E
   local["activities"] = Value(LogService::sharedInstance().numberOfActivities());
   local["intervals"] = Value(LogService::sharedInstance().numberOfIntervals());
   local["goals"] = Value(int64_t(GoalService::sharedInstance().goals().size()));
-  const bool untouched = local["types"].asInteger() == kUntouchedTypeCount &&
+  const bool untouched = local["types"].asInteger() == DefaultTypes::count() &&
                          local["activities"].asInteger() == 0 &&
                          local["intervals"].asInteger() == 0 && local["goals"].asInteger() == 0 &&
                          remote["intervals"].asInteger() >= 1;

@@ -27,9 +27,9 @@ class SyncController : public AbstractViewController,
   // The standard-defaults key that, when present and false, lets "Sign up" open the sign-up
   // screen on current systems instead of the migration notice.
   static constexpr const char* kForbidSignupKey = "forbid_signup";
-  // A device holding exactly this many types and nothing else counts as untouched: its first
-  // synchronisation takes the account's data without asking.
-  static constexpr int64_t kUntouchedTypeCount = 14;
+  // A device holding exactly the types a new database is created with (DefaultTypes::count)
+  // and nothing else counts as untouched: its first synchronisation takes the account's data
+  // without asking.
 
   // Presents the migration notice from the given screen; installed by the settings area, which
   // owns the notice. Unset: only the analytics event is recorded.
