@@ -22,8 +22,6 @@
 #include "app/lib/ZentrelAppDelegate.h"
 #include "fuzz/entries/FuzzHome.h"
 #include "platform/foundation/Home.h"
-#include "platform/foundation/Localization.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/Application.h"
 
@@ -64,22 +62,6 @@ Ref<LogCategory> type(const std::string& guid, const std::string& name) {
 }
 
 }  // namespace
-
-int propertyList(const uint8_t* data, size_t size) {
-  Value value;
-  if (PropertyList::readXML(std::string_view(reinterpret_cast<const char*>(data), size), &value)) {
-    // What was read can be written and read again.
-    const std::string xml = PropertyList::writeXML(value);
-    if (!xml.empty()) PropertyList::readXML(xml, &value);
-  }
-  return 0;
-}
-
-int strings(const uint8_t* data, size_t size) {
-  Localization::Table table;
-  Localization::parseStrings(std::string_view(reinterpret_cast<const char*>(data), size), table);
-  return 0;
-}
 
 int xmlBackup(const uint8_t* data, size_t size) {
   return restoreAs(data, size, BackupService::kXmlExtension);

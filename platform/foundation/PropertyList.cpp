@@ -315,6 +315,9 @@ std::string binaryProblem(std::string_view d) {
     return true;
   };
 
+  // Each reference takes at least a byte, so a tree without shared containers expands to fewer
+  // elements than twice its bytes; more than that is a graph built to blow up.
+  const uint64_t maxElements = std::min<uint64_t>(kMaxElements, 2 * uint64_t{d.size()} + 1024);
   std::string problem;
   if (!enter(top, &problem)) return problem;
   while (!stack.empty()) {
@@ -325,10 +328,10 @@ std::string binaryProblem(std::string_view d) {
       for (uint64_t k = 0; k < frame.total; ++k) {
         const uint64_t child = bigEndian(d, frame.refs + k * refSize, refSize);
         h = std::max(h, height[child] + 1);
-        e = std::min(e + expansion[child], kMaxElements + 1);
+        e = std::min(e + expansion[child], maxElements + 1);
       }
       if (h > static_cast<uint32_t>(kMaxDepth)) return "nested too deeply";
-      if (e > kMaxElements) return "too many elements";
+      if (e > maxElements) return "too many elements";
       state[frame.object] = 2;
       height[frame.object] = h;
       expansion[frame.object] = e;
