@@ -274,7 +274,7 @@ TEST_F(ShellSessionTest, HostileFilesAndLinksAreRefusedWithoutACrash) {
     std::ofstream(dir.path() + "/first.txt")
         << "open file://" << docs << "/" << file << "\nbackground\nforeground\nalert Restore\n";
     std::ofstream(dir.path() + "/then.txt") << "show\nquit\n";
-    const std::string command = "(cat '" + dir.path() + "/first.txt'; sleep 3; echo show; sleep 2; cat '" +
+    const std::string command = "(cat '" + dir.path() + "/first.txt'; for i in $(seq 20); do sleep 1; echo show; done; cat '" +
                                 dir.path() + "/then.txt') | ZENTREL_HOME='" + home() + "' '" +
                                 testpaths::binaryDir() + "/app/zentrel' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
