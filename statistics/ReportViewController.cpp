@@ -105,7 +105,7 @@ void ReportViewController::sendByEmail() {
   }
   MailMessage mail;
   mail.subject = L("Zentrel report");
-  const std::string data = *exportData;
+  const std::string& data = *exportData;
   if (exportExtension == "html") {
     mail.body = data;
     mail.bodyIsHTML = true;

@@ -1,7 +1,14 @@
 #include "platform/foundation/ErrorExtension.h"
 
-#include "platform/foundation/AlertRecorder.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
+
+namespace {
+ErrorAlertPresenter& presenter() {
+  static ErrorAlertPresenter* p = new ErrorAlertPresenter();
+  return *p;
+}
+}  // namespace
 
 Error errorWithDomain(const std::optional<std::string>& domain, long code,
                       const std::optional<std::string>& description,
@@ -11,10 +18,20 @@ Error errorWithDomain(const std::optional<std::string>& domain, long code,
 }
 
 void showAlertView(const Error& error) {
-  AlertRecorder::sharedInstance().record(
-      RecordedAlert{error.description, error.failureReason, {L("Close")}, 0});
+  RecordedAlert alert{error.description, error.failureReason, {L("Close")}, 0};
+  AlertRecorder::sharedInstance().record(alert);
+  auto present = [alert] {
+    if (const ErrorAlertPresenter& p = presenter()) p(alert);
+  };
+  if (DispatchQueue::isMainThread()) {
+    present();
+  } else {
+    DispatchQueue::main().async(present);
+  }
 }
 
 void showAlertView(const Error* error) {
   if (error) showAlertView(*error);
 }
+
+void setErrorAlertPresenter(ErrorAlertPresenter p) { presenter() = std::move(p); }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/foundation/AutoreleasePool.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/Timer.h"
@@ -97,6 +98,7 @@ std::size_t RunLoop::runUntilIdle() {
       batch.swap(s_->pending);
     }
     for (auto& block : batch) {
+      AutoreleasePool::Scope event;
       block();
       ++ran;
     }
@@ -113,10 +115,13 @@ std::size_t RunLoop::runUntilIdle() {
         break;
       }
     }
+    // Each block and timer firing is one event: what it releases goes when it has returned.
     if (due.timer) {
+      AutoreleasePool::Scope event;
       if (due.timer->fireAndReschedule(Clock::now())) addTimer(due.timer);
       ++ran;
     } else if (due.block) {
+      AutoreleasePool::Scope event;
       due.block();
       ++ran;
     }

@@ -1,6 +1,9 @@
 #include "platform/uikit/AlertController.h"
 
+#include "platform/foundation/AutoreleasePool.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Window.h"
 
 namespace ui {
 
@@ -41,13 +44,33 @@ void AlertController::viewDidAppear(bool) {
   historyStore().push_back(std::move(r));
 }
 
+bool AlertController::showOnKeyWindow(const RecordedAlert& recorded) {
+  Window* window = Application::sharedApplication().keyWindow();
+  ViewController* top = window && window->isVisible() ? window->topViewController() : nullptr;
+  if (!top) return false;
+  auto alert = alertControllerWithTitle(recorded.title, recorded.message, AlertControllerStyle::Alert);
+  for (size_t i = 0; i < recorded.buttons.size(); ++i) {
+    alert->addAction(AlertAction::actionWithTitle(recorded.buttons[i],
+                                                  int(i) == recorded.cancelButtonIndex
+                                                      ? AlertActionStyle::Cancel
+                                                      : AlertActionStyle::Default,
+                                                  nullptr));
+  }
+  top->presentViewController(alert, true);
+  return true;
+}
+
 bool AlertController::answer(const std::string& title) {
   for (auto& a : actions_) {
     if (a->title != title) continue;
     if (!a->enabled) return false;
+    AutoreleasePool::Scope event;
     Ref<AlertAction> action = a;
     Ref<ViewController> keep = self();
-    dismissViewControllerAnimated(true);
+    // Only this alert goes, with anything it presented; one presented over it is not answered
+    // by this button.
+    if (ViewController* presenter = presentingViewController())
+      presenter->dismissViewControllerAnimated(true);
     if (action->handler) action->handler(*action);
     return true;
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/AlertRecorder.h"
 #include "platform/uikit/AlertAction.h"
 #include "platform/uikit/TextField.h"
 #include "platform/uikit/ViewController.h"
@@ -32,6 +33,11 @@ class AlertController : public ViewController {
   Ref<AlertAction> preferredAction;
   void addTextFieldWithConfigurationHandler(std::function<void(TextField&)> configure);
   const std::vector<Ref<TextField>>& textFields() const { return textFields_; }
+
+  // Presents `alert` (its buttons with no action, the cancel one in the cancel style) on the
+  // screen on top of the key window; false when no window is on show. This is how errors shown
+  // with showAlertView reach the screen.
+  static bool showOnKeyWindow(const RecordedAlert& alert);
 
   // The person taps the button titled `title`; false when there is none or it is disabled.
   bool answer(const std::string& title);

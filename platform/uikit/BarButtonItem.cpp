@@ -1,5 +1,6 @@
 #include "platform/uikit/BarButtonItem.h"
 
+#include "platform/foundation/AutoreleasePool.h"
 #include "platform/uikit/Button.h"
 
 namespace ui {
@@ -104,6 +105,8 @@ std::string BarButtonItem::displayTitle() const {
 
 bool BarButtonItem::tap() {
   if (!enabled || isSpace()) return false;
+  // The item belongs to its screen's bar; the action may pop that screen.
+  AutoreleasePool::Scope event;
   if (action) {
     Action a = action;  // the action may replace the item's action
     a(*this);

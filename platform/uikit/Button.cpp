@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/AutoreleasePool.h"
+
 namespace ui {
 
 Button::Button(ButtonType type, Rect frame) : Control(frame), type_(type) {
@@ -61,6 +63,10 @@ Ref<Image> Button::backgroundImageForState(ControlState state) const {
 
 bool Button::tap() {
   if (!isInteractive()) return false;
+  // One touch is one event: the button and its screen outlive whatever the touch-down does, and
+  // the finger still lifts on it (a screen closed on touch-down leaves while it animates).
+  AutoreleasePool::Scope event;
+  Ref<View> keep = shared_from_this();
   sendActionsForControlEvents(kTouchDown);
   sendActionsForControlEvents(kTouchUpInside);
   return true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/AutoreleasePool.h"
+
 namespace ui {
 
 void CollectionView::reloadData() {
@@ -72,6 +74,7 @@ void CollectionView::selectItemAtIndexPath(std::optional<IndexPath> p) {
 }
 
 bool CollectionView::tapItem(IndexPath p) {
+  AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
   ensureLoaded();
   if (!allowsSelection || !cellForItemAtIndexPath(p) || !userInteractionEnabled ||
       isHiddenInHierarchy()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/AutoreleasePool.h"
+
 namespace ui {
 
 NavigationController::NavigationController(const Ref<ViewController>& root) {
@@ -67,6 +69,7 @@ Ref<ViewController> NavigationController::popViewControllerAnimated(bool animate
   stack_.pop_back();
   transition(from, stack_.back(), animated);
   setParent(*from, nullptr);
+  AutoreleasePool::autorelease(from);
   return from;
 }
 
@@ -79,7 +82,10 @@ std::vector<Ref<ViewController>> NavigationController::popToViewController(ViewC
   Ref<ViewController> from = stack_.back();
   stack_.erase(it + 1, stack_.end());
   transition(from, stack_.back(), animated);
-  for (auto& p : popped) setParent(*p, nullptr);
+  for (auto& p : popped) {
+    setParent(*p, nullptr);
+    AutoreleasePool::autorelease(p);
+  }
   return popped;
 }
 
@@ -92,7 +98,10 @@ std::vector<Ref<ViewController>> NavigationController::popToRootViewControllerAn
 void NavigationController::setViewControllers(std::vector<Ref<ViewController>> vcs, bool animated) {
   Ref<ViewController> from = topViewController();
   for (auto& old : stack_) {
-    if (std::find(vcs.begin(), vcs.end(), old) == vcs.end()) setParent(*old, nullptr);
+    if (std::find(vcs.begin(), vcs.end(), old) == vcs.end()) {
+      setParent(*old, nullptr);
+      AutoreleasePool::autorelease(old);
+    }
   }
   stack_ = std::move(vcs);
   for (auto& vc : stack_) setParent(*vc, this);
@@ -117,6 +126,7 @@ std::optional<std::string> NavigationController::backButtonTitle() const {
 
 bool NavigationController::goBack() {
   if (!backButtonTitle()) return false;
+  AutoreleasePool::Scope event;
   return popViewControllerAnimated(true) != nullptr;
 }
 

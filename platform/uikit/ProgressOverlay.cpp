@@ -62,6 +62,10 @@ bool ProgressOverlay::isVisible() {
   return s.shown;
 }
 
+bool ProgressOverlay::isBusy() {
+  return isVisible() && (state().kind == Kind::Spinner || state().kind == Kind::Progress);
+}
+
 std::optional<ProgressOverlay::Kind> ProgressOverlay::kind() {
   if (!isVisible()) return std::nullopt;
   return state().kind;

@@ -24,6 +24,9 @@ class ProgressOverlay {
   static void dismiss();
 
   static bool isVisible();
+  // A spinner or a progress value is on show: work is under way and its clear mask takes every
+  // touch, so nothing under it can be reached (the brief marks do not block).
+  static bool isBusy();
   static std::optional<Kind> kind();
   static std::string status();
   static double progress();

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/SharedInstances.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
 
 namespace ui {
@@ -27,17 +28,46 @@ void Screen::configure(Size portraitSize, double scale, UserInterfaceIdiom idiom
   orientation_ = InterfaceOrientation::Portrait;
 }
 
-void Screen::rotate(InterfaceOrientation orientation) {
-  if (orientation == orientation_) return;
-  orientation_ = orientation;
+namespace {
+unsigned maskOf(InterfaceOrientation o) {
+  switch (o) {
+    case InterfaceOrientation::Portrait:
+      return kOrientationPortrait;
+    case InterfaceOrientation::PortraitUpsideDown:
+      return kOrientationPortraitUpsideDown;
+    case InterfaceOrientation::LandscapeLeft:
+      return kOrientationLandscapeLeft;
+    case InterfaceOrientation::LandscapeRight:
+      return kOrientationLandscapeRight;
+  }
+  return 0;
+}
+
+bool allows(ViewController& vc, InterfaceOrientation o) {
+  return vc.shouldAutorotate() && (vc.supportedInterfaceOrientations() & maskOf(o)) != 0;
+}
+}  // namespace
+
+bool Screen::rotate(InterfaceOrientation orientation) {
+  if (orientation == orientation_) return true;
   Window* window = Application::sharedApplication().keyWindow();
-  if (!window) return;
+  if (window && window->rootViewController) {
+    for (ViewController* vc = window->rootViewController.get(); vc;
+         vc = vc->presentedViewController().get()) {
+      const bool decides = vc == window->rootViewController.get() ||
+                           vc->modalPresentationStyle == ModalPresentationStyle::FullScreen;
+      if (decides && !allows(*vc, orientation)) return false;
+    }
+  }
+  orientation_ = orientation;
+  if (!window) return true;
   window->setFrame(bounds());
   if (auto root = window->rootViewController) {
     root->viewWillTransitionToSize(bounds().size);
     if (root->isViewLoaded()) root->view()->setFrame(bounds());
     window->layoutIfNeeded();
   }
+  return true;
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 // The device screen: bounds in points, scale, the interface idiom and the orientation.
-// rotate() turns the device, swapping width and height, and tells the window's screens.
+// rotate() turns the device, swapping width and height, and tells the window's screens; the
+// screens on show may refuse it.
 // Defaults to a 375 x 667 phone at scale 2. Main thread only.
 #pragma once
 #include "platform/graphics/Geometry.h"
@@ -24,7 +25,9 @@ class Screen {
 
   // Sets up the device: portrait size, scale and idiom (tests and the shell).
   void configure(Size portraitSize, double scale, UserInterfaceIdiom idiom);
-  void rotate(InterfaceOrientation orientation);
+  // Turns the device when the window's screens allow it: the root screen, and any full-screen
+  // screen presented over it, must rotate and support the orientation. False when it stays.
+  bool rotate(InterfaceOrientation orientation);
 
  private:
   Screen() = default;

@@ -301,15 +301,16 @@ ScreenDump::ScreenDump(Window& window) {
     line(0, "(no screen)");
     return;
   }
-  // The topmost screen that is not an alert fills the screen; an alert floats over it.
+  // The topmost screen that is not an alert fills the screen; alerts float over it, and of
+  // alerts stacked one over another only the topmost is seen and answered.
   ViewController* base = root.get();
   AlertController* alert = nullptr;
   for (ViewController* v = root.get(); v; v = v->presentedViewController().get()) {
     if (auto* a = dynamic_cast<AlertController*>(v)) {
       alert = a;
-      break;
+    } else if (!alert) {
+      base = v;
     }
-    base = v;
   }
   if (base != root.get()) line(0, "(modal)");
   controller(*base, 0);
@@ -340,6 +341,10 @@ ScreenDump::ScreenDump(Window& window) {
     }
   }
   sheets();
+  // Work under way: its mask covers everything, the alerts included.
+  if (ProgressOverlay::isBusy()) {
+    for (Target& t : targets_) t.blocked = true;
+  }
   if (ProgressOverlay::isVisible()) {
     std::string s = "[Progress] " + ProgressOverlay::status();
     if (ProgressOverlay::kind() == ProgressOverlay::Kind::Progress) {

@@ -67,7 +67,8 @@ class ScreenDump {
     TouchArea* area = nullptr;
     // For a control inside a table row: the row's number.
     int row = 0;
-    // Behind an alert: a person cannot reach it until the alert is answered.
+    // Behind an alert, or under the progress overlay while work is under way: a person cannot
+    // reach it until the alert is answered or the work is done.
     bool blocked = false;
   };
 

@@ -10,11 +10,14 @@
 #include <optional>
 #include <istream>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "platform/foundation/Calendar.h"
 #include "platform/uikit/AlertController.h"
+#include "platform/foundation/AutoreleasePool.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/DatePicker.h"
 #include "platform/uikit/DocumentPickerViewController.h"
@@ -188,6 +191,13 @@ std::string blockedWhy(Window& window) {
   return "something lies over the screen: answer it first";
 }
 
+// Runs the main loop until the work under the progress overlay is done, for at most `seconds`;
+// whether it is done.
+bool waitWhileBusy(double seconds) {
+  return !ProgressOverlay::isBusy() ||
+         RunLoop::main().runUntil([] { return !ProgressOverlay::isBusy(); }, seconds);
+}
+
 }  // namespace
 
 bool Shell::setUpScreen(const std::string& description) {
@@ -268,6 +278,8 @@ int Shell::run(std::istream& in, std::ostream& out) {
     if (!execute(line, out)) break;
     out.flush();
   }
+  // Work under way finishes first, as the device lets it when the application is left.
+  waitWhileBusy(busyWaitSeconds);
   return 0;
 }
 
@@ -281,6 +293,18 @@ bool Shell::execute(const std::string& raw, std::ostream& out) {
   }
   if (name == "quit" || name == "exit") return false;
   Context ctx{*this, arg, out};
+  // One command is one event: what it frees goes once it has been handled.
+  AutoreleasePool::Scope event;
+  // The progress overlay's mask takes every touch while work is under way: a person waits for it.
+  static const std::set<std::string> touches = {"tap",    "alert", "toggle", "tab",   "back",
+                                                "type",   "return", "delete", "swipe", "pick",
+                                                "slide",  "touch",  "hold",   "drag",  "shake",
+                                                "page",   "files"};
+  if (touches.count(name) && !waitWhileBusy(busyWaitSeconds)) {
+    ctx.fail("busy: " + ProgressOverlay::status() +
+             " (no touch reaches the screen until it is done)");
+    return true;
+  }
   for (const Command& c : commands_) {
     if (c.name != name) continue;
     try {
@@ -631,7 +655,7 @@ void Shell::addBuiltInCommands() {
                                     ? "the screen stays upright: a phone does not rotate"
                                     : "this screen does not rotate now");
                 }
-                s.rotate(to);
+                if (!s.rotate(to)) return c.fail("the screen stays upright: it does not rotate");
                 c.settle();
               }});
 

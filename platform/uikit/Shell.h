@@ -2,7 +2,7 @@
 // screen's dump, so a person (or a script through a pipe) can use every screen. The commands are
 // one table (`help` prints it); a command is added with one entry there or, from the executable,
 // with addCommand(). While an alert or a system sheet is open only it answers; the screen under it
-// is shown but refuses. Commands that act print the screen afterwards. A line the shell does not
+// is shown but refuses; while the progress overlay shows work under way a touch waits for it to finish. Commands that act print the screen afterwards. A line the shell does not
 // understand is answered with one line starting "? ". Main thread only.
 #pragma once
 #include <functional>
@@ -22,6 +22,9 @@ class Shell {
   std::function<bool(const std::string& url)> openURL;
   // Echo each command before its answer (useful when a script is piped in).
   bool echo = false;
+  // How long (real time) a touch waits for work under the progress overlay to finish before it
+  // is refused, as a person would wait before giving up.
+  double busyWaitSeconds = 30;
 
   // What a command gets: its argument (the rest of the line, trimmed) and the output.
   struct Context {
@@ -43,7 +46,8 @@ class Shell {
   void addCommand(Command command);
   const std::vector<Command>& commands() const { return commands_; }
 
-  // Prints the first screen, then reads commands until "quit" or the end of input; returns 0.
+  // Prints the first screen, then reads commands until "quit" or the end of input, then lets work
+  // under the progress overlay finish; returns 0.
   int run(std::istream& in, std::ostream& out);
   // Runs one command; false for "quit".
   bool execute(const std::string& line, std::ostream& out);

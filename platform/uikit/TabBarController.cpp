@@ -1,5 +1,6 @@
 #include "platform/uikit/TabBarController.h"
 
+#include "platform/foundation/AutoreleasePool.h"
 #include "platform/uikit/NavigationController.h"
 
 namespace ui {
@@ -31,7 +32,10 @@ ViewController* TabBarController::visibleViewController() {
 
 void TabBarController::setViewControllers(std::vector<Ref<ViewController>> vcs, bool) {
   Ref<ViewController> from = selectedViewController();
-  for (auto& t : tabs_) setParent(*t, nullptr);
+  for (auto& t : tabs_) {
+    setParent(*t, nullptr);
+    AutoreleasePool::autorelease(t);
+  }
   tabs_ = std::move(vcs);
   for (auto& t : tabs_) setParent(*t, this);
   selected_ = tabs_.empty() ? -1 : 0;
@@ -76,6 +80,7 @@ bool TabBarController::tapTab(int index) {
   if (index < 0 || index >= int(tabs_.size()) || tabBar.hidden) return false;
   Ref<ViewController> to = tabs_[size_t(index)];
   if (!to->tabBarItem().enabled) return false;
+  AutoreleasePool::Scope event;
   if (shouldSelectViewController && !shouldSelectViewController(*this, *to)) return false;
   if (index == selected_) {
     if (auto* nav = dynamic_cast<NavigationController*>(to.get()))

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/AutoreleasePool.h"
+
 namespace ui {
 
 TableView::TableView(Rect frame, TableViewStyle style) : ScrollView(frame), style_(style) {
@@ -214,6 +216,7 @@ void TableView::setEditing(bool editing, bool) {
 }
 
 bool TableView::tapRow(IndexPath path) {
+  AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
   ensureLoaded();
   if (!valid(path) || !userInteractionEnabled || isHiddenInHierarchy()) return false;
   if (editing_ ? !allowsSelectionDuringEditing : !allowsSelection) return false;
@@ -231,6 +234,7 @@ bool TableView::tapRow(IndexPath path) {
 }
 
 bool TableView::tapAccessory(IndexPath path) {
+  AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
   ensureLoaded();
   auto cell = cellForRowAtIndexPath(path);
   if (!cell) return false;
@@ -266,6 +270,7 @@ std::vector<TableViewRowAction> TableView::swipeActions(IndexPath path) {
 }
 
 bool TableView::performSwipeAction(IndexPath path, const std::string& title) {
+  AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
   for (auto& a : swipeActions(path)) {
     if (a.title == title) {
       if (a.handler) a.handler(a, path);
@@ -276,6 +281,7 @@ bool TableView::performSwipeAction(IndexPath path, const std::string& title) {
 }
 
 bool TableView::swipeToDelete(IndexPath path) {
+  AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
   auto actions = swipeActions(path);
   for (auto& a : actions) {
     if (a.style == TableViewRowActionStyle::Destructive) {

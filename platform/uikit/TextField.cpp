@@ -1,6 +1,7 @@
 #include "platform/uikit/TextField.h"
 
 #include "platform/uikit/FirstResponder.h"
+#include "platform/foundation/AutoreleasePool.h"
 
 namespace ui {
 
@@ -40,11 +41,13 @@ bool TextField::typeText(const std::string& typed) {
 }
 
 bool TextField::replaceText(const std::string& replacement) {
+  AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
   if (!becomeFirstResponder()) return false;
   return change(0, text.size(), replacement);
 }
 
 void TextField::pressReturn() {
+  AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
   if (!editing_) return;
   bool proceed = !shouldReturn || shouldReturn(*this);
   if (proceed) sendActionsForControlEvents(kEditingDidEndOnExit);

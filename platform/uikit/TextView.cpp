@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "platform/foundation/AutoreleasePool.h"
+
 namespace ui {
 
 bool TextView::becomeFirstResponder() {
@@ -37,6 +39,7 @@ bool TextView::typeText(const std::string& typed) {
 }
 
 bool TextView::replaceText(const std::string& replacement) {
+  AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
   if (!becomeFirstResponder()) return false;
   return change(0, text.size(), replacement);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/AutoreleasePool.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/uikit/ScrollView.h"
 
@@ -57,6 +58,8 @@ void View::removeFromSuperview() {
              list.end());
   superview_ = nullptr;
   parent->needsLayout_ = true;
+  // The superview's reference goes at the end of the event: the view may be running an action.
+  AutoreleasePool::autorelease(keep);
 }
 
 void View::removeAllSubviews() {

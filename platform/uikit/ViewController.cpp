@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/AutoreleasePool.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/TabBarController.h"
@@ -62,6 +63,7 @@ void ViewController::removeChildViewController(ViewController* child) {
                          [child](const Ref<ViewController>& c) { return c.get() == child; });
   if (it == children_.end()) return;
   (*it)->parent_ = nullptr;
+  AutoreleasePool::autorelease(*it);
   children_.erase(it);
 }
 
@@ -147,9 +149,12 @@ void ViewController::dismissViewControllerAnimated(bool animated,
   if (onScreen && covers) from->beginAppearanceTransition(true, animated);
   for (auto& v : chain) v->endAppearanceTransition();
   if (onScreen && covers) from->endAppearanceTransition();
+  // The presenter lets go now; the screens themselves go at the end of the event, which may be
+  // one of their own buttons' actions.
   for (auto& v : chain) {
     if (v->presenting_) v->presenting_->presented_.reset();
     v->presenting_ = nullptr;
+    AutoreleasePool::autorelease(v);
   }
   if (completion) completion();
 }

@@ -1,5 +1,8 @@
 #include "platform/uikit/Window.h"
 
+#include "platform/foundation/AutoreleasePool.h"
+#include "platform/foundation/ErrorExtension.h"
+#include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
 
 namespace ui {
@@ -20,10 +23,13 @@ void Window::setRootViewController(const Ref<ViewController>& vc) {
   if (vc) addSubview(vc->view());
   if (old) old->endAppearanceTransition();
   if (vc) vc->endAppearanceTransition();
+  AutoreleasePool::autorelease(old);
 }
 
 void Window::makeKeyAndVisible() {
   Application::sharedApplication().setKeyWindow(this);
+  // Errors shown from now on appear over the screen on top.
+  setErrorAlertPresenter(&AlertController::showOnKeyWindow);
   if (visible_) return;
   visible_ = true;
   if (auto root = rootViewController) {

@@ -9,7 +9,6 @@
 #include "Classes/UI/Common/EditDateController.h"
 #include "bridge/Kickvane.h"
 #include "bridge/ResumeIntent.h"
-#include "platform/foundation/AlertRecorder.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/intents/Interaction.h"
 #include "platform/services/UsageAnalytics.h"
@@ -286,9 +285,9 @@ TEST_F(ActivitiesTest, RowTapOpensTheEditorOrTheStartDateEditor) {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->date, started);
   editor->selectDateBlock(started.dateByAddingTimeInterval(-1800));
-  ASSERT_TRUE(AlertRecorder::sharedInstance().lastAlert());
-  EXPECT_EQ(AlertRecorder::sharedInstance().lastAlert()->message,
-            "You have intersecting intervals in current time log");
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(shownAlert()->message, "You have intersecting intervals in current time log");
+  ASSERT_TRUE(shownAlert()->answer("Close"));
   EXPECT_EQ(*logs().currentActivities()[0]->startDate, started);
 
   editor->selectDateBlock(started.dateByAddingTimeInterval(-0.0));

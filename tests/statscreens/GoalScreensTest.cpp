@@ -7,12 +7,12 @@
 #include "Classes/Model/User.h"
 #include "Classes/Service/GoalService.h"
 #include "Classes/UI/Common/DefaultViewCell.h"
-#include "platform/foundation/AlertRecorder.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/SystemSound.h"
+#include "platform/uikit/ScreenDump.h"
 #include "statistics/EditGoalController.h"
 #include "statistics/GoalAlertController.h"
 #include "statistics/GoalDetailsController.h"
@@ -61,15 +61,20 @@ TEST_F(GoalScreensTest, EditorRefusesThenStoresAGoalThatTheListFollowsLive) {
   EXPECT_EQ(editor->goal()->duration, 7200);
   EXPECT_EQ(editor->goal()->alertSoundFile, "alarm3.aiff");
 
-  // Refused in order: no name, then no types; nothing reaches the database.
+  // Refused in order, each on screen over the editor: no name, then no types; nothing reaches
+  // the database.
   ASSERT_TRUE(tapItem(editor->navigationItem().rightBarButtonItems));
-  ASSERT_TRUE(AlertRecorder::sharedInstance().lastAlert());
-  EXPECT_EQ(AlertRecorder::sharedInstance().lastAlert()->title, "Save error");
-  EXPECT_EQ(AlertRecorder::sharedInstance().lastAlert()->message, "Goal name cannot be empty");
+  EXPECT_NE(ui::ScreenDump::dump(*window).find(
+                "\n[Alert] Save error\n  Goal name cannot be empty\n  (Close) (cancel)"),
+            std::string::npos)
+      << ui::ScreenDump::dump(*window);
+  ASSERT_TRUE(presentedAlert(*nav)->answer("Close"));
   editor->nameViewCell->nameValueField->replaceText("Deep work");
   tapItem(editor->navigationItem().rightBarButtonItems);
-  EXPECT_EQ(AlertRecorder::sharedInstance().lastAlert()->message,
-            "At least one activity type must be selected");
+  EXPECT_NE(ui::ScreenDump::dump(*window).find(
+                "\n[Alert] Save error\n  At least one activity type must be selected\n"),
+            std::string::npos);
+  ASSERT_TRUE(presentedAlert(*nav)->answer("Close"));
   EXPECT_TRUE(GoalService::sharedInstance().goals().empty());
   EXPECT_EQ(top<EditGoalController>(), editor);
 

@@ -12,6 +12,7 @@
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ProgressOverlay.h"
+#include "platform/uikit/ScreenDump.h"
 #include "platform/uikit/Window.h"
 #include "tests/services/ServiceTestSupport.h"
 #include "types/ArchivedCategoriesController.h"
@@ -165,10 +166,14 @@ TEST_F(TypeScreensTest, RefusedSavesShowTheServiceMessageAndStoreNothing) {
     editor->nameViewCell->nameValueField->typeText(c.name);
     editor->category()->imageGuid = c.icon;
     editor->onSave();
-    auto alert = AlertRecorder::sharedInstance().lastAlert();
-    ASSERT_TRUE(alert.has_value()) << c.message;
-    EXPECT_EQ(alert->title, "Save error");
-    EXPECT_EQ(alert->message, c.message);
+    // The refusal is on screen over the editor; Close leaves the editor.
+    const std::string screen = ScreenDump::dump(*window);
+    EXPECT_NE(screen.find("\n[Alert] Save error\n  " + c.message + "\n  (Close) (cancel)"),
+              std::string::npos)
+        << screen;
+    ScreenDump shown(*window);
+    const ScreenDump::Target* close = shown.find("Close", ScreenDump::Kind::AlertAction);
+    ASSERT_TRUE(close && close->tap());
     EXPECT_EQ(top<EditCategoryController>(), editor);  // the editor stays with its edits
     EXPECT_EQ(editor->nameViewCell->nameValueField->text, c.name);
     EXPECT_EQ(number("SELECT COUNT(*) FROM categories"), 0);

@@ -53,6 +53,13 @@ void donate(const Ref<Intent>& intent) {
   });
 }
 
+// A start, pause, resume or stop the database did not take: the person is told, and nothing that
+// follows a change (intents, sync, posts, comment prompts) happens.
+void showChangeNotStored() {
+  showAlertView(errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorStatement,
+                                L("Save error"), L("The change could not be stored")));
+}
+
 bool isBlank(const std::optional<std::string>& text) {
   if (!text) return true;
   return std::all_of(text->begin(), text->end(), [](char c) { return c == ' '; });
@@ -312,7 +319,7 @@ void ActivitiesController::start(const Ref<LogCategory>& type) {
   if (tableView && tableView->numberOfRowsInSection(0) > 0)
     tableView->scrollToRowAtIndexPath(ui::IndexPath{0, 0}, true);
 
-  if (started && user && ruleSelects(user->commentOnStartCategoryRule, category->guid)) {
+  if (user && ruleSelects(user->commentOnStartCategoryRule, category->guid)) {
     ZLOG_DEBUG("Comment on start shown");
     openCommentEditor(started);
   }
@@ -364,8 +371,11 @@ void ActivitiesController::pause(const Ref<TimeLog>& log) {
   if (!timeLog) return;
   Ref<User> user = currentUser();
   timeLog->modifiedBy = user ? user->userDeviceId : std::nullopt;
-  if (LogService::sharedInstance().pause(timeLog, minDurationInSeconds()))
-    SyncService::sharedInstance().syncSilently();
+  if (!LogService::sharedInstance().pause(timeLog, minDurationInSeconds())) {
+    showChangeNotStored();
+    return;
+  }
+  SyncService::sharedInstance().syncSilently();
   donatePause();
 }
 
@@ -376,8 +386,7 @@ void ActivitiesController::stop(const Ref<TimeLog>& log) {
   Ref<User> user = currentUser();
   timeLog->modifiedBy = user ? user->userDeviceId : std::nullopt;
   if (!LogService::sharedInstance().stop(timeLog, minDurationInSeconds())) {
-    showAlertView(errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorStatement,
-                                  L("Save error"), L("The change could not be stored")));
+    showChangeNotStored();
     return;
   }
   SyncService::sharedInstance().syncSilently();
@@ -397,7 +406,10 @@ void ActivitiesController::resume(const Ref<TimeLog>& log) {
   if (!timeLog) return;
   Ref<User> user = currentUser();
   timeLog->modifiedBy = user ? user->userDeviceId : std::nullopt;
-  LogService::sharedInstance().resume(timeLog, startRule(), minDurationInSeconds());
+  if (!LogService::sharedInstance().resume(timeLog, startRule(), minDurationInSeconds())) {
+    showChangeNotStored();
+    return;
+  }
   donateResume(timeLog);
   SyncService::sharedInstance().syncSilently();
 }

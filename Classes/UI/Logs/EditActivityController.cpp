@@ -440,6 +440,9 @@ bool EditActivityController::validate(Error* error) const {
 
 void EditActivityController::onSave() {
   ZLOG_DEBUG("Saving from edit screen");
+  // The save's notification may close this editor (a history left without intervals pops to its
+  // root); it is still used below.
+  Ref<ui::ViewController> keep = self();
   Ref<User> user = currentUser();
   timeLog_->modifiedBy = user ? user->userDeviceId : std::nullopt;
   const bool addedPossible = timeLog_->state != ActivityState::kRunning && possibleInterval;

@@ -259,5 +259,10 @@ void EditIntervalViewController::onSave() {
                                   L("Negative duration")));
     return;
   }
-  if (delegateBlock) delegateBlock(dateRange_);
+  if (!delegateBlock) return;
+  // Storing the range may close this editor (a history that loses its last interval pops to
+  // its root): the editor and the block stay alive until the block has returned.
+  Ref<ui::ViewController> keep = self();
+  const auto block = delegateBlock;
+  block(dateRange_);
 }

@@ -241,13 +241,17 @@ void AdvancedSettingsController::buildSections() {
 
 void AdvancedSettingsController::pauseSwitched(bool on) {
   LogService& logs = LogService::sharedInstance();
-  if (on) {
-    logs.enablePauses();
-  } else {
-    logs.disablePauses();
-    // The paused activities were stopped silently: tell the widgets and the watch once.
+  const bool done = on ? logs.enablePauses() : logs.disablePauses();
+  if (!on) {
+    // The paused activities were stopped silently (some, at least, when it failed): tell the
+    // widgets and the watch once.
     logs.cleanCache();
     NotificationCenter::defaultCenter().post(kLogAddedNotification);
+  }
+  if (!done) {
+    // Nothing is stored: the switch goes back to the stored setting.
+    reloadTableView();
+    return;
   }
   Ref<User> user = currentUser();
   user->pauseEnabled = on;

@@ -1,0 +1,169 @@
+// Through the real `zentrel` binary, as a person at the terminal: an edit saved from a per-type
+// history that empties it (the history closes under the editor), a palette colour chosen on
+// touch-down (the palette closes under the finger), a bulk deletion confirmed again while the
+// first one runs, and input the screens refuse, whose alert is on screen with its reason.
+#include <string>
+
+#include "platform/sqlite/Database.h"
+#include "platform/sqlite/ResultSet.h"
+#include "tests/app/ZentrelRun.h"
+#include "tests/support/ZentrelTest.h"
+
+namespace {
+
+// Turns the start/stop warning off and comes back to the Activities tab.
+const char* kNoWarnings =
+    "tab 5\n"
+    "tap Settings\n"
+    "tap Warnings\n"
+    "toggle #3\n"
+    "tap Back\n"
+    "tap More\n"
+    "tab 1\n";
+
+// The History tab lists by activity type.
+const char* kHistoryByType =
+    "tab 5\n"
+    "tap Settings\n"
+    "tap History\n"
+    "tap History list\n"
+    "tap By activity type\n"
+    "tap Settings\n"
+    "tap More\n"
+    "tab 1\n";
+
+class ScreensThroughTheBinaryTest : public ZentrelTest {
+ protected:
+  // What follows `command` in the session's output, up to the next command.
+  static std::string after(const ZentrelRun& run, const std::string& command) {
+    size_t at = run.out.rfind("> " + command + "\n");
+    if (at == std::string::npos) return "";
+    at += command.size() + 3;
+    size_t end = run.out.find("\n> ", at);
+    return run.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+  }
+  std::optional<int64_t> query(const std::string& sql) {
+    auto db = Database::open(home() + "/group.com.quillmoss.zentrel2/database.sqlite", nullptr,
+                             Database::OpenMode::kReadOnly);
+    return db ? db->int64ForQuery(sql) : std::nullopt;
+  }
+};
+
+TEST_F(ScreensThroughTheBinaryTest, SavingAnEditThatEmptiesThePerTypeHistoryClosesItSafely) {
+  const std::string stopped = std::string(kNoWarnings) + kHistoryByType +
+                              "tap Sport\n"
+                              "wait 900\n"
+                              "tap btnStop\n"
+                              "tab 2\n"
+                              "tap Sport\n";
+  struct Case {
+    const char* what;
+    std::string setup, edit;
+  };
+  const Case cases[] = {
+      // The interval editor moves the type's only interval two days on, out of the period.
+      {"interval editor",
+       "tab 5\ntap Settings\ntap Advanced\ntap Tap on history or running activity\n"
+       "tap Advanced\ntap Settings\ntap More\ntab 1\n",
+       "tap #3\nwait 172800\ntap From\ntap Now\nwait 60\ntap To\ntap Now\ntap Save\n"},
+      // The activity editor gives the interval another type.
+      {"activity editor", "", "tap #4\ntap Type\ntap Read\ntap Save\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ZentrelRun run = runZentrel(dir.path(), c.setup + stopped + c.edit + "show\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    // The History root is on show, the editor and the per-type history gone.
+    EXPECT_EQ(after(run, "show").rfind("[Nav] [Search] #1", 0), 0u) << after(run, "show");
+  }
+}
+
+TEST_F(ScreensThroughTheBinaryTest, APaletteColourChosenOnTouchKeepsTheEditorAndItsInput) {
+  ZentrelRun run = runZentrel(home(), "tab 4\n"
+                           "tap Cinema\n"
+                           "tap Edit\n"
+                           "type Films\n"
+                           "tap Color\n"
+                           "tap #3\n"
+                           "tap Save\n"
+                           "show\n"
+                           "quit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(query("SELECT count(*) FROM categories WHERE name = 'Films'"), 1) << run.out;
+}
+
+TEST_F(ScreensThroughTheBinaryTest, ABulkDeletionConfirmedTwiceRemovesTheTimeOnce) {
+  ASSERT_EQ(runZentrel(home(), std::string(kNoWarnings) + "tap Work\nwait 172800\ntap btnStop\nquit\n")
+                .status,
+            0);
+  ZentrelRun run = runZentrel(home(), "wait 86400\n"
+                           "tab 5\n"
+                           "tap Bulk Delete\n"
+                           "tap Bulk Delete\n"
+                           "alert Delete\n"
+                           "tap Bulk Delete\n"
+                           "alert Delete\n"
+                           "show\n"
+                           "quit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(query("SELECT count(*) FROM (SELECT start, finish FROM time_intervals "
+                  "WHERE is_deleted = 0 GROUP BY start, finish HAVING count(*) > 1)"),
+            0)
+      << run.out;
+}
+
+TEST_F(ScreensThroughTheBinaryTest, AStartOrStopTheDatabaseRefusesIsShownAndChangesNothing) {
+  ASSERT_EQ(runZentrel(home(), std::string(kNoWarnings) + "tap Work\nquit\n").status, 0);
+  {
+    auto db = Database::open(home() + "/group.com.quillmoss.zentrel2/database.sqlite");
+    ASSERT_TRUE(db);
+    for (const char* when : {"INSERT", "UPDATE"}) {
+      ASSERT_TRUE(db->executeUpdate(std::string("CREATE TRIGGER refuse_") + when + " BEFORE " +
+                                    when + " ON logs BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+  }
+  ZentrelRun run = runZentrel(home(), "tap btnStop\n"
+                           "show\n"
+                           "alert Close\n"
+                           "tap Read\n"
+                           "show\n"
+                           "alert Close\n"
+                           "quit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string alert = "[Alert] Save error\n  The change could not be stored\n  (Close)";
+  EXPECT_NE(run.out.find("> tap btnStop\n"), std::string::npos);
+  EXPECT_NE(after(run, "tap btnStop").find(alert), std::string::npos) << run.out;
+  EXPECT_NE(after(run, "tap Read").find(alert), std::string::npos) << run.out;
+  // Work still runs, on screen and stored; nothing of Read was started.
+  EXPECT_NE(after(run, "alert Close").find("Work"), std::string::npos) << run.out;
+  EXPECT_EQ(query("SELECT count(*) FROM logs WHERE state = 1"), 1);
+  EXPECT_EQ(query("SELECT count(*) FROM logs"), 1);
+}
+
+TEST_F(ScreensThroughTheBinaryTest, RefusedInputShowsItsAlertOnTheScreen) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::string alert;
+  };
+  const Case cases[] = {
+      {"goal without a name", "tab 3\ntap #1\ntap Save\n",
+       "[Alert] Save error\n  Goal name cannot be empty\n  (Close) (cancel)"},
+      {"type without a name", "tab 4\ntap #2\ntap Activity type\ntap Save\n",
+       "Activity type name cannot be empty\n  (Close) (cancel)"},
+      {"activity with an empty interval", "tab 2\ntap +\ntap Save\n",
+       "[Alert] Save error\n  Negative duration\n  (Close) (cancel)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ZentrelRun run = runZentrel(dir.path(), c.script + "show\nalert Close\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(after(run, "show").find(c.alert), std::string::npos) << run.out;
+    // Closing it leaves the editor.
+    EXPECT_EQ(after(run, "alert Close").find("[Alert]"), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace
