@@ -217,23 +217,6 @@ bool Shell::setUpScreen(const std::string& description) {
   return true;
 }
 
-namespace {
-
-unsigned maskOf(InterfaceOrientation o) {
-  switch (o) {
-    case InterfaceOrientation::Portrait:
-      return kOrientationPortrait;
-    case InterfaceOrientation::PortraitUpsideDown:
-      return kOrientationPortraitUpsideDown;
-    case InterfaceOrientation::LandscapeLeft:
-      return kOrientationLandscapeLeft;
-    case InterfaceOrientation::LandscapeRight:
-      return kOrientationLandscapeRight;
-  }
-  return 0;
-}
-
-}  // namespace
 
 void Shell::Context::settle() const {
   Application& app = Application::sharedApplication();
@@ -647,15 +630,11 @@ void Shell::addBuiltInCommands() {
                 Screen& s = Screen::mainScreen();
                 InterfaceOrientation to = s.isLandscape() ? InterfaceOrientation::Portrait
                                                           : InterfaceOrientation::LandscapeLeft;
-                // The interface turns only when the root screen allows it (never on a phone).
-                ViewController* root = c.shell.window().rootViewController.get();
-                if (root && (!root->shouldAutorotate() ||
-                             !(root->supportedInterfaceOrientations() & maskOf(to)))) {
+                // The screen turns only when the screens on show allow it (never on a phone).
+                if (!s.rotate(to))
                   return c.fail(s.idiom() == UserInterfaceIdiom::Phone
                                     ? "the screen stays upright: a phone does not rotate"
                                     : "this screen does not rotate now");
-                }
-                if (!s.rotate(to)) return c.fail("the screen stays upright: it does not rotate");
                 c.settle();
               }});
 
