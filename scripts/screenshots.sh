@@ -58,6 +58,9 @@ screenshot $out/history-calendar.png
 tap List
 # A type's chart, then a goal for it.
 tab 4
+# The one-time hint over the Types tab goes with two taps.
+tap Continue
+tap Continue
 tap Work
 tap #6
 screenshot $out/type-chart.png

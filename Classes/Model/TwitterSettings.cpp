@@ -20,6 +20,7 @@ TwitterSettings::TwitterSettings(const Value& dictionary) {
   twitterUserName = dictionary[K::kTwitterUserName].asString();
   twitterDefaultMessageTemplateStart = builtInTemplate("Started %activity%");
   twitterDefaultMessageTemplateStop = builtInTemplate("Just logged %duration% of %activity%");
+  templatesHaveValues_ = true;
   const Value& start = dictionary[K::kTwitterTemplateStart];
   const Value& stop = dictionary[K::kTwitterTemplateStop];
   twitterMessageTemplateStart =
@@ -37,12 +38,20 @@ Value TwitterSettings::dictionary() const {
   Value::Dictionary d;
   if (twitterCategoriesRule) d[K::kTwitterCategories] = twitterCategoriesRule->dictionary();
   if (!twitterUserName.empty()) d[K::kTwitterUserName] = twitterUserName;
-  if (!twitterMessageTemplateStart.empty())
+  if (templatesHaveValues_ || !twitterMessageTemplateStart.empty())
     d[K::kTwitterTemplateStart] = twitterMessageTemplateStart;
-  if (!twitterMessageTemplateStop.empty()) d[K::kTwitterTemplateStop] = twitterMessageTemplateStop;
+  if (templatesHaveValues_ || !twitterMessageTemplateStop.empty())
+    d[K::kTwitterTemplateStop] = twitterMessageTemplateStop;
   d[K::kTwitterPostOnStart] = postOnStart;
   d[K::kTwitterPostOnStop] = postOnStop;
   d[K::kTwitterShowSheet] = showTweetSheet;
   d[K::kTwitterUseSDK] = useTwitterSDK;
   return d;
+}
+
+Ref<TwitterSettings> TwitterSettings::clone() const {
+  auto copy = std::make_shared<TwitterSettings>(*this);
+  if (twitterCategoriesRule)
+    copy->twitterCategoriesRule = std::make_shared<CategoryRule>(twitterCategoriesRule->dictionary());
+  return copy;
 }

@@ -16,6 +16,8 @@ class TwitterSettings {
   explicit TwitterSettings(const Value& dictionary = Value());
 
   Value dictionary() const;
+  // A copy with a rule of its own, the templates as they are (an emptied one stays empty).
+  Ref<TwitterSettings> clone() const;
 
   Ref<CategoryRule> twitterCategoriesRule;
   std::string twitterUserName;
@@ -27,4 +29,9 @@ class TwitterSettings {
   bool postOnStart = false;
   bool postOnStop = false;
   bool showTweetSheet = false;
+
+ private:
+  // Loaded from a dictionary, the templates hold a value even when the person emptied them, and
+  // an empty one is stored as such; made from nothing they have none and stay out.
+  bool templatesHaveValues_ = false;
 };

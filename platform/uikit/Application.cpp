@@ -13,9 +13,9 @@ namespace ui {
 
 namespace {
 constexpr const char* kWillResignActive = "UIApplicationWillResignActiveNotification";
-constexpr const char* kDidEnterBackground = "UIApplicationDidEnterBackgroundNotification";
+constexpr const char* kDidEnterBackground = kApplicationDidEnterBackgroundNotification;
 constexpr const char* kWillEnterForeground = "UIApplicationWillEnterForegroundNotification";
-constexpr const char* kWillTerminate = "UIApplicationWillTerminateNotification";
+constexpr const char* kWillTerminate = kApplicationWillTerminateNotification;
 constexpr const char* kMemoryWarning = "UIApplicationDidReceiveMemoryWarningNotification";
 
 std::string schemeOf(const std::string& url) {

@@ -271,7 +271,15 @@ void ScreenDump::overlays(ViewController& root) {
         std::find(screens.begin(), screens.end(), sub.get()) != screens.end())
       continue;
     line(0, "[Over the screen]");
+    const size_t under = targets_.size();
     view(*sub, 1);
+    // A layer over the whole screen that takes touches (a hint a tap dismisses) keeps them
+    // from everything under it, the tab bar included.
+    const Rect all = root.view()->bounds(), f = sub->frame();
+    if (sub->userInteractionEnabled && f.minX() <= all.minX() && f.minY() <= all.minY() &&
+        f.maxX() >= all.maxX() && f.maxY() >= all.maxY()) {
+      for (size_t i = 0; i < under; ++i) targets_[i].blocked = true;
+    }
   }
 }
 
@@ -498,6 +506,7 @@ void ScreenDump::table(TableView& t, int depth) {
         }
       }
       if (cell->selected) extra += " (selected)";
+      if (!cell->userInteractionEnabled) extra += " (disabled)";
       const size_t at = text_.size();
       line(depth + 1, num(n) + " " + (rowText.empty() ? "(empty row)" : rowText) + extra);
       // The controls inside the row, each with a number of its own under the row's line.

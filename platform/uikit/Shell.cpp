@@ -188,7 +188,7 @@ const char* kBlockedBySheet = "a sheet is open: finish it first";
 std::string blockedWhy(Window& window) {
   if (ScreenDump::sheetOnShow()) return kBlockedBySheet;
   if (dynamic_cast<AlertController*>(topPresented(window))) return kBlockedByAlert;
-  return "something lies over the screen: answer it first";
+  return "something lies over the screen: tap it away first";
 }
 
 // Runs the main loop until the work under the progress overlay is done, for at most `seconds`;

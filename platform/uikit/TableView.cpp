@@ -220,6 +220,8 @@ bool TableView::tapRow(IndexPath path) {
   ensureLoaded();
   if (!valid(path) || !userInteractionEnabled || isHiddenInHierarchy()) return false;
   if (editing_ ? !allowsSelectionDuringEditing : !allowsSelection) return false;
+  // A row that takes no touches (a greyed-out action) is not selected by one.
+  if (auto cell = cellForRowAtIndexPath(path); cell && !cell->userInteractionEnabled) return false;
   std::optional<IndexPath> target =
       delegate ? delegate->willSelectRowAtIndexPath(*this, path) : path;
   if (!target || !valid(*target)) return false;

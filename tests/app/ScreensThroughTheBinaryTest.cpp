@@ -81,6 +81,8 @@ TEST_F(ScreensThroughTheBinaryTest, SavingAnEditThatEmptiesThePerTypeHistoryClos
 
 TEST_F(ScreensThroughTheBinaryTest, APaletteColourChosenOnTouchKeepsTheEditorAndItsInput) {
   ZentrelRun run = runZentrel(home(), "tab 4\n"
+                           "tap Continue\n"
+                           "tap Continue\n"
                            "tap Cinema\n"
                            "tap Edit\n"
                            "type Films\n"
@@ -150,7 +152,8 @@ TEST_F(ScreensThroughTheBinaryTest, RefusedInputShowsItsAlertOnTheScreen) {
   const Case cases[] = {
       {"goal without a name", "tab 3\ntap #1\ntap Save\n",
        "[Alert] Save error\n  Goal name cannot be empty\n  (Close) (cancel)"},
-      {"type without a name", "tab 4\ntap #2\ntap Activity type\ntap Save\n",
+      {"type without a name",
+       "tab 4\ntap Continue\ntap Continue\ntap #2\ntap Activity type\ntap Save\n",
        "Activity type name cannot be empty\n  (Close) (cancel)"},
       {"activity with an empty interval", "tab 2\ntap +\ntap Save\n",
        "[Alert] Save error\n  Negative duration\n  (Close) (cancel)"},
@@ -164,6 +167,26 @@ TEST_F(ScreensThroughTheBinaryTest, RefusedInputShowsItsAlertOnTheScreen) {
     // Closing it leaves the editor.
     EXPECT_EQ(after(run, "alert Close").find("[Alert]"), std::string::npos) << run.out;
   }
+}
+
+TEST_F(ScreensThroughTheBinaryTest, PostingSettingsOutliveLeavingTheApplicationFromTheirScreen) {
+  const std::string twitter = "tab 5\ntap Settings\ntap Twitter\n";
+  // The switch flipped and the application left with the screen still open, both ways.
+  for (const char* leave : {"background\nquit\n", "quit\n"}) {
+    SCOPED_TRACE(leave);
+    TempDir dir;
+    ASSERT_EQ(runZentrel(dir.path(), twitter + "toggle Show tweet sheet\n" + leave).status, 0);
+    ZentrelRun again = runZentrel(dir.path(), twitter + "quit\n");
+    EXPECT_NE(after(again, "tap Twitter").find("Show tweet sheet: on"), std::string::npos)
+        << again.out;
+  }
+  // A template emptied and saved stays empty after a restart.
+  ASSERT_EQ(runZentrel(home(), twitter + "tap Tweet on stop\ntap #4\ntype #3 \ntap Save\n"
+                                         "tap #1\ntap #1\nquit\n")
+                .status,
+            0);
+  ZentrelRun again = runZentrel(home(), twitter + "tap Tweet on stop\nquit\n");
+  EXPECT_NE(after(again, "tap Tweet on stop").find("(empty row)"), std::string::npos) << again.out;
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
 TEST_F(ShellSessionTest, TheLanguageChosenInSettingsIsTheApplicationsAtTheNextStart) {
   const std::string system = "ZENTREL_LOCALE=en_US";
   ZentrelRun english = runZentrel(home(),
-                               "tab 3\ntab 4\ntab 5\ntap Settings\ntap Advanced\ntap Language\n"
+                               "tab 3\ntab 4\ntap Continue\ntap Continue\ntab 5\ntap Settings\n"
+                               "tap Advanced\ntap Language\n"
                                "tap Русский\n"
                                "alert Close\nquit\n",
                                "", system);

@@ -115,8 +115,10 @@ Ref<ui::TableViewCell> BulkDeleteController::cellForRowAtIndexPath(ui::TableView
   return cell;
 }
 
-void BulkDeleteController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath path) {
+void BulkDeleteController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path) {
   if (path.section == 1) {
+    // The action row is a button: its highlight goes once it has been touched.
+    table.deselectRowAtIndexPath(path, true);
     if (canDelete()) onBulkDelete();
     return;
   }

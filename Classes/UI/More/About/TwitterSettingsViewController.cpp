@@ -6,6 +6,8 @@
 #include "Classes/UI/More/About/TwitterTemplateSettingsController.h"
 #include "Classes/UI/More/Settings/CategoryRulePicker.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
 #include "platform/services/SocialAccountStore.h"
 #include "platform/services/SocialClientKit.h"
 #include "platform/services/UsageAnalytics.h"
@@ -27,14 +29,16 @@ TwitterSettingsViewController::TwitterSettingsViewController()
     : SettingsTableController("Twitter", "Settings") {
   Ref<User> user = UserService::sharedInstance().user();
   // A copy: nothing reaches the stored settings before the screen goes.
-  twitterSettings = std::make_shared<TwitterSettings>(
-      user && user->twitterSettings ? user->twitterSettings->dictionary() : Value());
-  if (user && user->twitterSettings) {
-    twitterSettings->twitterMessageTemplateStart =
-        user->twitterSettings->twitterMessageTemplateStart;
-    twitterSettings->twitterMessageTemplateStop = user->twitterSettings->twitterMessageTemplateStop;
-  }
+  twitterSettings = user && user->twitterSettings ? user->twitterSettings->clone()
+                                                  : std::make_shared<TwitterSettings>();
   categoryRule = twitterSettings->twitterCategoriesRule;
+  // Leaving the application with the screen open counts as leaving the screen: the edits are
+  // kept, as every other settings screen keeps its changes at once.
+  for (const char* name :
+       {kApplicationDidEnterBackgroundNotification, kApplicationWillTerminateNotification}) {
+    NotificationCenter::defaultCenter().addObserver(name, this,
+                                                    [this](const Notification&) { save(); });
+  }
 }
 
 void TwitterSettingsViewController::buildSections() {
@@ -92,9 +96,7 @@ void TwitterSettingsViewController::save() {
   twitterSettings->twitterCategoriesRule = categoryRule;
   Ref<User> user = UserService::sharedInstance().user();
   if (!user) return;
-  user->twitterSettings = std::make_shared<TwitterSettings>(twitterSettings->dictionary());
-  user->twitterSettings->twitterMessageTemplateStart = twitterSettings->twitterMessageTemplateStart;
-  user->twitterSettings->twitterMessageTemplateStop = twitterSettings->twitterMessageTemplateStop;
+  user->twitterSettings = twitterSettings->clone();
   saveUser(user);
 }
 
