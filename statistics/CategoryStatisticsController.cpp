@@ -26,6 +26,10 @@ void CategoryStatisticsController::viewDidLoad() {
   selectIntervalCell->selectionStyle = ui::TableViewCellSelectionStyle::None;
   chartCell = std::make_shared<DefaultViewCell>("Chart");
   chartCell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+  // Both rows are filled by views of their own; the cell's placeholder caption would show
+  // through the title bar and beside the chart.
+  selectIntervalCell->titleLabel->text.clear();
+  chartCell->titleLabel->text.clear();
   selectIntervalCell->setFrame(ui::Rect(0, 0, view()->frame().width(), 40));
   chartCell->setFrame(ui::Rect(0, 0, view()->frame().width(), 300));
   selectIntervalCell->layoutIfNeeded();

@@ -88,6 +88,10 @@ NGTestTabBarController::NGTestTabBarController(ItemSizeProvider itemSize)
   setupForInterfaceOrientation(ui::Screen::mainScreen().orientation());
 }
 
+double NGTestTabBarController::barHeight() {
+  return position == Position::Bottom ? itemSize().height : view()->bounds().height();
+}
+
 void NGTestTabBarController::setTabBarHidden(bool hidden, bool animated) {
   (void)animated;  // the bar never animates
   tabBar.hidden = hidden;

@@ -34,6 +34,9 @@ class NGTestTabBarController : public ui::TabBarController {
   // The size of every item for the bar's current position.
   ui::Size itemSize() const { return itemSize_(position); }
 
+  // The bar's height: an item's height at the bottom, the whole screen's at the side.
+  double barHeight();
+
   // Always without animation.
   void setTabBarHidden(bool hidden, bool animated);
   bool isTabBarHidden() const { return tabBar.hidden; }

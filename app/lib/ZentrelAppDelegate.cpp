@@ -16,6 +16,7 @@
 #include "Classes/Service/NotifyService.h"
 #include "Classes/Service/Sync/SyncService.h"
 #include "Classes/Service/UserService.h"
+#include "Classes/UI/Common/UIImageResizeCategory.h"
 #include "Classes/UI/Common/UIViewImageRepresentation.h"
 #include "app/lib/ServiceKeys.h"
 #include "platform/foundation/AlertRecorder.h"
@@ -182,15 +183,26 @@ void ZentrelAppDelegate::setupNavigationBarLook() {
   Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
   ui::InterfaceOrientation orientation = ui::Screen::mainScreen().orientation();
   navBarHeight_.reset();
+  navBarColor_.reset();
   if (theme->ios7StyleTheme) {
     ui::View swatch(ui::Rect(0, 0, 10, 10));
     swatch.backgroundColor = theme->navigationBarColor;
     navBarImage_ = imageRepresentation(swatch);
-  } else if (!isPortrait(orientation)) {
+    return;
+  }
+  navBarColor_ = ui::Color::blackColor();
+  if (!isPortrait(orientation)) {
     navBarHeight_ = 44;
     navBarImage_ = theme->navigationBarImageLandscape;
-  } else {
-    navBarImage_ = theme->navigationBarImage;
+    return;
+  }
+  navBarImage_ = theme->navigationBarImage;
+  if (!navBarImage_) return;
+  if (theme->name == "Blue Sea" || theme->name == "White") {
+    navBarImage_ = navBarImage_->withCapInsets(ui::EdgeInsets{});  // stretched whole
+  } else if (!ApplicationTheme::isIphoneX()) {
+    // The other images reach up under the status bar: 20 points taller.
+    navBarImage_ = imageWithInsets(ui::Rect(0, 20, 0, 0), navBarImage_);
   }
 }
 

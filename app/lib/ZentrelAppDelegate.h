@@ -136,6 +136,8 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   // The navigation bars' look chosen at launch.
   Ref<ui::Image> navigationBarBackgroundImage() const { return navBarImage_; }
   std::optional<double> navigationBarHeightConstraint() const { return navBarHeight_; }
+  // Black behind the older themes' bar images; none for the flat themes.
+  std::optional<ui::Color> navigationBarBackgroundColor() const { return navBarColor_; }
 
  private:
   void step(const char* name);
@@ -161,6 +163,7 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   bool remoteRegistered_ = false;
   Ref<ui::Image> navBarImage_;
   std::optional<double> navBarHeight_;
+  std::optional<ui::Color> navBarColor_;
   // Received files this process wrote itself (legacy payloads): deleted after the question.
   std::vector<std::string> temporaryFiles_;
   // Outlives nothing: callbacks queued for later check it before touching the delegate.

@@ -13,7 +13,9 @@
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/UsageAnalytics.h"
+#include "platform/foundation/SharedInstances.h"
 #include "platform/uikit/Window.h"
+#include "theme/ApplicationTheme.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -51,6 +53,35 @@ TEST_F(AppTest, LaunchRunsItsStepsInOrderAndShowsTheTabs) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().name, "DidFinishLaunching");
   EXPECT_EQ(events.back().properties["TimePrecision"].asInteger(), 1);
+}
+
+TEST_F(AppTest, NavigationBarLookAtLaunchFollowsTheKindOfTheme) {
+  struct Case {
+    const char* theme;
+    bool black;       // black behind the bar image
+    double extra;     // points added above the theme's own bar image; -1: a 10-point swatch
+  };
+  for (const Case& c : {Case{"Default iOS 7", false, -1}, Case{"Blue Sea", true, 0},
+                        Case{"White", true, 0}, Case{"Default", true, 20}}) {
+    SCOPED_TRACE(c.theme);
+    SharedInstances::resetAll();
+    Ref<User> user = UserService::sharedInstance().user();
+    user->theme = c.theme;
+    UserService::sharedInstance().updateUser(user);
+    launch();
+    Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
+    ASSERT_EQ(theme->name, c.theme);
+    Ref<ui::Image> image = delegate->navigationBarBackgroundImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(delegate->navigationBarBackgroundColor().has_value(), c.black);
+    if (c.extra < 0) {
+      EXPECT_EQ(image->size().height, 10);
+    } else {
+      ASSERT_TRUE(theme->navigationBarImage);
+      EXPECT_EQ(image->size().height, theme->navigationBarImage->size().height + c.extra);
+      EXPECT_EQ(image->size().width, theme->navigationBarImage->size().width);
+    }
+  }
 }
 
 TEST_F(AppTest, NarrowPhoneShowsGoalsOrTypesAsTheThirdTab) {

@@ -13,7 +13,13 @@
 #include "Classes/UI/Logs/HistoryViewController.h"
 #include "Classes/UI/Logs/LogViewCell.h"
 #include "Classes/UI/Logs/QMSegmentedControl.h"
+#include "Classes/Model/User.h"
+#include "Classes/Service/UserService.h"
+#include "Classes/UI/Common/UICellBackgroundView.h"
 #include "platform/graphics/Image.h"
+#include "platform/uikit/ImageView.h"
+#include "platform/uikit/Label.h"
+#include "theme/ApplicationTheme.h"
 #include "tests/history/HistoryTestSupport.h"
 
 using namespace ui;
@@ -209,6 +215,49 @@ TEST_F(HistoryEditingTest, ActivityEditorRefusesOverlapsAndEmptyIntervalsWithout
   EXPECT_EQ(nav->topViewController(), screen);
   EXPECT_EQ(LogService::sharedInstance().numberOfIntervals(), 1);
   EXPECT_EQ(screen->dateIntervalsGroupedByDay->size(), 1u);
+}
+
+TEST_F(HistoryEditingTest, IntervalsHeaderTakesTheLookOfTheKindOfTheme) {
+  for (const char* name : {"Blue Sea", "White iOS 7"}) {
+    SCOPED_TRACE(name);
+    Ref<User> user = UserService::sharedInstance().user();
+    user->theme = name;
+    UserService::sharedInstance().updateUser(user);
+    Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
+    auto screen = showDay(20);
+    screen->onAdd();
+    auto editor = std::dynamic_pointer_cast<EditActivityController>(nav->topViewController());
+    ASSERT_NE(editor, nullptr);
+    Ref<ui::View> header = editor->viewForHeaderInSection(*editor->tableView, 1);
+    ASSERT_NE(header, nullptr);
+    const auto& parts = header->subviews();
+    ASSERT_EQ(parts.size(), 2u);  // the band, then its content
+    auto* gradient = dynamic_cast<UICellBackgroundView*>(parts[0].get());
+    ui::Label* label = nullptr;
+    ui::ImageView* icon = nullptr;
+    for (const auto& v : parts[1]->subviews()) {
+      if (!label) label = dynamic_cast<ui::Label*>(v.get());
+      if (!icon) icon = dynamic_cast<ui::ImageView*>(v.get());
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "Intervals");
+    if (theme->ios7StyleTheme) {
+      // A navigation-bar coloured band under 20 empty points.
+      EXPECT_EQ(gradient, nullptr);
+      EXPECT_EQ(parts[0]->frame().y(), 20);
+      EXPECT_EQ(parts[0]->backgroundColor, theme->navigationBarColor);
+    } else {
+      // The header cell's gradient, the interval picture and a bold title.
+      ASSERT_NE(gradient, nullptr);
+      EXPECT_EQ(gradient->gradientFromColor, theme->colorHeaderCellGradientFrom);
+      EXPECT_EQ(gradient->gradientToColor, theme->colorHeaderCellGradientTo);
+      EXPECT_EQ(gradient->position(), CellPositionTop);
+      ASSERT_NE(icon, nullptr);
+      EXPECT_EQ(icon->frame().x(), 10);
+      EXPECT_TRUE(label->font.isBold());
+    }
+    nav->popToRootViewControllerAnimated(false);
+  }
 }
 
 TEST_F(HistoryEditingTest, WholeTypeHistoryFollowsChangesMadeAnywhere) {

@@ -10,6 +10,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/uikit/Application.h"
 
 namespace {
@@ -82,7 +83,7 @@ void ActivitiesController::updateAllNotifications(const Notification*) {
                         goal.name.value_or(""));
     n.userInfo = alertInfo(kGoalAlertKind);
     app.scheduleLocalNotification(n);
-    ZLOG_INFO("Goal fire date: {}", goalTime.notificationDate->timeIntervalSince1970());
+    ZLOG_INFO("Goal fire date: {}", PropertyList::iso8601(*goalTime.notificationDate));
   }
 
   for (const auto& activity : activities) {
@@ -96,7 +97,7 @@ void ActivitiesController::updateAllNotifications(const Notification*) {
       n.alertBody = name + ": " + L("Time to finish");
       n.userInfo = alertInfo(kPlanAlertKind);
       app.scheduleLocalNotification(n);
-      ZLOG_INFO("Fire date: {}", date.timeIntervalSince1970());
+      ZLOG_INFO("Fire date: {}", PropertyList::iso8601(date));
     }
   }
 }

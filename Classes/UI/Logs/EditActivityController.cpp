@@ -1,6 +1,7 @@
 #include "Classes/UI/Logs/EditActivityController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Classes/Model/User.h"
 #include "Classes/Service/LogService.h"
@@ -10,7 +11,9 @@
 #include "Classes/UI/Common/DefaultViewCell.h"
 #include "Classes/UI/Common/EditDateController.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
+#include "Classes/UI/Common/UICellBackgroundView.h"
 #include "Classes/UI/Common/UIColorExtension.h"
+#include "Classes/UI/Common/UIImageExtension.h"
 #include "Classes/UI/Logs/ChooseCategoryViewController.h"
 #include "Classes/UI/Logs/DurationPlanCell.h"
 #include "Classes/UI/Logs/EditIntervalViewController.h"
@@ -26,6 +29,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Screen.h"
@@ -230,23 +234,57 @@ double EditActivityController::heightForHeaderInSection(ui::TableView& table, in
 Ref<ui::View> EditActivityController::intervalsHeaderView() {
   if (intervalsHeader_) return intervalsHeader_;
   Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
-  const double top = theme->ios7StyleTheme ? 20 : 0;
+  const bool flat = theme->ios7StyleTheme;
+  const double top = flat ? 20 : 0;
   const double width = tableView->bounds().width();
   intervalsHeader_ = std::make_shared<ui::View>(ui::Rect(0, 0, width, top + 44));
-  auto band = std::make_shared<ui::View>(ui::Rect(0, top, width, 44));
-  band->backgroundColor = theme->isBlackNew()
-                              ? colorWithRGB(0x222222)
-                              : theme->navigationBarColor.value_or(ui::Color::whiteColor());
+  if (flat) {
+    auto band = std::make_shared<ui::View>(ui::Rect(0, top, width, 44));
+    band->backgroundColor = theme->isBlackNew()
+                                ? colorWithRGB(0x222222)
+                                : theme->navigationBarColor.value_or(ui::Color::whiteColor());
+    intervalsHeader_->addSubview(band);
+  } else {
+    auto band = std::make_shared<UICellBackgroundView>(ui::Rect(0, top, width, 44));
+    band->gradientFromColor = theme->colorHeaderCellGradientFrom;
+    band->gradientToColor = theme->colorHeaderCellGradientTo;
+    band->drawBorders = !theme->cellWithoutBorder;
+    band->setPosition(CellPositionTop);
+    intervalsHeader_->addSubview(band);
+  }
+  const double margin = theme->cellMargin;
+  auto content = std::make_shared<ui::View>(ui::Rect(margin, top, width - 2 * margin, 44));
+  if (Ref<ui::Image> icon = theme->imageInterval()) {
+    if (theme->statusBarDark) icon = changeColor(icon, theme->colorHeaderCellLabel);
+    const ui::Size size = icon->size();
+    auto iconView = std::make_shared<ui::ImageView>(
+        ui::Rect(10, std::floor((44 - size.height) / 2), size.width, size.height));
+    iconView->image = icon;
+    content->addSubview(iconView);
+  }
   auto label = std::make_shared<ui::Label>(ui::Rect(40, 10, 270, 24));
   label->text = L("Intervals");
   label->textColor = theme->colorHeaderCellLabel.value_or(ui::Color::blackColor());
-  band->addSubview(label);
-  auto add = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(width - 44, 0, 44, 44));
+  label->backgroundColor = ui::Color::clearColor();
+  if (flat) {
+    const double size = isPad() ? 20 : 15;
+    label->font = theme->cellTextFieldLabelFont.fontWithSize(size);
+    label->adjustsFontSizeToFitWidth = true;
+    label->minimumScaleFactor = (isPad() ? 16 : 11) / size;
+    label->shadowColor = theme->logsCellLabelShadowColor;
+    label->shadowOffset = ui::Size{0, 1};
+  } else {
+    label->font = ui::Font::boldSystemFontOfSize(16);
+    label->shadowColor = theme->colorHeaderCellLabelShadow;
+  }
+  content->addSubview(label);
+  auto add = std::make_shared<ui::Button>(ui::ButtonType::Custom,
+                                          ui::Rect(content->bounds().width() - 44, 0, 44, 44));
   add->setImage(theme->imageBtnAddCellHeader());
   add->accessibilityLabel = "Add interval";
   add->addTarget(ui::kTouchUpInside, [this](ui::Control&) { onAddInterval(); });
-  band->addSubview(add);
-  intervalsHeader_->addSubview(band);
+  content->addSubview(add);
+  intervalsHeader_->addSubview(content);
   return intervalsHeader_;
 }
 

@@ -30,6 +30,8 @@
 #include "Classes/UI/Logs/HistoryText.h"
 #include "Classes/UI/Logs/LogViewCell.h"
 #include "Classes/UI/Logs/SelectIntervalTypeViewCell.h"
+#include "app/lib/NGTestTabBarController.h"
+#include "app/lib/ZentrelAppDelegate.h"
 #include "Classes/UI/Logs/SelectIntervalViewCell.h"
 #include "Classes/UI/Logs/IntervalRemovalPrompt.h"
 #include "platform/foundation/ErrorExtension.h"
@@ -49,7 +51,6 @@
 namespace {
 
 constexpr const char* kActivityTypeStatisticsChanged = "activityTypeStatisticsChanged";
-constexpr double kCalendarContentHeight = 1078;
 
 bool sortNewestFirst(const Ref<TimeInterval>& a, const Ref<TimeInterval>& b) {
   const int64_t sa = a && a->range ? a->range->fromDateSeconds() : 0;
@@ -582,7 +583,7 @@ void HistoryViewController::onDoubleTap() {
   const bool wasOn = user->calendarViewShouldScaleToFit;
   user->calendarViewShouldScaleToFit = !wasOn;
   saveUser();
-  (void)(wasOn ? kCalendarContentHeight : fullViewRect().height());
+  // The calendar sizes its content from the stored choice when it reloads.
   reloadCalendar();
 }
 
@@ -626,7 +627,8 @@ void HistoryViewController::keyboardDidShow(double keyboardHeight) {
   if (!tableView) return;
   ui::Rect frame = calendarView->frame();
   double height = frame.height() - keyboardHeight;
-  const double tabbarHeight = tabBarController() ? 49 : 0;
+  ZentrelAppDelegate* app = ZentrelAppDelegate::shared();
+  const double tabbarHeight = app && app->tabBarController ? app->tabBarController->barHeight() : 0;
   if (tabbarHeight < 200) height += tabbarHeight;
   frame.size.height = height;
   tableView->setFrame(frame);
