@@ -73,3 +73,11 @@ bool Home::ensure(std::string* error) {
   if (!ok && error) *error = "cannot create the folders under " + root();
   return ok;
 }
+
+std::string Home::resources() {
+  if (const char* env = std::getenv("ZENTREL_RESOURCES"); env && *env) return env;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  return (exe.parent_path().parent_path() / "share" / "zentrel").string();
+}

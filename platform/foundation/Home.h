@@ -18,6 +18,11 @@ class Home {
   // The shared container of an app group (only kAppGroup exists); "" for an unknown group.
   static std::string containerForApplicationGroup(const std::string& group);
   static std::string appGroup() { return containerForApplicationGroup(kAppGroup); }
+  // The read-only resources shipped with the program (images, string tables, templates):
+  // ZENTREL_RESOURCES when set, else share/zentrel beside the executable's folder, which is the
+  // install prefix's (bin/ and share/ side by side) or the build tree's (linked to the sources).
+  // It never depends on the working folder.
+  static std::string resources();
   // Creates the standard folders; returns false and fills *error on failure.
   static bool ensure(std::string* error = nullptr);
 };

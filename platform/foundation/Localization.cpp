@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/foundation/Home.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SharedInstances.h"
 
@@ -32,20 +33,6 @@ State& state() {
     return made;
   }();
   return *s;
-}
-
-std::string executableDirectory() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
-}
-
-std::string defaultResourceDirectory() {
-  if (const char* env = std::getenv("ZENTREL_RESOURCES"); env && *env) return env;
-#ifdef ZENTREL_RESOURCE_DIR
-  if (std::error_code ec; fs::is_directory(ZENTREL_RESOURCE_DIR, ec)) return ZENTREL_RESOURCE_DIR;
-#endif
-  return (fs::path(executableDirectory()) / "Resources").string();
 }
 
 void appendUtf8(std::string& out, uint32_t cp) {
@@ -225,7 +212,7 @@ std::string Localization::localizedString(std::string_view key) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   const std::string dir =
-      s.resourceOverride.empty() ? defaultResourceDirectory() : s.resourceOverride;
+      s.resourceOverride.empty() ? Home::resources() : s.resourceOverride;
   for (const std::string& language : {s.language, std::string(kBaseLanguage)}) {
     auto it = s.tables.find(language);
     if (it == s.tables.end()) it = s.tables.emplace(language, loadLanguage(dir, language)).first;
@@ -249,7 +236,7 @@ void Localization::setLanguage(const std::string& language) {
 std::string Localization::resourceDirectory() {
   State& s = state();
   std::lock_guard lock(s.mutex);
-  return s.resourceOverride.empty() ? defaultResourceDirectory() : s.resourceOverride;
+  return s.resourceOverride.empty() ? Home::resources() : s.resourceOverride;
 }
 
 void Localization::setResourceDirectory(const std::string& path) {

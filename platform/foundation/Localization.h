@@ -3,9 +3,7 @@
 // (the base), and is itself the answer when no table has it. Tables load on first use and are
 // cached; thread-safe.
 //
-// The resource folder is, in order: the environment variable ZENTREL_RESOURCES, the source tree's
-// Resources folder compiled in as ZENTREL_RESOURCE_DIR when it exists, else "Resources" next to the
-// executable.
+// The resource folder is Home::resources() unless a caller points lookups elsewhere.
 #pragma once
 #include <map>
 #include <string>

@@ -42,23 +42,6 @@ std::string stripName(std::string name, double* scale) {
   return name;
 }
 
-std::string findResources() {
-  if (const char* env = std::getenv("ZENTREL_RESOURCES"); env && *env) return env;
-  auto search = [](fs::path p) -> std::string {
-    for (; !p.empty(); p = p.parent_path()) {
-      if (fs::exists(p / "Resources" / "Images" / "assets.txt")) return (p / "Resources").string();
-      if (p == p.parent_path()) break;
-    }
-    return "";
-  };
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    if (std::string found = search(exe.parent_path()); !found.empty()) return found;
-  }
-  return search(fs::current_path(ec));
-}
-
 Ref<Image> drawPlaceholder(const std::string& name, const Entry& e, double scale) {
   uint32_t h = hashName(name);
   Color tone = Color::colorWithHue((h % 360) / 360.0, 0.55, 0.75);
@@ -126,7 +109,7 @@ struct AssetCatalog::State {
   void load() {
     if (loaded) return;
     loaded = true;
-    dir = dirOverride.empty() ? findResources() : dirOverride;
+    dir = dirOverride.empty() ? Home::resources() : dirOverride;
     std::ifstream in(fs::path(dir) / "Images" / "assets.txt");
     std::string line;
     while (std::getline(in, line)) {

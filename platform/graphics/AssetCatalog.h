@@ -2,8 +2,7 @@
 // folder's "Images" directory; each is drawn as a deterministic placeholder when first asked for
 // (or read from a PNG file of that name in the same folder, which takes precedence). An unknown
 // name gives nothing. Images are kept per name and scale for the process.
-// The resource folder is $ZENTREL_RESOURCES, else the nearest "Resources" folder holding
-// "Images/assets.txt" above the executable, else above the working directory.
+// The resource folder is Home::resources() unless a caller points the catalog elsewhere.
 // Thread-safe.
 #pragma once
 #include <string>

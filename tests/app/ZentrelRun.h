@@ -40,14 +40,8 @@ struct ZentrelRun {
   }
 };
 
-// `env` is prepended to the command line (for example "ZENTREL_SCREEN=pad").
-inline ZentrelRun runZentrel(const std::string& home, const std::string& script,
-                             const std::string& args = "", const std::string& env = "") {
-  TempDir dir;
-  std::string scriptPath = dir.path() + "/script.txt";
-  std::ofstream(scriptPath) << script;
-  std::string command = env + " ZENTREL_HOME='" + home + "' '" + testpaths::binaryDir() +
-                        "/app/zentrel' " + args + " < '" + scriptPath + "' 2>/dev/null";
+// Runs a shell command line and reads what it prints on standard output.
+inline ZentrelRun runCommand(const std::string& command) {
   ZentrelRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -57,4 +51,14 @@ inline ZentrelRun runZentrel(const std::string& home, const std::string& script,
   int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// `env` is prepended to the command line (for example "ZENTREL_SCREEN=pad").
+inline ZentrelRun runZentrel(const std::string& home, const std::string& script,
+                             const std::string& args = "", const std::string& env = "") {
+  TempDir dir;
+  std::string scriptPath = dir.path() + "/script.txt";
+  std::ofstream(scriptPath) << script;
+  return runCommand(env + " ZENTREL_HOME='" + home + "' '" + testpaths::binaryDir() +
+                    "/app/zentrel' " + args + " < '" + scriptPath + "' 2>/dev/null");
 }

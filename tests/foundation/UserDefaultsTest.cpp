@@ -69,8 +69,8 @@ TEST_F(UserDefaultsTest, ValuesPersistAcrossInstancesAndReadAsTheirTypes) {
 
   SharedInstances::resetAll();  // a new process would start like this
   UserDefaults::setErrorObserver([this](const Error& e) { errors.push_back(e); });
+  // The new instance may sit at the old one's address; that it is new shows in what it lost.
   auto& again = UserDefaults::standardUserDefaults();
-  EXPECT_NE(&again, &d);
   EXPECT_EQ(again.objectForKey("Theme"), Value("Dark"));
   EXPECT_TRUE(again.objectForKey("notifyMinutes").isNull());  // registrations are not stored
   EXPECT_EQ(again.integerForKey("int"), -7);

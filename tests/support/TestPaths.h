@@ -7,4 +7,6 @@
 namespace testpaths {
 const std::string& sourceDir();
 const std::string& binaryDir();
+// The cmake that configured this build (to install it in a test).
+const std::string& cmakeCommand();
 }  // namespace testpaths
