@@ -16,9 +16,11 @@ namespace {
 const char* const kTypesQuery =
     "SELECT guid, name, color, image_guid, order_num, sync_status, parent_guid, is_group, "
     "is_archived FROM categories WHERE is_deleted = 0 AND is_archived = 0 ORDER BY order_num";
+// The unary plus keeps SQLite from answering through the (is_deleted, updated_on) index, which
+// walks every live activity, even after ANALYZE: the state index finds the few open ones.
 const char* const kActivitiesQuery =
     "SELECT guid, start_date, state, comment, category_guid FROM logs WHERE (state = 1 OR state "
-    "= 2) AND is_deleted = 0";
+    "= 2) AND +is_deleted = 0";
 const char* const kActivityByGuid =
     "SELECT guid, start_date, state, comment, category_guid, is_deleted FROM logs WHERE guid = ?";
 const char* const kIntervalsQuery =

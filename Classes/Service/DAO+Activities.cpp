@@ -141,11 +141,13 @@ std::vector<Ref<TimeLog>> DAO::currentActivities(Database& db, bool&) {
     std::map<std::string, Ref<TimeLog>> byGuid;
     std::vector<std::string> guids;
     {
+      // Through the state index (the unary plus rules out the deleted-flag index, which would
+      // walk every live activity).
       ResultSet rs = db.executeQuery(
           "SELECT l.guid, l.start_date, l.state, l.comment, l.planned_duration, l.plan_type, "
           "l.planned_finish, l.plan_alert_time, l.plan_alert_repeat_interval, "
           "l.plan_alert_repeat_times, l.category_guid, l.sync_status FROM logs l WHERE (l.state "
-          "= 1 OR l.state = 2) AND l.is_deleted = 0");
+          "= 1 OR l.state = 2) AND +l.is_deleted = 0");
       while (rs.next()) {
         auto log = std::make_shared<TimeLog>();
         log->guid = rs.stringAt(0);

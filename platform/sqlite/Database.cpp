@@ -6,6 +6,11 @@
 #include "platform/sqlite/Statement.h"
 
 namespace {
+Database::WorkObserver& workObserver() {
+  static Database::WorkObserver observer;
+  return observer;
+}
+
 bool isIdentifier(const std::string& name) {
   if (name.empty()) return false;
   for (char c : name)
@@ -79,8 +84,13 @@ std::shared_ptr<Statement> Database::prepare(const std::string& sql) {
   return stmt;
 }
 
+void Database::setWorkObserver(WorkObserver observer) { workObserver() = std::move(observer); }
+
 void Database::releaseStatement(const std::shared_ptr<Statement>& stmt) {
   if (!stmt) return;
+  // Taken after every run, observed or not, so that each reading covers one run.
+  const Statement::Work work = stmt->takeWork();
+  if (const auto& observe = workObserver()) observe(stmt->sql(), work);
   stmt->reset();
   stmt->setInUse(false);
 }

@@ -14,9 +14,9 @@
 #include "platform/foundation/Error.h"
 #include "platform/sqlite/ResultSet.h"
 #include "platform/sqlite/SqlValue.h"
+#include "platform/sqlite/Statement.h"
 
 struct sqlite3;
-class Statement;
 
 class Database {
  public:
@@ -86,6 +86,11 @@ class Database {
 
   void setShouldCacheStatements(bool on);
   void clearCachedStatements();
+
+  // Sees every statement run in this process as it finishes (its text and its work), so that
+  // tests can bound what a read costs; none by default. Not for use while statements run.
+  using WorkObserver = std::function<void(const std::string& sql, const Statement::Work& work)>;
+  static void setWorkObserver(WorkObserver observer);
 
   // Result sets hand their statement back here when they close.
   void releaseStatement(const std::shared_ptr<Statement>& stmt);

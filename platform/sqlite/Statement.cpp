@@ -30,7 +30,18 @@ int Statement::bindAll(const SqlArgs& args) {
   return SQLITE_OK;
 }
 
-int Statement::step() { return sqlite3_step(stmt_); }
+int Statement::step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) ++rows_;
+  return rc;
+}
+
+Statement::Work Statement::takeWork() {
+  Work work{sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_VM_STEP, 1),
+            sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1), rows_};
+  rows_ = 0;
+  return work;
+}
 
 void Statement::reset() {
   sqlite3_reset(stmt_);

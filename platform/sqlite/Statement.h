@@ -28,6 +28,13 @@ class Statement {
   int step();    // SQLITE_ROW, SQLITE_DONE or an error code
   void reset();  // resets and clears the bindings
 
+  // The work of the run since the last reset: virtual machine steps, forward steps of full table
+  // scans, and rows returned. Reading it starts the counts again.
+  struct Work {
+    int64_t vmSteps = 0, fullScanSteps = 0, rows = 0;
+  };
+  Work takeWork();
+
   int columnCount() const;
   std::string columnName(int index) const;
   int columnIndex(const std::string& name) const;  // -1 when absent (case-insensitive)
@@ -44,4 +51,5 @@ class Statement {
   sqlite3_stmt* stmt_;
   std::string sql_;
   bool inUse_ = false;
+  int64_t rows_ = 0;
 };
