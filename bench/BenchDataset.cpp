@@ -75,39 +75,46 @@ bool readIntervals(const std::string& path, std::vector<DatasetInterval>& out, s
 }
 
 BenchDataset& BenchDataset::shared() {
-  static BenchDataset* dataset = new BenchDataset();
+  static BenchDataset* dataset = [] {
+    auto* d = new BenchDataset();
+    const char* path = std::getenv("ZENTREL_BENCH_DATA");
+    if (!path || !*path) {
+      d->error_ = "set ZENTREL_BENCH_DATA to an intervals.jsonl file";
+      return d;
+    }
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zentrel-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+      d->error_ = "cannot make a temporary home";
+      return d;
+    }
+    static std::string removeAtExit;
+    removeAtExit = tmpl;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(removeAtExit, ec);
+    });
+    d->build(path, tmpl);
+    return d;
+  }();
   return *dataset;
 }
 
-BenchDataset::BenchDataset() {
-  const char* path = std::getenv("ZENTREL_BENCH_DATA");
-  if (!path || !*path) {
-    error_ = "set ZENTREL_BENCH_DATA to an intervals.jsonl file";
-    return;
-  }
-  build(path);
+BenchDataset BenchDataset::loadInto(const std::string& path, const std::string& home) {
+  BenchDataset d;
+  std::error_code ec;
+  std::filesystem::create_directories(home, ec);
+  d.build(path, home);
+  return d;
 }
 
-void BenchDataset::build(const std::string& path) {
+void BenchDataset::build(const std::string& path, const std::string& home) {
   std::vector<DatasetInterval> rows;
   if (!readIntervals(path, rows, &error_)) return;
   if (rows.empty()) {
     error_ = "no intervals in " + path;
     return;
   }
-
-  std::string tmpl = (std::filesystem::temp_directory_path() / "zentrel-bench-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) {
-    error_ = "cannot make a temporary home";
-    return;
-  }
-  home_ = tmpl;
-  static std::string removeAtExit;
-  removeAtExit = home_;
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(removeAtExit, ec);
-  });
+  home_ = home;
   Home::setRoot(home_);
   TimeZone::setDefaultTimeZone(TimeZone::UTC());
 
@@ -149,6 +156,8 @@ void BenchDataset::build(const std::string& path) {
     error_ = "cannot store the activities";
     return;
   }
+  // As the application opens a file that already holds its data.
+  dao->dbQueue()->inDatabase([](Database& db) { db.sizeCachesForFile(); });
   CategoryService::sharedInstance().cleanCache();
   LogService::sharedInstance().cleanCache();
   intervalCount_ = rows.size();

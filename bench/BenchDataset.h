@@ -39,9 +39,13 @@ class BenchDataset {
   // Activity type GUIDs by name.
   const std::map<std::string, std::string>& types() const { return types_; }
 
+  // Loads the intervals file into the database of the device home at `home` (made when absent),
+  // which stays. Returns the loaded dataset; check ok().
+  static BenchDataset loadInto(const std::string& path, const std::string& home);
+
  private:
-  BenchDataset();
-  void build(const std::string& path);
+  BenchDataset() = default;
+  void build(const std::string& path, const std::string& home);
 
   std::string error_;
   std::string home_;

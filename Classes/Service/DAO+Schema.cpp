@@ -3,6 +3,9 @@
 // leaves the file exactly as it was (same version, same rows) and the next start tries again.
 #include <algorithm>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -19,6 +22,8 @@
 #include "platform/sqlite/DatabaseQueue.h"
 
 namespace {
+
+constexpr int kKeptFreeHeapBytes = 64 << 20;
 
 const char* const kCreateCategoriesV1 =
     "CREATE TABLE categories (guid TEXT PRIMARY KEY, name TEXT NOT NULL, color INTEGER, "
@@ -301,6 +306,12 @@ std::string DAO::defaultPath() {
 }
 
 void DAO::open() {
+#ifdef __GLIBC__
+  // A period read makes and frees several objects per interval. By default the C library hands
+  // the freed top of the heap back to the system at once, and the next read faults it all in
+  // again, which makes a read of years cost many times its share; keep up to this much instead.
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeHeapBytes);
+#endif
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
   Error error;
@@ -346,6 +357,7 @@ void DAO::open() {
     }
   }
   setBusyTimeout(busyTimeout);
+  dbQueue_->inDatabase([](Database& db) { db.sizeCachesForFile(); });
   if (!committed || !migrated) {
     if (reason.empty()) reason = error.failureReason;
     openError_ = Error{kErrorDomain, kErrorMigration, "Could not open the database", reason};

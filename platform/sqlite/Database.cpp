@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/foundation/Log.h"
 #include "platform/sqlite/Statement.h"
 
@@ -52,6 +55,18 @@ Database::Database(sqlite3* handle, std::string path) : db_(handle), path_(std::
 Database::~Database() {
   cache_.clear();  // finalises the cached statements before the connection goes
   sqlite3_close_v2(db_);
+}
+
+void Database::sizeCachesForFile() {
+  constexpr int64_t kMaxMapped = int64_t{1} << 30, kMaxCacheKiB = 64 * 1024, kMinCacheKiB = 2000;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path_, ec);
+  const int64_t bytes = ec ? 0 : static_cast<int64_t>(size);
+  // Room for the file to grow while it is open.
+  const int64_t mapped = std::min(kMaxMapped, 2 * bytes + (int64_t{16} << 20));
+  const int64_t cacheKiB = std::clamp(bytes / 1024 + 1024, kMinCacheKiB, kMaxCacheKiB);
+  executeUpdate("PRAGMA mmap_size = " + std::to_string(mapped));
+  executeUpdate("PRAGMA cache_size = -" + std::to_string(cacheKiB));
 }
 
 void Database::setBusyTimeoutMs(int ms) {

@@ -59,6 +59,11 @@ class Database {
   int64_t changes() const;
   int64_t lastInsertRowId() const;
 
+  // Reads of the whole file stay in memory: memory-mapped reads and a page cache (which also
+  // bounds what a sort keeps in memory before it spills to temporary files) sized for the file
+  // as it is now, within fixed caps.
+  void sizeCachesForFile();
+
   void setBusyTimeoutMs(int ms);
   int busyTimeoutMs() const { return busyTimeoutMs_; }
 
