@@ -91,10 +91,21 @@ Ref<DateRange> DAO::rangeFrom(ResultSet& rs, int start, int finish, int startM, 
 
 std::vector<Ref<TimeLog>> DAO::timeLogsForResultSet(ResultSet& rs) {
   std::vector<Ref<TimeLog>> logs;
+  eachTimeLog(rs, [&](const Ref<TimeLog>& log) { logs.push_back(log); });
+  return logs;
+}
+
+void DAO::eachTimeLog(ResultSet& rs, const std::function<void(const Ref<TimeLog>&)>& each) {
   Ref<TimeLog> current;
+  auto hand = [&] {
+    if (!current) return;
+    markStored(*current);
+    each(current);
+  };
   while (rs.next()) {
     auto guid = rs.stringAt(0);
     if (!current || current->guid != guid) {
+      hand();
       current = std::make_shared<TimeLog>();
       current->guid = guid;
       current->state = rs.intAt(2);
@@ -110,7 +121,6 @@ std::vector<Ref<TimeLog>> DAO::timeLogsForResultSet(ResultSet& rs) {
       current->syncStatus = rs.intAt(11);
       current->deleted = rs.boolAt(12);
       current->updatedOn = static_cast<uint64_t>(rs.int64At(19));
-      logs.push_back(current);
     }
     // Deleted intervals are left out here, not in the query, so that an activity whose
     // intervals are all deleted is still found (with none).
@@ -124,8 +134,7 @@ std::vector<Ref<TimeLog>> DAO::timeLogsForResultSet(ResultSet& rs) {
       current->timeIntervals.push_back(interval);
     }
   }
-  for (const auto& log : logs) markStored(*log);
-  return logs;
+  hand();
 }
 
 std::vector<Ref<TimeLog>> DAO::currentActivities(Error* error) {
@@ -247,6 +256,19 @@ std::vector<Ref<TimeLog>> DAO::logsForCategory(const Ref<LogCategory>& category,
     logs = timeLogsForResultSet(rs);
   });
   return logs;
+}
+
+bool DAO::eachLogOfCategory(const Ref<LogCategory>& category,
+                            const std::function<void(const Ref<TimeLog>&)>& each) {
+  if (!category) return false;
+  // One read, sorted once: paging with an offset would walk the skipped rows again per page.
+  return read([&](Database& db) {
+    ResultSet rs = db.executeQuery(std::string(kLogRowSet) +
+                                       "WHERE l.is_deleted = 0 AND ti.is_deleted = 0 AND "
+                                       "l.category_guid = ? ORDER BY l.guid, ti.start",
+                                   {category->guid});
+    eachTimeLog(rs, each);
+  });
 }
 
 std::vector<Ref<TimeLog>> DAO::lastActivitiesLimit(uint64_t limit, uint64_t offset, bool) {

@@ -130,6 +130,10 @@ class DAO {
   std::vector<Ref<TimeLog>> logsForCategory(const Ref<LogCategory>& category);
   std::vector<Ref<TimeLog>> logsForCategory(const Ref<LogCategory>& category, uint64_t limit,
                                             uint64_t offset);
+  // The same activities as the unpaged form, each with its intervals oldest first, handed to
+  // `each` one at a time from one read; false when the read failed. `each` must not use the DAO.
+  bool eachLogOfCategory(const Ref<LogCategory>& category,
+                         const std::function<void(const Ref<TimeLog>&)>& each);
   // Most recently updated activities, deleted ones included (`deleted` does not filter).
   std::vector<Ref<TimeLog>> lastActivitiesLimit(uint64_t limit, uint64_t offset, bool deleted);
   std::vector<std::string> lastDeletedActivities(uint64_t count);  // GUIDs, newest first
@@ -252,6 +256,8 @@ class DAO {
   bool read(const std::function<void(Database& db)>& block, Error* error = nullptr);
 
   std::vector<Ref<TimeLog>> timeLogsForResultSet(ResultSet& rs);
+  // The same, handing each activity over as soon as its last row is read.
+  void eachTimeLog(ResultSet& rs, const std::function<void(const Ref<TimeLog>&)>& each);
   Ref<DateRange> rangeFrom(ResultSet& rs, int start, int finish, int startM, int finishM) const;
   std::vector<Ref<TimeInterval>> intervalsForRange(Database& db, const Ref<DateRange>& range,
                                                   const std::vector<std::string>& categories);

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr uint64_t kPageSize = 100;
-
 // A GUID from a file that can serve as a key: 1 to 64 letters, digits and hyphens.
 bool isUsableGuid(const std::string& guid) {
   if (guid.empty() || guid.size() > 64) return false;
@@ -99,13 +97,10 @@ void BackupService::writeLogsElementForCategory(const Ref<LogCategory>& category
                                                 XMLWriter& writer) {
   writer.startElement("logs");
   int64_t timeLogged = 0;
-  // Pages count activities, so every activity is written once, whole, in one `log` element.
-  for (uint64_t offset = 0;; offset += kPageSize) {
-    const std::vector<Ref<TimeLog>> page =
-        LogService::sharedInstance().logsForCategory(category, kPageSize, offset);
-    if (page.empty()) break;
-    extra.numberOfLogs += static_cast<int64_t>(page.size());
-    for (const auto& log : page) {
+  // Every activity is written once, whole, in one `log` element, in GUID order.
+  if (dao_) {
+    dao_->eachLogOfCategory(category, [&](const Ref<TimeLog>& log) {
+      ++extra.numberOfLogs;
       writer.startElement("log");
       writer.writeElement("guid", log->guid.value_or(""));
       writer.writeElement("comment", log->comment.value_or(""));
@@ -122,8 +117,7 @@ void BackupService::writeLogsElementForCategory(const Ref<LogCategory>& category
       }
       writer.endElement();
       writer.endElement();
-    }
-    if (page.size() < kPageSize) break;
+    });
   }
   extra.timeLogged += timeLogged;
   writer.endElement();

@@ -5,8 +5,15 @@
 #include <cstdint>
 
 struct XMLWriter::Impl {
-  xmlBufferPtr buffer = nullptr;
+  // The document as the writer flushes it out; a string grows by doubling, so writing stays in
+  // proportion to the document's size.
+  std::string bytes;
   xmlTextWriterPtr writer = nullptr;
+
+  static int append(void* context, const char* chunk, int length) {
+    static_cast<Impl*>(context)->bytes.append(chunk, static_cast<size_t>(length));
+    return length;
+  }
 };
 
 namespace {
@@ -73,14 +80,17 @@ std::string XMLWriter::sanitizedText(std::string_view text) {
 }
 
 XMLWriter::XMLWriter() : impl_(std::make_unique<Impl>()) {
-  impl_->buffer = xmlBufferCreate();
-  if (impl_->buffer) impl_->writer = xmlNewTextWriterMemory(impl_->buffer, 0);
+  // The writer owns the output buffer and closes it when freed.
+  xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&Impl::append, nullptr, impl_.get(), nullptr);
+  if (out) {
+    impl_->writer = xmlNewTextWriter(out);
+    if (!impl_->writer) xmlOutputBufferClose(out);
+  }
   failed_ = !impl_->writer;
 }
 
 XMLWriter::~XMLWriter() {
   if (impl_->writer) xmlFreeTextWriter(impl_->writer);
-  if (impl_->buffer) xmlBufferFree(impl_->buffer);
 }
 
 bool XMLWriter::startDocument(const char* version, const char* encoding) {
@@ -122,8 +132,5 @@ bool XMLWriter::writeElement(std::string_view name, std::string_view text) {
 std::string XMLWriter::data() const {
   if (!impl_->writer) return {};
   xmlTextWriterFlush(impl_->writer);
-  const xmlChar* content = xmlBufferContent(impl_->buffer);
-  return content ? std::string(reinterpret_cast<const char*>(content),
-                               static_cast<size_t>(xmlBufferLength(impl_->buffer)))
-                 : std::string();
+  return impl_->bytes;
 }
