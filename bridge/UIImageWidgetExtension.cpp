@@ -1,6 +1,7 @@
 #include "bridge/UIImageWidgetExtension.h"
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DeferredImage.h"
 #include "platform/uikit/Screen.h"
 
 ui::Color colorFromInt(uint64_t rgb) {
@@ -22,16 +23,18 @@ Ref<ui::Image> extensionImageWithColor(const Ref<ui::Image>& image,
     b = color->component(2);
   }
   const ui::Size size = image->size();
-  ui::Canvas canvas(size, ui::Screen::mainScreen().scale(), false);
-  canvas.beginTransparencyLayer();
-  canvas.save();
-  const ui::Rect all{0, 0, size.width, size.height};
-  canvas.clipToMask(all, *image);
-  canvas.setFillColor(ui::Color::colorWithRed(r, g, b, 1.0));
-  canvas.fillRect(all);
-  canvas.restore();
-  canvas.endTransparencyLayer();
-  return canvas.makeImage();
+  const ui::Color opaque = ui::Color::colorWithRed(r, g, b, 1.0);
+  return ui::paintedFrom(image, size, ui::Screen::mainScreen().scale(),
+                         [image, opaque, all = ui::Rect{0, 0, size.width, size.height}](
+                             ui::Canvas& canvas) {
+                           canvas.beginTransparencyLayer();
+                           canvas.save();
+                           canvas.clipToMask(all, *image);
+                           canvas.setFillColor(opaque);
+                           canvas.fillRect(all);
+                           canvas.restore();
+                           canvas.endTransparencyLayer();
+                         });
 }
 
 Ref<ui::Image> extensionImageWithIntColor(const Ref<ui::Image>& image, uint64_t rgb) {

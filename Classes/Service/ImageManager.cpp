@@ -27,6 +27,7 @@
 #include "platform/foundation/SharedInstances.h"
 #include "platform/graphics/AssetCatalog.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DeferredImage.h"
 #include "platform/uikit/Screen.h"
 #include "theme/ApplicationTheme.h"
 #include "theme/UIImageApplicationTheme.h"
@@ -417,9 +418,9 @@ Ref<ui::Image> ImageManager::imageWithImage(const Ref<ui::Image>& image, float w
   // which would add a pixel column.
   ui::Size size{static_cast<float>(image->size().width) * factor,
                 static_cast<float>(image->size().height) * factor};
-  ui::Canvas canvas(size, 1.0);
-  canvas.drawImage(*image, ui::Rect(ui::Point{}, size));
-  return canvas.makeImage();
+  return ui::paintedFrom(image, size, 1.0, [image, size](ui::Canvas& canvas) {
+    canvas.drawImage(*image, ui::Rect(ui::Point{}, size));
+  });
 }
 
 IconsType ImageManager::iconTypeForGuid(const std::optional<std::string>& name) {

@@ -13,6 +13,8 @@
 #include "platform/foundation/Home.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DeferredImage.h"
+#include "platform/graphics/IconFont.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +25,7 @@ namespace {
 struct Entry {
   double width = 30, height = 30;
   std::string style = "icon";
+  uint32_t glyph = 0;  // a code point of the icon font, 0 for the placeholder shape
 };
 
 // FNV-1a, so the same name always looks the same.
@@ -122,6 +125,19 @@ struct AssetCatalog::State {
         entries[stripName(name, nullptr)] = e;
       }
     }
+    // Artwork from the icon font for names the manifest knows; the font itself opens later.
+    std::ifstream glyphs(fs::path(dir) / "Images" / "glyphs.txt");
+    while (std::getline(glyphs, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream ls(line);
+      std::string pattern, hex;
+      if (!(ls >> pattern >> hex)) continue;
+      const uint32_t codepoint = uint32_t(std::strtoul(hex.c_str(), nullptr, 16));
+      for (const std::string& name : expandPattern(pattern)) {
+        if (auto it = entries.find(stripName(name, nullptr)); it != entries.end())
+          it->second.glyph = codepoint;
+      }
+    }
   }
 };
 
@@ -197,6 +213,16 @@ Ref<Image> AssetCatalog::imageNamed(const std::string& rawName, double scale) {
   fs::path images = fs::path(s.dir) / "Images";
   if (s2 >= 2) img = Image::imageWithContentsOfFile((images / (name + "@2x.png")).string(), 2);
   if (!img) img = Image::imageWithContentsOfFile((images / (name + ".png")).string(), 1);
+  if (!img && it->second.glyph) {
+    // Drawn when first shown, so that starting never waits for the font; without the font the
+    // placeholder shape stands in.
+    const Entry e = it->second;
+    img = deferredImage(
+        Canvas::pixelsFor(e.width, s2), Canvas::pixelsFor(e.height, s2), s2, [name, e, s2] {
+          std::vector<uint32_t> px = iconfont::drawGlyph(e.glyph, Size{e.width, e.height}, s2);
+          return px.empty() ? drawPlaceholder(name, e, s2)->pixels() : px;
+        });
+  }
   if (!img) img = drawPlaceholder(name, it->second, s2);
   s.images[key] = img;
   return img;

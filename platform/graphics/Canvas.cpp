@@ -76,10 +76,14 @@ struct Canvas::Impl {
   BlendMode mode = BlendMode::Normal;
 };
 
+int Canvas::pixelsFor(double points, double scale) {
+  return std::max(1, int(std::ceil(points * scale - 1e-9)));
+}
+
 Canvas::Canvas(Size size, double scale, bool opaque)
     : impl_(std::make_unique<Impl>()), size_(size), scale_(scale > 0 ? scale : 1) {
-  int w = std::max(1, int(std::ceil(size.width * scale_ - 1e-9)));
-  int h = std::max(1, int(std::ceil(size.height * scale_ - 1e-9)));
+  int w = pixelsFor(size.width, scale_);
+  int h = pixelsFor(size.height, scale_);
   impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   impl_->cr = cairo_create(impl_->surface);
   cairo_scale(impl_->cr, scale_, scale_);

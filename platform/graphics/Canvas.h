@@ -54,6 +54,8 @@ class Canvas {
 
   Size size() const { return size_; }
   double scale() const { return scale_; }
+  // The pixels a canvas has across `points` at `scale` (at least one).
+  static int pixelsFor(double points, double scale);
   // The drawn bitmap; closes any open layers and masks first. The canvas stays usable.
   Ref<Image> makeImage();
 

@@ -2,9 +2,11 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 namespace ui {
 
@@ -51,10 +53,42 @@ Ref<Image> fromSurface(cairo_surface_t* s, double scale) {
 
 }  // namespace
 
+struct Image::Pixels {
+  std::once_flag drawn;
+  std::atomic<bool> ready{false};
+  std::shared_ptr<const PixelRecipe> recipe;
+  std::vector<uint32_t> values;
+  size_t count = 0;
+
+  const std::vector<uint32_t>& get() {
+    if (!ready.load(std::memory_order_acquire)) {
+      std::call_once(drawn, [this] {
+        if (recipe) values = recipe->draw();
+        recipe = nullptr;  // what it captured (a source image, say) is no longer needed
+        values.resize(count);
+        ready.store(true, std::memory_order_release);
+      });
+    }
+    return values;
+  }
+};
+
 Image::Image(int widthPx, int heightPx, double scale, std::vector<uint32_t> pixels)
-    : w_(widthPx), h_(heightPx), scale_(scale > 0 ? scale : 1.0), px_(std::move(pixels)) {
-  px_.resize(size_t(w_ > 0 ? w_ : 0) * size_t(h_ > 0 ? h_ : 0));
+    : Image(widthPx, heightPx, scale, std::shared_ptr<const PixelRecipe>()) {
+  px_->values = std::move(pixels);
+  px_->values.resize(px_->count);
+  px_->ready = true;
 }
+
+Image::Image(int widthPx, int heightPx, double scale, std::shared_ptr<const PixelRecipe> recipe)
+    : w_(widthPx), h_(heightPx), scale_(scale > 0 ? scale : 1.0), px_(std::make_shared<Pixels>()) {
+  px_->recipe = std::move(recipe);
+  px_->count = size_t(w_ > 0 ? w_ : 0) * size_t(h_ > 0 ? h_ : 0);
+}
+
+bool Image::pixelsReady() const { return px_->ready.load(std::memory_order_acquire); }
+
+const std::vector<uint32_t>& Image::pixels() const { return px_->get(); }
 
 Ref<Image> Image::imageWithContentsOfFile(const std::string& path, double scale) {
   std::ifstream in(path, std::ios::binary);
@@ -74,7 +108,7 @@ Ref<Image> Image::imageWithData(const std::vector<uint8_t>& png, double scale) {
 
 RGBA8 Image::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return {};
-  uint32_t v = px_[size_t(y) * w_ + x];
+  uint32_t v = pixels()[size_t(y) * w_ + x];
   RGBA8 p;
   p.a = uint8_t(v >> 24);
   auto un = [&](uint32_t c) -> uint8_t {
@@ -93,7 +127,7 @@ std::vector<uint8_t> Image::pngData() const {
   int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w_);
   std::vector<unsigned char> buf(size_t(stride) * h_);
   for (int y = 0; y < h_; ++y) {
-    std::memcpy(buf.data() + size_t(y) * stride, px_.data() + size_t(y) * w_, size_t(w_) * 4);
+    std::memcpy(buf.data() + size_t(y) * stride, pixels().data() + size_t(y) * w_, size_t(w_) * 4);
   }
   cairo_surface_t* s =
       cairo_image_surface_create_for_data(buf.data(), CAIRO_FORMAT_ARGB32, w_, h_, stride);

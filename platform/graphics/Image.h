@@ -21,10 +21,21 @@ struct RGBA8 {
 
 enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 
+// How to make an image's pixels when they are first needed (see DeferredImage.h).
+class PixelRecipe {
+ public:
+  virtual ~PixelRecipe() = default;
+  // Premultiplied ARGB32 rows of the image's size; missing values are transparent.
+  virtual std::vector<uint32_t> draw() const = 0;
+};
+
 class Image {
  public:
   // Pixels as premultiplied ARGB32, row by row, widthPx * heightPx values.
   Image(int widthPx, int heightPx, double scale, std::vector<uint32_t> pixels);
+  // Pixels made when first read (drawn, written as PNG, used as a mask): the recipe runs at most
+  // once, on the first thread that reads. Copies share the pixels once made.
+  Image(int widthPx, int heightPx, double scale, std::shared_ptr<const PixelRecipe> recipe);
 
   // PNG decoding; an empty Ref for missing or unreadable data.
   static Ref<Image> imageWithContentsOfFile(const std::string& path, double scale = 1.0);
@@ -34,7 +45,9 @@ class Image {
   int pixelHeight() const { return h_; }
   double scale() const { return scale_; }
   Size size() const { return Size{w_ / scale_, h_ / scale_}; }
-  const std::vector<uint32_t>& pixels() const { return px_; }
+  const std::vector<uint32_t>& pixels() const;
+  // False while a recipe's pixels have not been made yet; reading it makes nothing.
+  bool pixelsReady() const;
 
   // Straight RGBA of a pixel (pixel coordinates); transparent black outside the image.
   RGBA8 pixelAt(int x, int y) const;
@@ -61,7 +74,8 @@ class Image {
  private:
   int w_, h_;
   double scale_;
-  std::vector<uint32_t> px_;
+  struct Pixels;
+  std::shared_ptr<Pixels> px_;
   EdgeInsets caps_;
   ImageRenderingMode mode_ = ImageRenderingMode::Automatic;
   mutable std::string nameX_;

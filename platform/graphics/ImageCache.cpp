@@ -59,6 +59,9 @@ void ImageCache::setImage(const Ref<Image>& image, const std::string& key) {
   fs::create_directories(folder(), ec);
   std::string base = (fs::path(folder()) / fileNameForKey(key)).string();
   for (double s : kScales) fs::remove(scaled(base, s), ec);
+  // An image still waiting for its pixels stays in memory only: writing it would draw it now, and
+  // it is cheap to make again from its recipe.
+  if (!image->pixelsReady()) return;
   // Written beside and renamed, so a reader never sees half a file.
   std::string target = scaled(base, image->scale() >= 1 ? image->scale() : 1);
   std::string tmp = target + "." + std::to_string(getpid()) + ".tmp";

@@ -1,7 +1,8 @@
 // A persistent cache of images under string keys: a memory layer over PNG files in a folder of
-// the device home's caches (Library/Caches/<name>). get and set are synchronous on the caller's
-// thread; entries live until removed. Keys may hold any characters: file names are escaped, so
-// a key never reaches outside the folder. Thread-safe.
+// the device home's caches (Library/Caches/<name>); an image whose pixels are not made yet is kept
+// in memory only. get and set are synchronous on the caller's thread; entries live until removed.
+// Keys may hold any characters: file names are escaped, so a key never reaches outside the folder.
+// Thread-safe.
 #pragma once
 #include <map>
 #include <mutex>

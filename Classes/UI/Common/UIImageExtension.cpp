@@ -3,6 +3,7 @@
 #include "Classes/UI/Common/UIColorExtension.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DeferredImage.h"
 #include "platform/graphics/ImageCache.h"
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/Screen.h"
@@ -49,28 +50,29 @@ Ref<ui::Image> changeColor(const Ref<ui::Image>& image, const std::optional<ui::
 
 Ref<ui::Image> filledImageFrom(const Ref<ui::Image>& image, const ui::Color& color) {
   if (!image) return nullptr;
-  ui::Size size = image->size();
-  ui::Rect rect(ui::Point{}, size);
-  ui::Canvas canvas(size, ui::Screen::mainScreen().scale());
-  canvas.setFillColor(color);
-  canvas.setBlendMode(ui::BlendMode::ColorBurn);
-  canvas.drawImage(*image, rect);
-  canvas.setBlendMode(ui::BlendMode::SourceIn);
-  canvas.fillRect(rect);
-  return canvas.makeImage();
+  const ui::Size size = image->size();
+  return ui::paintedFrom(image, size, ui::Screen::mainScreen().scale(),
+                         [image, color, rect = ui::Rect(ui::Point{}, size)](ui::Canvas& canvas) {
+                           canvas.setFillColor(color);
+                           canvas.setBlendMode(ui::BlendMode::ColorBurn);
+                           canvas.drawImage(*image, rect);
+                           canvas.setBlendMode(ui::BlendMode::SourceIn);
+                           canvas.fillRect(rect);
+                         });
 }
 
 Ref<ui::Image> imageWithColor(const Ref<ui::Image>& image, const std::optional<ui::Color>& color,
                               double scale) {
   if (!color || !image) return image;
-  ui::Size size = image->size();
-  ui::Rect rect(ui::Point{}, size);
-  ui::Canvas canvas(size, scale);
-  canvas.beginTransparencyLayer();
-  canvas.clipToMask(rect, *image);
-  canvas.setFillColor(
-      ui::Color::colorWithRed(redValue(*color), greenValue(*color), blueValue(*color), 1));
-  canvas.fillRect(rect);
-  canvas.endTransparencyLayer();
-  return canvas.makeImage();
+  const ui::Size size = image->size();
+  const ui::Color opaque =
+      ui::Color::colorWithRed(redValue(*color), greenValue(*color), blueValue(*color), 1);
+  return ui::paintedFrom(image, size, scale,
+                         [image, opaque, rect = ui::Rect(ui::Point{}, size)](ui::Canvas& canvas) {
+                           canvas.beginTransparencyLayer();
+                           canvas.clipToMask(rect, *image);
+                           canvas.setFillColor(opaque);
+                           canvas.fillRect(rect);
+                           canvas.endTransparencyLayer();
+                         });
 }
