@@ -59,15 +59,28 @@ struct Image::Pixels {
   std::shared_ptr<const PixelRecipe> recipe;
   std::vector<uint32_t> values;
   size_t count = 0;
+  std::mutex listenersMutex;
+  std::vector<std::shared_ptr<PixelsListener>> listeners;
 
-  const std::vector<uint32_t>& get() {
+  const std::vector<uint32_t>& get(const Image& image) {
     if (!ready.load(std::memory_order_acquire)) {
-      std::call_once(drawn, [this] {
+      bool made = false;
+      std::call_once(drawn, [this, &made] {
         if (recipe) values = recipe->draw();
         recipe = nullptr;  // what it captured (a source image, say) is no longer needed
         values.resize(count);
-        ready.store(true, std::memory_order_release);
+        made = true;
       });
+      if (made) {
+        // Ready before the listeners hear of it, so that they may read the pixels themselves.
+        std::vector<std::shared_ptr<PixelsListener>> told;
+        {
+          std::lock_guard lock(listenersMutex);
+          ready.store(true, std::memory_order_release);
+          told.swap(listeners);
+        }
+        for (const auto& listener : told) listener->pixelsMade(image);
+      }
     }
     return values;
   }
@@ -88,7 +101,19 @@ Image::Image(int widthPx, int heightPx, double scale, std::shared_ptr<const Pixe
 
 bool Image::pixelsReady() const { return px_->ready.load(std::memory_order_acquire); }
 
-const std::vector<uint32_t>& Image::pixels() const { return px_->get(); }
+const std::vector<uint32_t>& Image::pixels() const { return px_->get(*this); }
+
+void Image::whenPixelsMade(std::shared_ptr<PixelsListener> listener) const {
+  if (!listener) return;
+  {
+    std::lock_guard lock(px_->listenersMutex);
+    if (!px_->ready.load(std::memory_order_acquire)) {
+      px_->listeners.push_back(std::move(listener));
+      return;
+    }
+  }
+  listener->pixelsMade(*this);
+}
 
 Ref<Image> Image::imageWithContentsOfFile(const std::string& path, double scale) {
   std::ifstream in(path, std::ios::binary);

@@ -21,12 +21,22 @@ struct RGBA8 {
 
 enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 
+class Image;
+
 // How to make an image's pixels when they are first needed (see DeferredImage.h).
 class PixelRecipe {
  public:
   virtual ~PixelRecipe() = default;
   // Premultiplied ARGB32 rows of the image's size; missing values are transparent.
   virtual std::vector<uint32_t> draw() const = 0;
+};
+
+// Told once that an image's pixels exist (see Image::whenPixelsMade).
+class PixelsListener {
+ public:
+  virtual ~PixelsListener() = default;
+  // `image` has its pixels and may be read.
+  virtual void pixelsMade(const Image& image) = 0;
 };
 
 class Image {
@@ -48,6 +58,9 @@ class Image {
   const std::vector<uint32_t>& pixels() const;
   // False while a recipe's pixels have not been made yet; reading it makes nothing.
   bool pixelsReady() const;
+  // Tells `listener` once the pixels exist: at once when they already do, else on the thread that
+  // makes them, right after. Until then the image keeps the listener.
+  void whenPixelsMade(std::shared_ptr<PixelsListener> listener) const;
 
   // Straight RGBA of a pixel (pixel coordinates); transparent black outside the image.
   RGBA8 pixelAt(int x, int y) const;

@@ -1,10 +1,12 @@
 // A persistent cache of images under string keys: a memory layer over PNG files in a folder of
-// the device home's caches (Library/Caches/<name>); an image whose pixels are not made yet is kept
-// in memory only. get and set are synchronous on the caller's thread; entries live until removed.
+// the device home's caches (Library/Caches/<name>); an image whose pixels are not made yet is
+// written when they are. get and set are synchronous on the caller's thread; entries live until
+// removed.
 // Keys may hold any characters: file names are escaped, so a key never reaches outside the folder.
 // Thread-safe.
 #pragma once
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -27,9 +29,18 @@ class ImageCache {
   static std::string fileNameForKey(const std::string& key);
 
  private:
+  // The images set and not yet written, by key; shared with the images' listeners, which may
+  // outlive the cache.
+  struct Waiting {
+    std::mutex mu;
+    std::map<std::string, const Image*> images;
+  };
+  class FileWriter;
+
   std::string name_;
   std::mutex mu_;
   std::map<std::string, Ref<Image>> memory_;
+  std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
 };
 
 }  // namespace ui

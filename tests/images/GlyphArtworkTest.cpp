@@ -63,7 +63,7 @@ TEST_F(GlyphArtworkTest, TintedAndResizedIconsAreDrawnOnlyWhenTheirPixelsAreRead
   ASSERT_TRUE(icon && tinted && masked && small);
   EXPECT_EQ(tinted->size(), icon->size());
   EXPECT_EQ(small->size(), (ui::Size{15, 15}));
-  // Made, sized and cached, yet nothing drawn: the tint cache keeps it in memory, not on disk.
+  // Made, sized and cached, yet nothing drawn: the tint cache writes its file once it is.
   EXPECT_FALSE(ui::iconfont::fontLoaded());
   EXPECT_FALSE(tinted->pixelsReady());
   EXPECT_EQ(tintImageCache().imageForKey("cat_111FF0000"), tinted);
@@ -72,6 +72,7 @@ TEST_F(GlyphArtworkTest, TintedAndResizedIconsAreDrawnOnlyWhenTheirPixelsAreRead
   // Drawn when read: the glyph's shape in the tint's colour, as if tinted after drawing.
   const std::vector<uint32_t> deferred = tinted->pixels();
   EXPECT_TRUE(ui::iconfont::fontLoaded());
+  EXPECT_TRUE(fs::exists(tintImageCache().folder() + "/cat_111FF0000.2x.png"));
   EXPECT_EQ(deferred, filledImageFrom(icon, ui::Color::redColor())->pixels());
   EXPECT_EQ(masked->pixels(), imageWithColor(icon, ui::Color::blueColor(), icon->scale())->pixels());
   int red = 0;

@@ -9,6 +9,7 @@
 #include "Classes/UI/Common/UILabelAutoFit.h"
 #include "Classes/UI/Common/UIViewImageRepresentation.h"
 #include "Classes/UI/Common/UIViewResizable.h"
+#include "platform/graphics/DeferredImage.h"
 #include "platform/graphics/ImageCache.h"
 #include "tests/support/ZentrelTest.h"
 
@@ -109,6 +110,9 @@ TEST_F(CommonViewsTest, TintCachePersistsUnderNameAndColour) {
   Ref<Image> first = imageNamedX("cat_5", colorWithRGB(0x00FF00));
   ASSERT_TRUE(first);
   std::string folder = tintImageCache().folder();
+  // The icon is drawn from its font when first shown: its tinted file is written then.
+  EXPECT_FALSE(std::filesystem::exists(folder + "/cat_500FF00.2x.png"));
+  first->pixels();
   EXPECT_TRUE(std::filesystem::exists(folder + "/cat_500FF00.2x.png"));
   EXPECT_EQ(imageNamedX("cat_5", colorWithRGB(0x00FF00)), first);
 
@@ -129,6 +133,32 @@ TEST_F(CommonViewsTest, CacheKeysNeverLeaveTheFolder) {
   auto img = std::make_shared<Image>(1, 1, 1, std::vector<uint32_t>{0xFF000000});
   cache.setImage(img, "../escape");
   EXPECT_TRUE(std::filesystem::exists(cache.folder() + "/%2E%2E%2Fescape.1x.png"));
+}
+
+TEST_F(CommonViewsTest, ImagesDrawnLaterAreWrittenWhenDrawnUnlessReplacedOrRemoved) {
+  ImageCache cache("later");
+  auto later = [](uint32_t pixel) {
+    return deferredImage(1, 1, 1, [pixel] { return std::vector<uint32_t>{pixel}; });
+  };
+  const std::string file = cache.folder() + "/k.1x.png";
+  Ref<Image> drawn = later(0xFF0000FF), replaced = later(0xFFFF0000), removed = later(0xFF00FF00);
+
+  cache.setImage(drawn, "k");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  drawn->pixels();
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  // Set again before it is drawn: the newer image's file stays.
+  cache.setImage(replaced, "k");
+  cache.setImage(std::make_shared<Image>(1, 1, 1, std::vector<uint32_t>{0xFF000000}), "k");
+  replaced->pixels();
+  EXPECT_EQ(Image::imageWithContentsOfFile(file)->pixelAt(0, 0), (RGBA8{0, 0, 0, 255}));
+
+  // Removed before it is drawn: no file comes back.
+  cache.setImage(removed, "k");
+  cache.removeImageForKey("k");
+  removed->pixels();
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(CommonViewsTest, RedrawingAndGrowingImages) {
