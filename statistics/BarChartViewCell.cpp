@@ -4,7 +4,7 @@
 
 BarChartViewCell::BarChartViewCell(const std::string& reuseIdentifier)
     : AbstractGroupedCell(reuseIdentifier) {
-  barChartView = std::make_shared<charts::BarChartView>(customContentView()->bounds());
+  barChartView = std::make_shared<charts::HorizontalBarChartView>(customContentView()->bounds());
   barChartView->autoresizingMask = kAutoresizingFlexibleSize;
   customContentView()->addSubview(barChartView);
 }

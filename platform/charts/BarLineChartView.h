@@ -54,11 +54,17 @@ class BarLineChartView : public ChartView {
   std::optional<ChartHighlight> hitTest(ui::Point point) override;
   ui::Point pointForHighlight(const ChartHighlight& highlight) override;
 
+  // The visible ranges of the last layout, and a data part's bar width.
+  double visibleXMin() const { return visXMin_; }
+  double visibleXMax() const { return visXMax_; }
+  double visibleYMin() const { return visYMin_; }
+  double visibleYMax() const { return visYMax_; }
+  double barWidthOf(int dataIndex) const;
+
  private:
   void computeFullRanges();
   void clampViewport();
   double effectiveScaleX() const;
-  double barWidthOf(int dataIndex) const;
   void drawBars(ui::Canvas& canvas, int dataIndex, int setIndex, const ChartDataSet& set);
   void drawLine(ui::Canvas& canvas, int dataIndex, int setIndex, const ChartDataSet& set);
   void drawValues(ui::Canvas& canvas);

@@ -3,6 +3,7 @@
 #include "platform/charts/BarChartDataSet.h"
 #include "platform/charts/BarChartView.h"
 #include "platform/charts/CombinedChartView.h"
+#include "platform/charts/HorizontalBarChartView.h"
 #include "platform/charts/LineChartDataSet.h"
 #include "platform/charts/LineChartView.h"
 #include "tests/charts/ChartTestSupport.h"
@@ -150,6 +151,38 @@ TEST_F(BarLineChartViewTest, CombinedChartDrawsPerBarColoursAndTapsReachBars) {
   chart->tap(chart->pixelForValues(1.3, 2.5));
   ASSERT_EQ(delegate.highlights.size(), 1u);
   EXPECT_EQ(delegate.highlights[0].dataIndex, 0);
+  EXPECT_EQ(delegate.highlights[0].entryIndex, 1);
+}
+
+TEST_F(BarLineChartViewTest, LyingBarsGrowRightwardsInEntryOrderDownTheChart) {
+  auto chart = std::make_shared<charts::HorizontalBarChartView>(ui::Rect(0, 0, 300, 200));
+  chart->legend.enabled = false;
+  chart->drawGridBackgroundEnabled = false;
+  auto bars = std::make_shared<charts::BarChartDataSet>(entries({4, 1, 2}), "");
+  bars->colors = {Color::redColor(), Color::greenColor(), Color::blueColor()};
+  bars->drawValuesEnabled = false;
+  chart->setData(std::make_shared<charts::ChartData>(std::vector<Ref<charts::ChartDataSet>>{bars}));
+
+  auto image = renderChart(*chart);
+  const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF};
+  const double ends[] = {4, 1, 2};
+  double lastY = -1;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const ui::Point inside = chart->pixelForEntry(i, ends[i] * 0.9);
+    EXPECT_GT(inside.y, lastY);  // the first entry at the top
+    lastY = inside.y;
+    EXPECT_EQ(rgbAt(image, inside), colours[i]);
+    // Past its value, at the same height, the bar has ended.
+    EXPECT_NE(rgbAt(image, chart->pixelForEntry(i, ends[i] + 0.3)), colours[i]);
+  }
+  // The longest bar reaches further right than the short ones.
+  EXPECT_GT(chart->pixelForEntry(0, 4).x, chart->pixelForEntry(2, 2).x);
+  // A touch right of the short bar, in its row, takes that bar.
+  RecordingDelegate delegate;
+  chart->delegate = &delegate;
+  chart->tap(chart->pixelForEntry(1.2, 3));
+  ASSERT_EQ(delegate.highlights.size(), 1u);
   EXPECT_EQ(delegate.highlights[0].entryIndex, 1);
 }
 

@@ -247,9 +247,10 @@ TEST_F(PieAndChartSettingsTest, DurationAxisLabels) {
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(asAxis(value, axis), text) << value;
 
-  // The row that holds a chart fills its content with it.
+  // The row that holds a chart fills its content with one lying on its side.
   BarChartViewCell cell("Chart");
   ASSERT_NE(cell.barChartView, nullptr);
+  EXPECT_EQ(cell.barChartView->kind(), "HorizontalBarChartView");
   EXPECT_TRUE(cell.barChartView->isDescendantOf(cell.customContentView().get()));
 }
 
