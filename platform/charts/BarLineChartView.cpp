@@ -174,8 +174,13 @@ void BarLineChartView::computeLegend() {
 
 // Taps
 
+ui::Point BarLineChartView::entryPoint(double x, double y) { return {px(x), py(y)}; }
+
+double BarLineChartView::entryXAt(ui::Point p) { return valueForTouchPoint(p).x; }
+
 std::optional<ChartHighlight> BarLineChartView::hitTest(ui::Point p) {
-  double xValue = valueForTouchPoint(p).x;
+  double xValue = entryXAt(p);
+  const bool down = entriesRunDown();
   std::optional<ChartHighlight> best;
   double bestDistance = maxHighlightDistance;
   auto parts = data()->parts();
@@ -187,18 +192,20 @@ std::optional<ChartHighlight> BarLineChartView::hitTest(ui::Point p) {
       auto index = set->entryIndexClosestToX(xValue);
       if (!index) continue;
       const ChartEntry& e = *set->entries[*index];
-      double ex = px(e.x), ey = py(e.y);
+      const ui::Point at = entryPoint(e.x, e.y);
       double distance;
       if (set->kind() == DataSetKind::Bar) {
-        // A bar answers for its whole column, so short bars are as easy to hit as tall ones.
-        double halfWidth = std::fabs(px(e.x + parts[di]->barWidth / 2) - ex);
-        distance = std::max(0.0, std::fabs(p.x - ex) - halfWidth);
+        // A bar answers for its whole column (its row when lying), so short bars are as easy
+        // to hit as long ones.
+        const ui::Point edge = entryPoint(e.x + parts[di]->barWidth / 2, e.y);
+        const double half = down ? std::fabs(edge.y - at.y) : std::fabs(edge.x - at.x);
+        distance = std::max(0.0, std::fabs(down ? p.y - at.y : p.x - at.x) - half);
       } else {
-        distance = std::hypot(p.x - ex, p.y - ey);
+        distance = std::hypot(p.x - at.x, p.y - at.y);
       }
       if (distance <= bestDistance && (!best || distance < bestDistance)) {
         bestDistance = distance;
-        best = ChartHighlight{e.x, e.y, int(di), int(si), int(*index), {ex, ey}};
+        best = ChartHighlight{e.x, e.y, int(di), int(si), int(*index), at};
       }
     }
   }
@@ -207,7 +214,7 @@ std::optional<ChartHighlight> BarLineChartView::hitTest(ui::Point p) {
 
 ui::Point BarLineChartView::pointForHighlight(const ChartHighlight& h) {
   auto e = entryForHighlight(h);
-  return e ? ui::Point{px(e->x), py(e->y)} : h.drawPoint;
+  return e ? entryPoint(e->x, e->y) : h.drawPoint;
 }
 
 // Drawing

@@ -54,6 +54,11 @@ class BarLineChartView : public ChartView {
   std::optional<ChartHighlight> hitTest(ui::Point point) override;
   ui::Point pointForHighlight(const ChartHighlight& highlight) override;
 
+  // Where an entry's value lands on the view, which entry x a touch is level with, and whether
+  // the entries run down the chart (bars lying on their side) instead of across it.
+  virtual ui::Point entryPoint(double x, double y);
+  virtual double entryXAt(ui::Point point);
+  virtual bool entriesRunDown() const { return false; }
   // The visible ranges of the last layout, and a data part's bar width.
   double visibleXMin() const { return visXMin_; }
   double visibleXMax() const { return visXMax_; }

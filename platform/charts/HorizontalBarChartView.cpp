@@ -18,7 +18,7 @@ double HorizontalBarChartView::across(double y) const {
 
 ui::Point HorizontalBarChartView::pixelForEntry(double x, double y) {
   if (hasDisplayableData()) prepareAll();
-  return {across(y), down(x)};
+  return entryPoint(x, y);
 }
 
 void HorizontalBarChartView::prepare() {
@@ -87,35 +87,8 @@ void HorizontalBarChartView::drawChart(ui::Canvas& canvas) {
   }
 }
 
-std::optional<ChartHighlight> HorizontalBarChartView::hitTest(ui::Point p) {
-  // A bar answers for its whole row, as the upright chart's bars do for their column.
-  std::optional<ChartHighlight> best;
-  double bestDistance = maxHighlightDistance;
-  const double xValue =
-      visibleXMin() + (p.y - content_.minY()) / content_.height() * (visibleXMax() - visibleXMin());
-  auto parts = data()->parts();
-  for (size_t di = 0; di < parts.size(); ++di) {
-    const auto& sets = parts[di]->dataSets;
-    for (size_t si = 0; si < sets.size(); ++si) {
-      const auto& set = sets[si];
-      if (!set || !set->highlightEnabled) continue;
-      auto index = set->entryIndexClosestToX(xValue);
-      if (!index) continue;
-      const ChartEntry& e = *set->entries[*index];
-      const double ey = down(e.x), halfHeight = std::fabs(down(e.x + barWidthOf(int(di)) / 2) - ey);
-      const double distance = std::max(0.0, std::fabs(p.y - ey) - halfHeight);
-      if (distance <= bestDistance && (!best || distance < bestDistance)) {
-        bestDistance = distance;
-        best = ChartHighlight{e.x, e.y, int(di), int(si), int(*index), {across(e.y), ey}};
-      }
-    }
-  }
-  return best;
-}
-
-ui::Point HorizontalBarChartView::pointForHighlight(const ChartHighlight& h) {
-  auto e = entryForHighlight(h);
-  return e ? ui::Point{across(e->y), down(e->x)} : h.drawPoint;
+double HorizontalBarChartView::entryXAt(ui::Point p) {
+  return visibleXMin() + (p.y - content_.minY()) / content_.height() * (visibleXMax() - visibleXMin());
 }
 
 }  // namespace charts

@@ -18,8 +18,9 @@ class HorizontalBarChartView : public BarChartView {
  protected:
   void prepare() override;
   void drawChart(ui::Canvas& canvas) override;
-  std::optional<ChartHighlight> hitTest(ui::Point point) override;
-  ui::Point pointForHighlight(const ChartHighlight& highlight) override;
+  ui::Point entryPoint(double x, double y) override { return {across(y), down(x)}; }
+  double entryXAt(ui::Point point) override;
+  bool entriesRunDown() const override { return true; }
 
  private:
   double down(double x) const;    // an x value to a height in the view
