@@ -12,9 +12,8 @@
 
 #include "Classes/Service/UserService.h"
 #include "app/lib/ZentrelAppDelegate.h"
+#include "app/wiring/DeviceBridge.h"
 #include "app/wiring/ScreenWiring.h"
-#include "bridge/LiveActivityManager.h"
-#include "bridge/WidgetKitHelper.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Log.h"
@@ -52,16 +51,6 @@ int printHome() {
   return 0;
 }
 
-// The executable composes the shell with the device and extension bridge.
-void installBridge(ZentrelAppDelegate& delegate) {
-  delegate.bridge.reloadAllWidgets = [] { WidgetKitHelper::shared().reloadAllWidgets(); };
-  delegate.bridge.processClickWithAction = [](const std::string& action,
-                                              const std::string& activityId) {
-    WidgetKitHelper::shared().processClickWithAction(action, activityId);
-  };
-  delegate.bridge.startLiveActivityManager = [] { LiveActivityManager::shared(); };
-}
-
 int runApplication() {
   // The language chosen in the settings takes effect here, before any text is made.
   LanguageChoice::applyAtStart();
@@ -78,15 +67,17 @@ int runApplication() {
   ui::Application& app = ui::Application::sharedApplication();
   ScreenWiring::install();
   auto delegate = std::make_shared<ZentrelAppDelegate>();
-  installBridge(*delegate);
+  DeviceBridge::install(*delegate);
   app.delegate = delegate;
   app.launch();
   if (!databaseUsable()) return 1;
   app.runUntilIdle();
 
   ui::Shell shell(*delegate->window);
+  DeviceBridge::addShellCommands(shell);
   shell.echo = !isatty(STDIN_FILENO);  // a piped script reads better with its commands shown
   int status = shell.run(std::cin, std::cout);
+  DeviceBridge::settle();
   app.terminate();
   Log::flush();
   return status;

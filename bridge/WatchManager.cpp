@@ -32,7 +32,9 @@
 namespace {
 
 std::mutex gMutex;
-std::unique_ptr<WatchManager> gShared;
+// Never destroyed at exit: the manager's destructor reaches services that are gone by then.
+std::unique_ptr<WatchManager>& gShared = *new std::unique_ptr<WatchManager>();
+std::function<void()> gRemindMeScheduler;  // set once at start-up, before the session starts
 
 Value status(const char* s) { return Value(Value::Dictionary{{"status", s}}); }
 
@@ -77,6 +79,10 @@ WatchManager& WatchManager::sharedInstance() {
     gShared->setup();
   }
   return *gShared;
+}
+
+void WatchManager::setRemindMeScheduler(std::function<void()> scheduler) {
+  gRemindMeScheduler = std::move(scheduler);
 }
 
 WatchManager::~WatchManager() {
@@ -462,6 +468,9 @@ bool WatchManager::merge(const Value& batch, bool messagePath) {
       AppGroupMessageChannel(Home::kAppGroup).passMessage("watchUpdate");
       auto& app = ui::Application::sharedApplication();
       app.applicationIconBadgeNumber = LogService::sharedInstance().numberOfRunningActivities();
+      // A reminder scheduled before the merge may name the wrong running activity.
+      if (app.applicationState() != ui::ApplicationState::Active && gRemindMeScheduler)
+        gRemindMeScheduler();
     }
     NotificationCenter::defaultCenter().post(kLogAddedNotification, {},
                                              Value(Value::Dictionary{{"sender", "watchSync"}}));

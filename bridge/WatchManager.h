@@ -13,6 +13,7 @@
 // touches the screens or posts notifications after a merge runs on the main queue.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ class WatchManager : public WatchSessionDelegate, public WatchSyncReset {
   static constexpr size_t kMessageIdsKept = 11;
 
   static WatchManager& sharedInstance();
+  // What schedules the application's remind-me notifications; called on the main queue after a
+  // batch from the watch was merged while the application is not active.
+  static void setRemindMeScheduler(std::function<void()> scheduler);
   ~WatchManager() override;
 
   // Takes the default session when the device has one, activates it, sends the data and starts

@@ -9,6 +9,7 @@
 #include "Classes/Model/NotifySettings.h"
 #include "Classes/Service/NotifyService.h"
 #include "bridge/WidgetGroup.h"
+#include "platform/foundation/CaseFolding.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Localization.h"
@@ -20,10 +21,7 @@ namespace {
 
 Ref<UserDefaults> appGroup() { return UserDefaults::initWithSuiteName(Home::kAppGroup); }
 
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string lower(const std::string& s) { return caseFolded(s); }
 
 std::string formatWithName(const std::string& pattern, const std::string& name) {
   std::string text = pattern;

@@ -13,6 +13,7 @@
 #include "platform/charts/LineChartDataSet.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Localization.h"
+#include "platform/services/RatingPrompt.h"
 #include "platform/uikit/NavigationController.h"
 #include "statistics/BarChartSettingsController.h"
 #include "statistics/GoalDetailsMarkerView.h"
@@ -257,4 +258,9 @@ void CategoryStatisticsController::initDataSource() {
     lineChartView->setData(data);
   }
   updateTitle();
+}
+
+void CategoryStatisticsController::viewDidAppear(bool animated) {
+  AbstractViewController::viewDidAppear(animated);
+  RatingPrompt::sharedInstance().showPromptIfConditionsMet();
 }

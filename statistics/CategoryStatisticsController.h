@@ -38,6 +38,7 @@ class CategoryStatisticsController : public AbstractViewController {
   void setCategory(const Ref<LogCategory>& c) { category = c; }
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void initDataSource();
   void reloadData();
   void onPrev();

@@ -11,6 +11,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
+#include "platform/services/RatingPrompt.h"
 #include "platform/uikit/NavigationController.h"
 #include "statistics/EditGoalController.h"
 #include "statistics/GoalDetailsCell.h"
@@ -212,4 +213,9 @@ double GoalDetailsController::heightForRowAtIndexPath(ui::TableView&, ui::IndexP
 
 void GoalDetailsController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath path) {
   if (path.section == 0 && path.row == 0) onEdit();
+}
+
+void GoalDetailsController::viewDidAppear(bool animated) {
+  AbstractViewController::viewDidAppear(animated);
+  RatingPrompt::sharedInstance().showPromptIfConditionsMet();
 }

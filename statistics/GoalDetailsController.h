@@ -28,6 +28,7 @@ class GoalDetailsController : public AbstractViewController {
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void onTick();
   void goalUpdated();

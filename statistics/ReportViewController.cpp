@@ -15,6 +15,7 @@
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
+#include "platform/services/RatingPrompt.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/uikit/AlertController.h"
 #include "statistics/IntervalStatisticsViewCell.h"
@@ -118,8 +119,14 @@ void ReportViewController::sendByEmail() {
   });
 }
 
+void ReportViewController::viewWillDisappear(bool animated) {
+  AbstractViewController::viewWillDisappear(animated);
+  RatingPrompt::sharedInstance().showPromptIfConditionsMet();
+}
+
 void ReportViewController::mailComposeControllerDidFinish(MailComposeResult result,
                                                           const std::optional<Error>& error) {
+  RatingPrompt::sharedInstance().showPromptIfConditionsMet();
   // A mail that could not be sent must not look sent.
   if (result == MailComposeResult::Failed)
     showError(error ? error->description : L("The mail could not be sent"), L("Close"));

@@ -31,6 +31,7 @@ class ReportViewController : public AbstractViewController {
   std::string exportExtension;
 
   void viewDidLoad() override;
+  void viewWillDisappear(bool animated) override;
   void onExport();
   void exportToFormat(int format);
   void sendByEmail();

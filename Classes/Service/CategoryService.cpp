@@ -1,7 +1,5 @@
 #include "Classes/Service/CategoryService.h"
 
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -11,6 +9,7 @@
 #include "Classes/Model/User.h"
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/UserService.h"
+#include "platform/foundation/CaseFolding.h"
 #include "platform/foundation/ErrorExtension.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
@@ -28,14 +27,7 @@ Ref<CategoryGroup> asGroup(const Ref<LogCategory>& c) {
 
 bool isExactlyType(const Ref<LogCategory>& c) { return c && c->kind() == ModelKind::LogCategory; }
 
-std::string folded(const std::string& s) {
-  icu::UnicodeString u =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-  u.foldCase();
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
+std::string folded(const std::string& s) { return caseFolded(s); }
 
 Error validationError(const char* reason, long code) {
   return errorWithDomain(CategoryService::kErrorDomain, code, L("Save error"), L(reason));

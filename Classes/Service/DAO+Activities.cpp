@@ -6,6 +6,7 @@
 #include "Classes/Model/DateExtension.h"
 #include "Classes/Model/GUID.h"
 #include "Classes/Service/DAO.h"
+#include "platform/foundation/CaseFolding.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/sqlite/Database.h"
@@ -58,11 +59,6 @@ std::string likeContains(const std::string& text) {
     out += c;
   }
   return out + "%";
-}
-
-std::string asciiUpper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // The object is now in step with storage: it was read so, or just written so.
@@ -568,18 +564,19 @@ std::vector<Ref<TimeInterval>> DAO::dateIntervalsForDateRange(const Ref<DateRang
 std::vector<Ref<TimeInterval>> DAO::dateIntervalsForSearchString(const std::string& text) {
   std::vector<Ref<TimeInterval>> list;
   read([&](Database& db) {
-    const std::string upper = likeContains(asciiUpper(text));
+    // Case is ignored in every script: both sides are case-folded.
+    const std::string folded = likeContains(caseFolded(text));
     const std::string typed = likeContains(text);
     list = intervalList(
         db,
         "SELECT ti.guid, ti.start, ti.finish, ti.start_m, ti.finish_m, ti.log_guid, "
         "ti.category_guid, ti.comment FROM time_intervals ti JOIN logs l ON l.guid = ti.log_guid "
         "JOIN categories c ON (c.guid = l.category_guid) WHERE ti.is_deleted = 0 AND "
-        "c.is_deleted = 0 AND (UPPER(c.name) LIKE ? ESCAPE '\\' OR UPPER(ti.comment) LIKE ? "
-        "ESCAPE '\\' OR UPPER(l.comment) LIKE ? ESCAPE '\\' OR c.name LIKE ? ESCAPE '\\' OR "
+        "c.is_deleted = 0 AND (FOLD(c.name) LIKE ? ESCAPE '\\' OR FOLD(ti.comment) LIKE ? "
+        "ESCAPE '\\' OR FOLD(l.comment) LIKE ? ESCAPE '\\' OR c.name LIKE ? ESCAPE '\\' OR "
         "ti.comment LIKE ? ESCAPE '\\' OR l.comment LIKE ? ESCAPE '\\') ORDER BY ti.start DESC "
         "LIMIT 500",
-        {upper, upper, upper, typed, typed, typed});
+        {folded, folded, folded, typed, typed, typed});
   });
   return list;
 }

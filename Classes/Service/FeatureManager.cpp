@@ -48,6 +48,11 @@ void FeatureManager::deliverFeatures(const std::string& context) {
 }
 
 void FeatureManager::deliverOnMain(const std::string& context) {
+  // Without a server there is nobody to ask; that is a choice, not a failure.
+  if (SyncService::serverAddress().empty()) {
+    ZLOG_INFO("Skip deliverFeatures: no server address is set");
+    return;
+  }
   const std::string version = Bundle::buildVersion();
   Value::Dictionary fields{
       {"app", Value(kAppName)}, {"version", Value(version)}, {"context", Value(context)}};

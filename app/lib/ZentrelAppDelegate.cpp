@@ -4,6 +4,7 @@
 
 #include "Classes/Model/ActivityState.h"
 #include "Classes/Model/CategoryGroup.h"
+#include "Classes/Model/DateExtension.h"
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Model/TimeLog.h"
 #include "Classes/Model/User.h"
@@ -29,6 +30,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/AppGroupMessageChannel.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/services/RatingPrompt.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
@@ -64,7 +68,12 @@ ZentrelAppDelegate* ZentrelAppDelegate::shared() {
 
 void ZentrelAppDelegate::step(const char* name) {
   steps_.emplace_back(name);
-  ZLOG_DEBUG("Launch step: {}", name);
+  if (loggingReady_) logPendingSteps();
+}
+
+void ZentrelAppDelegate::logPendingSteps() {
+  for (; stepsLogged_ < steps_.size(); ++stepsLogged_)
+    ZLOG_DEBUG("Launch step: {}", steps_[stepsLogged_]);
 }
 
 // --- Start-up -----------------------------------------------------------------------------------
@@ -83,6 +92,8 @@ bool ZentrelAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, con
 
   step("leftToRightLayout");
   step("messageChannel");
+  wormHole = std::make_shared<AppGroupMessageChannel>(Home::kAppGroup);
+  wormHole->listenForMessageWithIdentifier("test", [] {});
 
   step("notificationPermission");
   app.registeredForNotifications = true;  // badge, sound and alert
@@ -154,7 +165,7 @@ bool ZentrelAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, con
       bridge.saveCloudSubscription(type, std::string("zentrel-") + type);
 
   step("ratingPrompt");
-  if (ServiceKeys::load().storeIdentifier) services_.emplace_back("ratingPrompt");
+  setupRatingPrompt();
   return true;
 }
 
@@ -172,11 +183,35 @@ void ZentrelAppDelegate::startOutsideServices() {
 
 void ZentrelAppDelegate::setupLogging() {
   step("logging");
-  if (!installLoggers) return;
-  // A new file every day, a week of files kept, in the Documents folder that About lists.
-  defaultLogFileManager =
-      Log::addFileLogger(Home::documents(), kMaximumLogFiles, Log::kDailyRolling);
-  Log::addConsoleLogger();
+  if (installLoggers) {
+    // A new file every day, a week of files kept, in the Documents folder that About lists.
+    defaultLogFileManager =
+        Log::addFileLogger(Home::documents(), kMaximumLogFiles, Log::kDailyRolling);
+    Log::addConsoleLogger();
+  }
+  loggingReady_ = true;
+  logPendingSteps();
+}
+
+void ZentrelAppDelegate::setupRatingPrompt() {
+  // The store id is a setting of the installation; the local prompt needs none to count.
+  RatingPrompt::Configuration configuration;
+  configuration.storeIdentifier = ServiceKeys::load().storeIdentifier;
+  configuration.daysUntilPrompt = 3;
+  configuration.usesUntilPrompt = 10;
+  configuration.significantEventsUntilPrompt = 30;
+  configuration.daysBeforeReminding = 7;
+  configuration.promptAtLaunch = false;
+  std::weak_ptr<bool> alive = alive_;
+  RatingPrompt& prompt = RatingPrompt::sharedInstance();
+  prompt.configure(configuration, [this, alive](RatingPrompt::Event) {
+    if (auto a = alive.lock(); a && *a) ratingPromptEvent(RatingEvent::DidPrompt);
+  });
+  NotificationCenter::defaultCenter().addObserver(
+      RatingPrompt::kDidPromptNotification, this,
+      [this](const Notification&) { handlePromptForRating(); });
+  if (configuration.storeIdentifier) services_.emplace_back("ratingPrompt");
+  prompt.appLaunched();
 }
 
 void ZentrelAppDelegate::setupNavigationBarLook() {
@@ -412,7 +447,18 @@ void ZentrelAppDelegate::scheduleRemindMeNotifications() {
     action = LocalizedString("Change");
   }
   ui::Application& app = ui::Application::sharedApplication();
+  int index = 0;
   for (Date date : dates) {
+    // The system keeps the reminder among the application's pending requests too, where the
+    // Today widget takes the reminders over while it is on screen (another process).
+    NotificationRequest request;
+    request.identifier = "notify-" + std::to_string(index++) + "-" +
+                         std::to_string(static_cast<int64_t>(date.timeIntervalSince1970()));
+    request.body = body;
+    request.userInfo = Value(Value::Dictionary{{"type", Value(kRemindMeType)}});
+    request.defaultSound = true;
+    request.trigger = DateExtension::dayTimeComponent(date);
+    UserNotificationCenter::currentNotificationCenter().addNotificationRequest(request);
     ui::LocalNotification n;
     n.fireDate = date;
     n.soundName = kDefaultSound;
@@ -430,6 +476,12 @@ void ZentrelAppDelegate::cancelRemindMeNotifications() {
   for (const auto& n : app.scheduledLocalNotifications())
     if (n.userInfo["type"].asString().find(kRemindMeType) != std::string::npos)
       app.cancelLocalNotification(n);
+  UserNotificationCenter& center = UserNotificationCenter::currentNotificationCenter();
+  std::vector<std::string> pending;
+  for (const auto& r : center.pendingRequests())
+    if (r.userInfo["type"].asString().find(kRemindMeType) != std::string::npos)
+      pending.push_back(r.identifier);
+  if (!pending.empty()) center.removePendingNotificationRequestsWithIdentifiers(pending);
   ZLOG_INFO("Finished cancel remind me");
 }
 

@@ -25,6 +25,7 @@
 #include "platform/foundation/Ref.h"
 #include "platform/uikit/ApplicationDelegate.h"
 
+class AppGroupMessageChannel;
 class LogFileManager;
 namespace ui {
 class Image;
@@ -71,6 +72,8 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   Ref<CustomNavigationController> goalsNavigationController;  // null when no Goals tab was made
   Ref<CustomNavigationController> moreNavigationController;
   Ref<NGTestTabBarController> tabBarController;
+  // The app-group message channel, opened at launch; the watch session sends through it.
+  std::shared_ptr<AppGroupMessageChannel> wormHole;
   // A received backup file that waits for the restore question.
   std::optional<std::string> receivedURL;
 
@@ -143,6 +146,8 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   void step(const char* name);
   void startOutsideServices();
   void setupLogging();
+  void logPendingSteps();
+  void setupRatingPrompt();
   void setupNavigationBarLook();
   void addObservers();
   void showPasscodeScreen();
@@ -160,6 +165,8 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   void playSound(const std::string& soundName);
 
   std::vector<std::string> steps_, services_, sounds_;
+  size_t stepsLogged_ = 0;  // steps taken before the loggers were there are logged with them
+  bool loggingReady_ = false;
   bool remoteRegistered_ = false;
   Ref<ui::Image> navBarImage_;
   std::optional<double> navBarHeight_;

@@ -1,20 +1,24 @@
 #include "app/wiring/ScreenWiring.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "Classes/UI/Activity/ActivitiesController.h"
 #include "Classes/UI/Logs/BulkDeleteController.h"
 #include "Classes/UI/Logs/CategoryHistoryController.h"
 #include "Classes/UI/Logs/ChooseCategoryViewController.h"
 #include "Classes/UI/Logs/StandardHistoryModeViews.h"
 #include "Classes/UI/More/About/AboutScreens.h"
+#include "Classes/UI/More/About/WhatsNewPresenter.h"
 #include "Classes/UI/More/Settings/CategoryRulePicker.h"
 #include "Classes/UI/More/Settings/MoreScreenFactory.h"
 #include "Classes/UI/More/Settings/PinLatchViewController.h"
 #include "Classes/UI/More/Settings/PinLatchViewControllerDelegate.h"
 #include "Classes/UI/More/Sync/SyncScreens.h"
 #include "app/lib/AppPasscodeLock.h"
+#include "platform/services/Device.h"
 #include "statistics/StatisticsScreens.h"
 #include "types/CategoriesController.h"
 #include "types/CategoriesRuleViewController.h"
@@ -76,6 +80,11 @@ void ScreenWiring::install() {
   StatisticsScreens::registerScreens();
   registerAboutScreens();
   StandardHistoryModeViews::install();
+  // The sheet exists from system version 15 on.
+  ActivitiesController::whatsNewPresenter() = [](ui::ViewController& screen) {
+    if (std::atoi(Device::systemVersion().c_str()) >= 15)
+      WhatsNewPresenter::presentWhatsNewFrom(screen);
+  };
   AppPasscodeLock::setEntryScreenMaker([](std::function<void()> onCorrect) {
     return Ref<ui::ViewController>(std::make_shared<LockScreen>(std::move(onCorrect)));
   });

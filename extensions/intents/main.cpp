@@ -1,13 +1,21 @@
 // `kickvane`: runs one voice-assistant intent against the shared data (see KickvaneCommand).
+// Its log lines go to its own rolling files in the shared container; the terminal shows warnings
+// and errors only (every line with ZENTREL_LOG=debug).
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "Classes/Service/Utils.h"
 #include "extensions/intents/lib/KickvaneCommand.h"
 #include "platform/foundation/LanguageChoice.h"
+#include "platform/foundation/Log.h"
 
 int main(int argc, char** argv) {
   LanguageChoice::applyAtStart(false);  // extensions follow the system language
+  Log::addFileLogger(Utils::groupedPathByAppendingFileName("applog-kickvane"), 7, Log::kDailyRolling);
+  Log::addConsoleLogger();
   std::vector<std::string> args(argv + 1, argv + argc);
-  return KickvaneCommand::run(args, std::cout, std::cerr);
+  const int status = KickvaneCommand::run(args, std::cout, std::cerr);
+  Log::flush();
+  return status;
 }

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <mutex>
 #include <vector>
 
@@ -176,9 +178,9 @@ std::shared_ptr<spdlog::logger> currentLogger() {
   return s.logger;
 }
 
-void addSink(spdlog::sink_ptr sink) {
+void addSink(spdlog::sink_ptr sink, spdlog::level::level_enum lowest = spdlog::level::trace) {
   sink->set_formatter(std::make_unique<LineFormatter>());
-  sink->set_level(spdlog::level::trace);
+  sink->set_level(lowest);
   State& s = state();
   std::lock_guard lock(s.mutex);
   std::vector<spdlog::sink_ptr> sinks;
@@ -208,7 +210,14 @@ bool Log::isEnabled(LogLevel level) {
 void Log::setLevel(LogLevel lowest) { state().threshold = static_cast<int>(lowest); }
 LogLevel Log::level() { return static_cast<LogLevel>(state().threshold.load()); }
 
-void Log::addConsoleLogger() { addSink(std::make_shared<spdlog::sinks::stderr_sink_mt>()); }
+void Log::addConsoleLogger() {
+  // The terminal stands in for the device console, which nobody holding the phone reads: it
+  // shows what needs attention, and every line only when asked for.
+  auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+  const char* wanted = std::getenv("ZENTREL_LOG");
+  const bool everything = wanted && std::string_view(wanted) == "debug";
+  addSink(std::move(sink), everything ? spdlog::level::trace : spdlog::level::warn);
+}
 
 std::shared_ptr<LogFileManager> Log::addFileLogger(const std::string& folder,
                                                    int maximumNumberOfLogFiles,

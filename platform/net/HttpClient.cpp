@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -14,13 +15,10 @@
 
 namespace {
 
-std::atomic<bool> gAllowInsecureLoopback{false};
-
 void curlGlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    SharedInstances::registerReset([] { gAllowInsecureLoopback = false; });
   });
 }
 
@@ -66,8 +64,16 @@ Error errorForCurl(CURLcode rc, const char* detail) {
   }
 }
 
-bool isLoopbackHost(const std::string& host) {
-  return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
+// This machine only: 127.0.0.0/8, ::1, or "localhost", which the transfer library answers itself
+// with a loopback address and never looks up.
+bool isLoopbackHost(std::string host) {
+  if (host == "localhost") return true;
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 // Checks the address against the transport rules; fills *why on refusal.
@@ -89,8 +95,10 @@ bool addressAllowed(const std::string& url, std::string* why) {
       *why = "credentials in the address";
     } else if (s == "https") {
       ok = true;
-    } else if (s == "http" && gAllowInsecureLoopback && isLoopbackHost(h)) {
+    } else if (s == "http" && isLoopbackHost(h)) {
       ok = true;
+    } else if (s == "http") {
+      *why = "plain http is allowed only to this machine (127.0.0.1 or ::1); use https";
     } else {
       *why = "only https addresses are allowed";
     }
@@ -188,13 +196,6 @@ void HttpClient::setDefaultHeader(const std::string& name, const std::string& va
   }
   headers_.emplace_back(name, value);
 }
-
-void HttpClient::setAllowsInsecureLoopback(bool allow) {
-  curlGlobalInit();
-  gAllowInsecureLoopback = allow;
-}
-
-bool HttpClient::allowsInsecureLoopback() { return gAllowInsecureLoopback; }
 
 std::pair<HttpResponse, std::optional<Error>> HttpClient::sendSynchronously(
     const std::string& method, const std::string& path, const std::string& jsonBody,

@@ -5,8 +5,8 @@
 // loading: -1004 no server answered, -1001 timed out, -1005 connection lost, -999 cancelled,
 // -1011 bad status, -1016 not JSON, ...), with the response kept when one came.
 //
-// Safety: only https addresses are accepted, except http to a loopback host while
-// setAllowsInsecureLoopback(true) (tests). Certificates and host names are verified, redirects
+// Safety: only https addresses are accepted, except plain http to this machine (127.0.0.0/8, ::1,
+// "localhost"), where a local server may run. Certificates and host names are verified, redirects
 // are not followed, every transfer has a timeout and a reply size cap. Credentials go only into
 // the Authorization header and are never logged.
 //
@@ -68,9 +68,6 @@ class HttpClient {
       const std::string& method, const std::string& path, const std::string& jsonBody,
       const HttpTask* task = nullptr) const;
 
-  // Test switch: allow plain http to 127.0.0.1 / localhost / ::1.
-  static void setAllowsInsecureLoopback(bool allow);
-  static bool allowsInsecureLoopback();
   // Largest reply body accepted.
   static constexpr size_t kMaxReplyBytes = 64u * 1024u * 1024u;
 

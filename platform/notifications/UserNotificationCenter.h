@@ -1,7 +1,8 @@
-// The notification centre of the process: pending requests by identifier. A request added under
-// an identifier already pending replaces it. Completions are called on the calling thread before
-// the call returns. Nothing leaves the process; tests read pendingRequests(). Thread-safe; the
-// pending list is forgotten on a SharedInstances reset.
+// The application's notification centre: pending requests by identifier. A request added under
+// an identifier already pending replaces it. The system keeps the list in the device home
+// ("System/PendingNotifications.json"), so the application and its extensions share it across
+// processes. Completions are called on the calling thread before the call returns. Nothing is
+// ever shown; tests read pendingRequests(). Thread-safe.
 #pragma once
 #include <functional>
 #include <mutex>
@@ -27,5 +28,5 @@ class UserNotificationCenter {
  private:
   UserNotificationCenter() = default;
   mutable std::mutex mutex_;
-  std::vector<NotificationRequest> pending_;
+  mutable std::vector<NotificationRequest> pending_;  // the last read of the list
 };

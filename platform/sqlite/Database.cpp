@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/foundation/CaseFolding.h"
 #include "platform/foundation/Log.h"
 #include "platform/sqlite/Statement.h"
 
@@ -19,6 +20,16 @@ bool isIdentifier(const std::string& name) {
   for (char c : name)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
   return true;
+}
+// FOLD(text): the text case-folded in every script (SQLite's own UPPER and LIKE fold ASCII only).
+void foldFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const std::string folded = caseFolded(std::string_view(text, size_t(sqlite3_value_bytes(argv[0]))));
+  sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 }  // namespace
 
@@ -45,6 +56,8 @@ std::unique_ptr<Database> Database::open(const std::string& path, Error* error, 
     return nullptr;
   }
   sqlite3_extended_result_codes(handle, 0);
+  sqlite3_create_function_v2(handle, "FOLD", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                             foldFunction, nullptr, nullptr, nullptr);
   std::unique_ptr<Database> db(new Database(handle, path));
   db->setBusyTimeoutMs(kDefaultBusyTimeoutMs);
   return db;

@@ -1,6 +1,16 @@
 #include "platform/widgets/LiveActivityCenter.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Home.h"
 #include "platform/foundation/SharedInstances.h"
+
+namespace fs = std::filesystem;
 
 LiveActivityCenter& LiveActivityCenter::shared() {
   static LiveActivityCenter* center = [] {
@@ -9,6 +19,56 @@ LiveActivityCenter& LiveActivityCenter::shared() {
     return made;
   }();
   return *center;
+}
+
+std::string LiveActivityCenter::storePath() {
+  return (fs::path(Home::root()) / "System" / "LiveActivities.json").string();
+}
+
+void LiveActivityCenter::load() const {
+  if (loaded_) return;
+  loaded_ = true;
+  std::ifstream in(storePath(), std::ios::binary);
+  if (!in) return;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+  if (!list.is_array()) return;
+  for (const auto& entry : list) {
+    if (!entry.is_object()) continue;
+    auto field = [&](const char* key) {
+      auto it = entry.find(key);
+      return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    LiveActivity a;
+    a.id = field("id");
+    a.attributesType = field("attributesType");
+    a.attributes = field("attributes");
+    a.contentState = field("contentState");
+    if (a.id.empty()) continue;
+    if (a.id.rfind("live-", 0) == 0)
+      nextId_ = std::max(nextId_, std::strtol(a.id.c_str() + 5, nullptr, 10) + 1);
+    activities_.push_back(std::move(a));
+  }
+}
+
+void LiveActivityCenter::save() const {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& a : activities_)
+    if (!a.ended)
+      list.push_back({{"id", a.id},
+                      {"attributesType", a.attributesType},
+                      {"attributes", a.attributes},
+                      {"contentState", a.contentState}});
+  const fs::path path = storePath();
+  const fs::path temporary = path.string() + ".tmp";
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << list.dump();
+    if (!out.flush()) return;
+  }
+  fs::rename(temporary, path, ec);
 }
 
 bool LiveActivityCenter::areActivitiesEnabled() const {
@@ -26,6 +86,7 @@ std::optional<std::string> LiveActivityCenter::request(const std::string& attrib
                                                        const std::string& contentState,
                                                        Error* error) {
   std::lock_guard lock(mutex_);
+  load();
   if (nextFailure_ || !enabled_) {
     Error e = nextFailure_.value_or(Error{"LiveActivity", 1, "Live Activities are disabled", ""});
     nextFailure_.reset();
@@ -38,12 +99,14 @@ std::optional<std::string> LiveActivityCenter::request(const std::string& attrib
   a.attributes = attributes;
   a.contentState = contentState;
   activities_.push_back(a);
+  save();
   events_.push_back({EventKind::Request, a.id, contentState});
   return a.id;
 }
 
 std::vector<LiveActivity> LiveActivityCenter::activities(const std::string& attributesType) const {
   std::lock_guard lock(mutex_);
+  load();
   std::vector<LiveActivity> out;
   for (const auto& a : activities_)
     if (!a.ended && a.attributesType == attributesType) out.push_back(a);
@@ -52,9 +115,11 @@ std::vector<LiveActivity> LiveActivityCenter::activities(const std::string& attr
 
 bool LiveActivityCenter::update(const std::string& id, const std::string& contentState) {
   std::lock_guard lock(mutex_);
+  load();
   for (auto& a : activities_) {
     if (a.id != id || a.ended) continue;
     a.contentState = contentState;
+    save();
     events_.push_back({EventKind::Update, id, contentState});
     return true;
   }
@@ -65,11 +130,13 @@ bool LiveActivityCenter::end(const std::string& id,
                              const std::optional<std::string>& finalContentState,
                              LiveActivityDismissal dismissal) {
   std::lock_guard lock(mutex_);
+  load();
   for (auto& a : activities_) {
     if (a.id != id || a.ended) continue;
     if (finalContentState) a.contentState = *finalContentState;
     a.ended = true;
     a.dismissal = dismissal;
+    save();
     events_.push_back({EventKind::End, id, ""});
     return true;
   }
@@ -83,6 +150,7 @@ std::vector<LiveActivityCenter::Event> LiveActivityCenter::events() const {
 
 std::vector<LiveActivity> LiveActivityCenter::allActivities() const {
   std::lock_guard lock(mutex_);
+  load();
   return activities_;
 }
 
@@ -98,4 +166,5 @@ void LiveActivityCenter::reset() {
   events_.clear();
   nextFailure_.reset();
   nextId_ = 1;
+  loaded_ = false;
 }

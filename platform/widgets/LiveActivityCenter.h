@@ -1,7 +1,10 @@
 // The system's Live Activities (lock screen and island): requests, updates and ends, with the
-// person's switch that allows them. States travel encoded, as between processes. Every call is
-// recorded in order as an event (tests read events()); a test can make the next request fail.
-// Calls complete before they return. Thread-safe; forgotten on a SharedInstances reset.
+// person's switch that allows them. States travel encoded, as between processes. The system keeps
+// the activities that have not ended in the device home ("System/LiveActivities.json"), so every
+// process of the application (the widget extension that draws them, the next start of the
+// application) sees the same ones. Every call of this process is recorded in order as an event
+// (tests read events()); a test can make the next request fail. Calls complete before they
+// return. Thread-safe; the process's view is forgotten on a SharedInstances reset.
 #pragma once
 #include <mutex>
 #include <optional>
@@ -39,16 +42,22 @@ class LiveActivityCenter {
            LiveActivityDismissal dismissal);
 
   std::vector<Event> events() const;
+  // The path of the system's record of the activities that have not ended.
+  static std::string storePath();
   std::vector<LiveActivity> allActivities() const;  // ended ones included
   void failNextRequest(Error error);
   void reset();
 
  private:
   LiveActivityCenter() = default;
+  // Takes up what the system keeps, once per process (or after a reset); lock held.
+  void load() const;
+  void save() const;
   mutable std::mutex mutex_;
+  mutable bool loaded_ = false;
   bool enabled_ = true;
-  std::vector<LiveActivity> activities_;
+  mutable std::vector<LiveActivity> activities_;
   std::vector<Event> events_;
   std::optional<Error> nextFailure_;
-  long nextId_ = 1;
+  mutable long nextId_ = 1;
 };

@@ -8,6 +8,8 @@
 #include "Classes/UI/More/Settings/PinLatchKeychain.h"
 #include "Classes/UI/More/Settings/PinLatchSettingsViewController.h"
 #include "Classes/UI/More/Settings/PinLatchViewController.h"
+#include "Classes/UI/More/About/WhatsNewPresenter.h"
+#include "Classes/UI/More/About/WhatsNewVersionStore.h"
 #include "app/wiring/ScreenWiring.h"
 #include "platform/foundation/Home.h"
 #include "platform/uikit/AlertController.h"
@@ -21,6 +23,8 @@ class PasscodeLaunchTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     ScreenWiring::install();
+    // The one-time what's-new sheet was seen on an earlier start.
+    WhatsNewVersionStore::save(WhatsNewPresenter::content().version);
     ui::AlertController::clearHistory();
   }
 

@@ -33,8 +33,10 @@ std::string tabsAfter(const std::string& out, const std::string& command) {
 class ShellSessionTest : public ZentrelTest {};
 
 TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
+  asNewInstallation();
   ZentrelRun run = runZentrel(home(),
                            "show\n"
+                           "tap Continue\n"
                            "tab 2\n"
                            "open zentrel2://start/Nothing\n"
                            "background\n"
@@ -53,8 +55,12 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
   std::istringstream lines(run.out);
   std::string first;
   std::getline(lines, first);
-  EXPECT_EQ(first, "[Nav] \"Activities\" | [+] #1");
-  EXPECT_EQ(run.start(), run.after("show"));
+  EXPECT_EQ(first, "(modal)");
+  // A new installation first sees what is new, once, over the Activities screen.
+  EXPECT_NE(run.start().find("What's New\nToday widget\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.after("show"), run.start());
+  // The Activities screen has its add button on the right of the bar.
+  EXPECT_EQ(run.after("tap Continue").rfind("[Nav] \"Activities\" | [+] #1\n", 0), 0u) << run.out;
   // The type grid's rows list their buttons, the default types by name.
   EXPECT_NE(run.out.find("  #2 (row)\n    [Sleep] #3\n"), std::string::npos) << run.out;
   // The History tab: search on the left, add on the right, the period header with its arrows.
@@ -73,6 +79,9 @@ TEST_F(ShellSessionTest, ScriptedSessionDrivesTheApplication) {
   EXPECT_EQ(run.out.find("? "), std::string::npos) << run.out;
   // Nothing after "quit" runs.
   EXPECT_EQ(run.after("show", 2), "");
+  // The next start goes straight to the Activities screen.
+  run = runZentrel(home(), "quit\n");
+  EXPECT_EQ(run.start().rfind("[Nav] \"Activities\" | [+] #1\n", 0), 0u) << run.out;
 }
 
 TEST_F(ShellSessionTest, TheLanguageChosenInSettingsIsTheApplicationsAtTheNextStart) {

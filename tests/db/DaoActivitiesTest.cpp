@@ -172,6 +172,18 @@ TEST_F(DaoActivitiesTest, SearchMatchesPercentUnderscoreAndBackslashLiterally) {
   EXPECT_EQ(dao->numberOfActivities(), 5);
 }
 
+TEST_F(DaoActivitiesTest, SearchIgnoresCaseInEveryScript) {
+  ASSERT_TRUE(dao->saveLog(log("L1", "T1", {interval(k10, k10 + 60)}, "Äpfel pflücken")));
+  ASSERT_TRUE(dao->saveLog(log("L2", "T2", {interval(k10, k10 + 60)}, "ЧТЕНИЕ книги")));
+  auto logsOf = [&](const std::string& text) {
+    std::set<std::string> logs;
+    for (auto& i : dao->dateIntervalsForSearchString(text)) logs.insert(*i->logGuid);
+    return logs;
+  };
+  for (const char* text : {"äp", "ÄP", "PFLÜCK"}) EXPECT_EQ(logsOf(text), (std::set<std::string>{"L1"})) << text;
+  for (const char* text : {"чтение", "Чтение", "КНИГИ"}) EXPECT_EQ(logsOf(text), (std::set<std::string>{"L2"})) << text;
+}
+
 TEST_F(DaoActivitiesTest, PagesCountActivitiesSoNoneIsSplit) {
   ASSERT_TRUE(dao->saveLog(
       log("A", "T1",

@@ -248,8 +248,8 @@ TEST_F(StaleScreensTest, WhileAnotherProcessHoldsTheLockIntentsSayBusyAndTheAppW
   Feeder intent(home(), "extensions/kickvane", "start Read");
   intent.send("");
   EXPECT_EQ(intent.finish(), 1);
-  EXPECT_EQ(intent.out(), "confirm 5 Read\n");
-  EXPECT_NE(intent.err().find("busy"), std::string::npos) << intent.err();
+  EXPECT_EQ(intent.out(),
+            "Zentrel's data is busy right now; nothing changed. Try again in a moment.\n");
 
   Feeder app(home(), "app/zentrel");
   app.send("show\nquit\n");

@@ -2,15 +2,12 @@
 // shared database, the app-group settings the application mirrors, and helpers to read what the
 // extensions stored.
 #pragma once
-#include <sys/wait.h>
-#include "tests/support/TestPaths.h"
-
-#include <cstdio>
 #include <string>
 
 #include "platform/foundation/Clock.h"
 #include "platform/intents/Interaction.h"
 #include "tests/bridge/BridgeTestSupport.h"
+#include "tests/support/BinaryRun.h"
 
 class ExtensionTest : public BridgeTest {
  protected:
@@ -40,33 +37,9 @@ class ExtensionTest : public BridgeTest {
     return names;
   }
 
-  // Runs one of the extension executables on this home; its standard output and exit status.
-  struct Run {
-    int status = -1;
-    std::string out;
-  };
+  // Runs one of the extension executables on this home; what it printed and its exit status.
+  using Run = BinaryRun;
   Run runBinary(const std::string& name, const std::string& args, const std::string& input = "") {
-    std::string command = "ZENTREL_HOME='" + home() + "' '" + testpaths::binaryDir() + "/extensions/" +
-                          name + "' " + args + " 2>/dev/null";
-    TempDir dir;
-    if (!input.empty()) {
-      const std::string path = dir.path() + "/input.txt";
-      if (FILE* f = std::fopen(path.c_str(), "w")) {
-        std::fputs(input.c_str(), f);
-        std::fclose(f);
-      }
-      command += " < '" + path + "'";
-    } else {
-      command += " < /dev/null";
-    }
-    Run run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return ::runBinary(home(), "extensions/" + name, args, input);
   }
 };

@@ -5,7 +5,10 @@
 #include "extensions/widget/lib/StopActivityIntent.h"
 #include "extensions/widget/lib/WidgetsCollection.h"
 #include "platform/services/Device.h"
+#include "platform/foundation/Home.h"
+#include "platform/sqlite/Database.h"
 #include "tests/extensions/ExtensionTestSupport.h"
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
@@ -147,11 +150,42 @@ TEST_F(HomeScreenWidgetTest, StopIntentFindsTheActivityInAnyCase) {
   auto log = appStart(read);
   auto run = runBinary("tickwell", "intent pause " + *log->guid);
   EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Paused.\n");
   EXPECT_EQ(stateOf(log), 2);
+  run = runBinary("tickwell", "intent stop NO-SUCH-GUID");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "No open activity has that id; nothing changed.\n");
   // The activity left running by the capitalised operation is the one the widget shows.
   const std::string timeline = runBinary("tickwell", "timeline medium").out;
   EXPECT_NE(timeline.find("[icon] Read\n"), std::string::npos) << timeline;
   EXPECT_NE(timeline.find("[pause]  [stop]"), std::string::npos) << timeline;
+}
+
+TEST_F(HomeScreenWidgetTest, AStopThatIsNotStoredSaysSoAndIsLogged) {
+  auto log = appStart(read);
+  // Another process holds the write lock longer than the widget waits.
+  auto holder = Database::open(WidgetManager::defaultDatabasePath());
+  ASSERT_TRUE(holder);
+  holder->executeUpdate("BEGIN IMMEDIATE");
+  auto run = runBinary("tickwell", "intent stop " + *log->guid);
+  holder->executeUpdate("ROLLBACK");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "Zentrel's data is busy right now; the activity is unchanged. Try again in a moment.\n");
+  EXPECT_EQ(stateOf(log), 1);
+  bool logged = false;
+  for (const auto& line : logLines(Home::appGroup() + "/applog-tickwell"))
+    logged = logged || line.find("not stored") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(HomeScreenWidgetTest, TheWidgetDrawsTheLiveActivityTheApplicationStarted) {
+  EXPECT_EQ(runBinary("tickwell", "live").out, "No Live Activity is running.\n");
+  BinaryRun app = ::runBinary(home(), "app/zentrel", "", "tap Read\nalert Start\nquit\n");
+  ASSERT_EQ(app.status, 0) << app.err;
+  const std::string drawn = runBinary("tickwell", "live dark").out;
+  EXPECT_NE(drawn.find("[icon] Read  From : "), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("[pause]  [stop]"), std::string::npos) << drawn;
 }
 
 TEST_F(HomeScreenWidgetTest, LiveActivityPresentation) {

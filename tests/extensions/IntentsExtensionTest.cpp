@@ -8,6 +8,7 @@
 #include "extensions/intents/lib/IntentHost.h"
 #include "extensions/intents/lib/KickvaneCommand.h"
 #include "extensions/intents/lib/PauseIntentHandler.h"
+#include "platform/sqlite/Database.h"
 #include "tests/extensions/ExtensionTestSupport.h"
 
 namespace {
@@ -32,12 +33,12 @@ TEST_F(IntentsExtensionTest, PauseFromTheIntentReachesTheApplicationThroughTheSh
   clearFlag();
   auto [status, out] = kickvane({"pause"});
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, "confirm 1\nhandle 4 Read\n");
+  EXPECT_EQ(out, "Read paused.\n");
   EXPECT_EQ(stateOf(log), 2);
   EXPECT_EQ(number("SELECT sync_status FROM logs WHERE guid = ?", {log->guid}), 1);
   EXPECT_TRUE(flagRaised());
   // Nothing runs any more.
-  EXPECT_EQ(kickvane({"pause"}), (std::pair<int, std::string>{1, "confirm 100\n"}));
+  EXPECT_EQ(kickvane({"pause"}), (std::pair<int, std::string>{1, "Nothing is running.\n"}));
 }
 
 TEST_F(IntentsExtensionTest, TheRealBinaryPausesTheApplicationsActivity) {
@@ -45,10 +46,12 @@ TEST_F(IntentsExtensionTest, TheRealBinaryPausesTheApplicationsActivity) {
   clearFlag();
   Run run = runBinary("kickvane", "pause");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "confirm 1\nhandle 4 Read\n");
+  EXPECT_EQ(run.out, "Read paused.\n");
   EXPECT_EQ(stateOf(log), 2);
   EXPECT_TRUE(flagRaised());
-  EXPECT_EQ(runBinary("kickvane", "start 'No such type'").out, "confirm 5 No such type\n");
+  Run missing = runBinary("kickvane", "start 'No such type'");
+  EXPECT_EQ(missing.out, "There is no activity type named No such type.\n");
+  EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(runBinary("kickvane", "bogus").status, 2);
 }
 
@@ -77,10 +80,38 @@ TEST_F(IntentsExtensionTest, StartAppliesTheActionOnNewActivity) {
     // Spoken in another case: the type still matches, the answer repeats what was said.
     auto [status, out] = kickvane({"start", "READ"});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "confirm 1\nhandle 4 READ\n");
+    EXPECT_EQ(out, "READ started.\n");
     EXPECT_EQ(stateOf(old), c.oldState);
     EXPECT_EQ(count("state = 1 AND guid <> '" + *old->guid + "'"), 1);
   }
+}
+
+TEST_F(IntentsExtensionTest, NamesMatchIgnoringCaseInEveryScript) {
+  newType("Чтение");
+  newType("Äpfel");
+  for (const char* spoken : {"чтение", "ЧТЕНИЕ", "äPFEL"}) {
+    SCOPED_TRACE(spoken);
+    Run run = runBinary("kickvane", std::string("start '") + spoken + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, std::string(spoken) + " started.\n");
+  }
+  auto [status, out] = kickvane({"pause"});
+  ASSERT_EQ(status, 0) << out;
+  Run resumed = runBinary("kickvane", "resume 'чтение'");
+  EXPECT_EQ(resumed.out, "чтение resumed.\n");
+  EXPECT_EQ(resumed.status, 0);
+}
+
+TEST_F(IntentsExtensionTest, BusyDataIsSaidToBeBusyNotMissing) {
+  // Another process holds the write lock longer than the extension waits.
+  auto holder = Database::open(WidgetManager::defaultDatabasePath());
+  ASSERT_TRUE(holder);
+  holder->executeUpdate("BEGIN IMMEDIATE");
+  Run run = runBinary("kickvane", "start Read");
+  holder->executeUpdate("ROLLBACK");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Zentrel's data is busy right now; nothing changed. Try again in a moment.\n");
+  EXPECT_EQ(count("state = 1"), 0);
 }
 
 TEST_F(IntentsExtensionTest, StartOfAGroupUsesTheGroupsGuid) {
@@ -98,17 +129,17 @@ TEST_F(IntentsExtensionTest, StopNamesTheEarliestStartedType) {
   auto b = appStartedAgo(write, 60);
   auto [status, out] = kickvane({"stop"});
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, "confirm 1\nhandle 4 Read\n");
+  EXPECT_EQ(out, "Read stopped.\n");
   EXPECT_EQ(stateOf(a), 0);
   EXPECT_EQ(stateOf(b), 0);
-  EXPECT_EQ(kickvane({"stop"}).second, "confirm 100\n");
+  EXPECT_EQ(kickvane({"stop"}).second, "Nothing is running.\n");
 }
 
 TEST_F(IntentsExtensionTest, PauseIsRefusedWithoutAWriteWhilePausesAreDisabled) {
   auto log = appStart(read);
   setGroup("pauseEnabled", false);
   clearFlag();
-  EXPECT_EQ(kickvane({"pause"}).second, "confirm 6\n");
+  EXPECT_EQ(kickvane({"pause"}).second, "Pauses are turned off. Turn them on in Zentrel.\n");
   // Handled directly, as a system skipping the confirm step would.
   PauseIntentHandler handler;
   int64_t code = 0;
@@ -124,15 +155,15 @@ TEST_F(IntentsExtensionTest, ResumeFollowsTheFirstOpenActivityOfTheType) {
   auto paused = appStartedAgo(read, 300);
   ASSERT_TRUE(logs().pause(paused, 0));
   // Nothing of that type, or no type at all.
-  EXPECT_EQ(kickvane({"resume", "Sleep"}).second, "confirm 101 Sleep\n");
+  EXPECT_EQ(kickvane({"resume", "Sleep"}).second, "There is no paused Sleep activity.\n");
   EXPECT_EQ(IntentHost::run(std::make_shared<siri::ResumeIntent>()).confirmCode, 101);
 
   auto running = appStart(write);
-  EXPECT_EQ(kickvane({"resume", "write"}).second, "confirm 100 write\n");
+  EXPECT_EQ(kickvane({"resume", "write"}).second, "write is already running.\n");
   // Resuming Read pauses Write first (absent action: pause).
   auto [status, out] = kickvane({"resume", "read"});
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, "confirm 1\nhandle 4 read\n");
+  EXPECT_EQ(out, "read resumed.\n");
   EXPECT_EQ(stateOf(paused), 1);
   EXPECT_EQ(stateOf(running), 2);
 }
@@ -151,9 +182,9 @@ TEST_F(IntentsExtensionTest, EachIntentGetsANewHandlerOfItsKind) {
 
 TEST_F(IntentsExtensionTest, WithoutADatabaseNothingIsFound) {
   std::filesystem::remove(WidgetManager::defaultDatabasePath());
-  EXPECT_EQ(kickvane({"start", "Read"}).second, "confirm 5 Read\n");
-  EXPECT_EQ(kickvane({"stop"}).second, "confirm 100\n");
-  EXPECT_EQ(kickvane({"resume", "Read"}).second, "confirm 101 Read\n");
+  EXPECT_EQ(kickvane({"start", "Read"}).second, "There is no activity type named Read.\n");
+  EXPECT_EQ(kickvane({"stop"}).second, "Nothing is running.\n");
+  EXPECT_EQ(kickvane({"resume", "Read"}).second, "There is no paused Read activity.\n");
 }
 
 }  // namespace

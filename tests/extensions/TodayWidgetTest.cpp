@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "extensions/today/lib/DawnpaneShell.h"
 #include "extensions/today/lib/WidgetActivityViewCell.h"
 #include "extensions/today/lib/WidgetTypeViewCell.h"
+#include "Classes/Model/NotifySettings.h"
+#include "Classes/Model/User.h"
+#include "Classes/Service/UserService.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "tests/extensions/ExtensionTestSupport.h"
 
@@ -244,6 +248,40 @@ TEST_F(TodayWidgetTest, TheRealBinaryShowsAndPausesTheApplicationsActivity) {
   EXPECT_NE(run.out.find("> pause 1\nActivities:\n  1. Read  "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("[resume]  [stop]"), std::string::npos) << run.out;
   EXPECT_EQ(stateOf(log), 2);  // nothing after "quit" ran
+}
+
+TEST_F(TodayWidgetTest, TheWidgetTakesTheApplicationsRemindersOverAcrossProcesses) {
+  // Reminders every 30 minutes, all day, for the application and the widget alike.
+  const Value allDay(Value::Array(24, Value(Value::Array(7, Value(true)))));
+  const Value settings(Value::Dictionary{{"notifyEnabled", true},
+                                         {"notifyMinutes", 30},
+                                         {"remindMeType", int64_t{RemindMeTypeAlways}},
+                                         {"notifyIncludedHoursAndDays", allDay}});
+  Ref<User> user = UserService::sharedInstance().user();
+  user->notifySettings = std::make_shared<NotifySettings>(settings);
+  UserService::sharedInstance().updateUser(user);
+  setGroup("notifySettings", settings);
+  auto pendingIds = [] {
+    std::vector<std::string> ids;
+    for (const auto& r : UserNotificationCenter::currentNotificationCenter().pendingRequests())
+      ids.push_back(r.identifier.substr(0, r.identifier.find('-')));
+    return ids;
+  };
+  auto only = [](const std::vector<std::string>& ids, const std::string& kind) {
+    return !ids.empty() && std::all_of(ids.begin(), ids.end(),
+                                       [&](const std::string& id) { return id == kind; });
+  };
+
+  // The application goes to the background: its reminders are pending.
+  BinaryRun app = ::runBinary(home(), "app/zentrel", "", "background\nquit\n");
+  ASSERT_EQ(app.status, 0) << app.err;
+  EXPECT_TRUE(only(pendingIds(), "notify")) << testing::PrintToString(pendingIds());
+  // The widget on screen takes them away; leaving, it sets its own.
+  ASSERT_EQ(runBinary("dawnpane", "", "show\nquit\n").status, 0);
+  EXPECT_TRUE(only(pendingIds(), "remind")) << testing::PrintToString(pendingIds());
+  // The application comes back: no reminder is left to fire while it is in front.
+  ASSERT_EQ(::runBinary(home(), "app/zentrel", "", "quit\n").status, 0);
+  EXPECT_EQ(pendingIds(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/Screen.h"
 #include "tests/more/MoreTestSupport.h"
 #include "theme/ApplicationTheme.h"
 
@@ -179,6 +180,15 @@ TEST_F(MoreTest, GroupsCannotBeSwitchedOffWhileAGroupExists) {
   EXPECT_EQ(alert->message,
             "Sorry. You have groups created. Disabling groups is not possible. "
             "Delete groups first");
+}
+
+TEST_F(MoreTest, TheThirdTabRowIsOfferedWhereTheTabBarObeysIt) {
+  // The tab bar makes the third tab a choice below 370 points; the row must be there too.
+  for (double width : {320.0, 360.0, 369.0, 370.0, 375.0}) {
+    SCOPED_TRACE(width);
+    ui::Screen::mainScreen().configure({width, 640}, 2, ui::UserInterfaceIdiom::Phone);
+    EXPECT_EQ(AdvancedSettingsController::offersThirdTab(), width < 370);
+  }
 }
 
 TEST_F(MoreTest, OutOfListValuesOfAdvancedAndReportRows) {

@@ -1,11 +1,21 @@
 #!/usr/bin/env python3
-"""A small sync server for the tests: one process on 127.0.0.1, a free port printed on stdout.
+"""A small sync server for one machine: it listens on 127.0.0.1 and prints its base address
+("http://127.0.0.1:<port>/") as the first line of its output. Run it through
+scripts/sync-server.sh; Ctrl-C stops it.
 
-Accounts use HTTP Basic authentication. Each account holds rows of four kinds (types,
-activities, intervals, goals) keyed by GUID, each row stamped with the account revision that last
-wrote it. An upload must be based on the account's current revision, otherwise it is refused.
+  sync_server.py [--port N] [--data DIR] [--test-controls]
 
-Test-only controls live under /__test/:
+--port    the port to listen on (default: a free one)
+--data    keep accounts and records in DIR/sync-server.sqlite, so they survive a restart
+          (default: in memory, gone when the server stops)
+
+Accounts use HTTP Basic authentication; passwords are kept only as salted hashes. Each account
+holds rows of four kinds (types, activities, intervals, goals) keyed by GUID, each row stamped
+with the account revision that last wrote it. An upload must be based on the account's current
+revision, otherwise it is refused. An activity's "state" is kept and served as the server's text
+("STOPPED", "RUNNING", "PAUSED"); clients send the number 0, 1 or 2.
+
+With --test-controls (the project's tests) these controls live under /__test/:
   POST /__test/reset                 forget everything
   POST /__test/accounts              {"email", "password", "disabled", "firstName", "lastName"}
   POST /__test/seed                  {"email", "activityTypes": [...], "activities": [...], ...}
@@ -19,9 +29,16 @@ Test-only controls live under /__test/:
                                      request is handled first and then the fault replaces its reply.
 Standard library only.
 """
+import argparse
 import base64
+import hashlib
+import hmac
 import io
 import json
+import os
+import secrets
+import signal
+import sqlite3
 import sys
 import threading
 import time
@@ -29,38 +46,122 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlparse
 
 KINDS = ("activityTypes", "activities", "intervals", "goals")
+STATE_TEXT = {0: "STOPPED", 1: "RUNNING", 2: "PAUSED"}
 
-lock = threading.Lock()
-accounts = {}
+lock = threading.Lock()  # guards the store, the request log and the faults
 request_log = []
 faults = []
+test_controls = False
 
 
-def new_account(email, password, disabled=False, first="", last=""):
-    return {
-        "email": email,
-        "password": password,
-        "disabled": disabled,
-        "firstName": first,
-        "lastName": last,
-        "notify": None,
-        "revision": 1,  # a new account starts at revision 1; 0 means "never synchronised"
-        "rows": {k: {} for k in KINDS},
-    }
+ITERATIONS = 50_000
 
 
-def store_rows(account, payload):
-    """Writes the rows of one change set at a new revision; returns that revision."""
-    account["revision"] += 1
-    rev = account["revision"]
-    for kind in KINDS:
-        for row in payload.get(kind) or []:
-            if not isinstance(row, dict) or not isinstance(row.get("guid"), str):
-                continue
-            stored = dict(row)
-            stored["updateRevision"] = rev
-            account["rows"][kind][row["guid"].lower()] = stored
-    return rev
+def hash_password(password, salt=None, iterations=ITERATIONS):
+    """"pbkdf2-sha256$<iterations>$<salt hex>$<digest hex>"."""
+    salt = salt or secrets.token_bytes(16)
+    digest = hashlib.pbkdf2_hmac("sha256", password.encode(), salt, iterations)
+    return f"pbkdf2-sha256${iterations}${salt.hex()}${digest.hex()}"
+
+
+verified = set()  # digests of (stored hash, password) pairs already checked, so each is slow once
+
+
+def password_matches(stored, password):
+    key = hashlib.sha256((stored + "\0" + password).encode()).digest()
+    if key in verified:
+        return True
+    try:
+        _, iterations, salt, _ = stored.split("$")
+        expected = hash_password(password, bytes.fromhex(salt), int(iterations))
+    except ValueError:
+        return False
+    if not hmac.compare_digest(expected, stored):
+        return False
+    verified.add(key)
+    return True
+
+
+class Store:
+    """Accounts and rows in one SQLite database (a file under --data, or memory)."""
+
+    def __init__(self, path):
+        self.db = sqlite3.connect(path, check_same_thread=False)
+        self.db.execute("PRAGMA journal_mode=WAL" if path != ":memory:" else "PRAGMA journal_mode=MEMORY")
+        self.db.executescript("""
+            CREATE TABLE IF NOT EXISTS accounts (
+              email TEXT PRIMARY KEY, password TEXT NOT NULL, disabled INTEGER NOT NULL,
+              first_name TEXT NOT NULL, last_name TEXT NOT NULL, notify TEXT,
+              revision INTEGER NOT NULL);
+            CREATE TABLE IF NOT EXISTS rows (
+              email TEXT NOT NULL, kind TEXT NOT NULL, guid TEXT NOT NULL,
+              revision INTEGER NOT NULL, body TEXT NOT NULL,
+              PRIMARY KEY (email, kind, guid));
+        """)
+        self.db.commit()
+
+    def account(self, email):
+        row = self.db.execute(
+            "SELECT email, password, disabled, first_name, last_name, notify, revision "
+            "FROM accounts WHERE email = ?", (email,)).fetchone()
+        if row is None:
+            return None
+        return {"email": row[0], "password": row[1], "disabled": bool(row[2]),
+                "firstName": row[3], "lastName": row[4],
+                "notify": json.loads(row[5]) if row[5] is not None else None,
+                "revision": row[6]}
+
+    def add_account(self, email, password, disabled=False, first="", last="", notify=None):
+        # A new account starts at revision 1; 0 means "never synchronised".
+        with self.db:
+            self.db.execute("DELETE FROM rows WHERE email = ?", (email,))
+            self.db.execute(
+                "INSERT OR REPLACE INTO accounts VALUES (?, ?, ?, ?, ?, ?, 1)",
+                (email, hash_password(password), int(bool(disabled)), first or "", last or "",
+                 json.dumps(notify) if notify is not None else None))
+
+    def delete_account(self, email):
+        with self.db:
+            self.db.execute("DELETE FROM rows WHERE email = ?", (email,))
+            self.db.execute("DELETE FROM accounts WHERE email = ?", (email,))
+
+    def set_notify(self, email, notify):
+        with self.db:
+            self.db.execute("UPDATE accounts SET notify = ? WHERE email = ?",
+                            (json.dumps(notify) if notify is not None else None, email))
+
+    def store_rows(self, email, payload):
+        """Writes the rows of one change set at a new revision; returns that revision."""
+        with self.db:
+            self.db.execute("UPDATE accounts SET revision = revision + 1 WHERE email = ?", (email,))
+            rev = self.db.execute("SELECT revision FROM accounts WHERE email = ?",
+                                  (email,)).fetchone()[0]
+            for kind in KINDS:
+                for row in payload.get(kind) or []:
+                    if not isinstance(row, dict) or not isinstance(row.get("guid"), str):
+                        continue
+                    stored = dict(row)
+                    if kind == "activities" and not isinstance(stored.get("state"), str):
+                        state = stored.get("state")
+                        stored["state"] = STATE_TEXT.get(state if isinstance(state, int) else 0,
+                                                         "STOPPED")
+                    stored["updateRevision"] = rev
+                    self.db.execute("INSERT OR REPLACE INTO rows VALUES (?, ?, ?, ?, ?)",
+                                    (email, kind, row["guid"].lower(), rev, json.dumps(stored)))
+        return rev
+
+    def rows(self, email, kind, since=0):
+        return [json.loads(r[0]) for r in self.db.execute(
+            "SELECT body FROM rows WHERE email = ? AND kind = ? AND revision > ? ORDER BY rowid",
+            (email, kind, since))]
+
+    def reset(self):
+        with self.db:
+            self.db.execute("DELETE FROM rows")
+            self.db.execute("DELETE FROM accounts")
+
+
+store = None
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -94,8 +195,8 @@ class Handler(BaseHTTPRequestHandler):
             except Exception:
                 name, password = "", ""
             with lock:
-                candidate = accounts.get(name)
-            if candidate is not None and candidate["password"] == password:
+                candidate = store.account(name)
+            if candidate is not None and password_matches(candidate["password"], password):
                 account = candidate
         if account is None:
             self.send(401, {"error": "unauthorized"})
@@ -139,7 +240,7 @@ class Handler(BaseHTTPRequestHandler):
         body = self.read_body()
         url = urlparse(self.path)
         path = url.path.lstrip("/")
-        if path.startswith("__test/"):
+        if path.startswith("__test/") and test_controls:
             return self.control(method, path[len("__test/"):], body, parse_qs(url.query))
         with lock:
             request_log.append({
@@ -182,7 +283,9 @@ class Handler(BaseHTTPRequestHandler):
         if method == "POST" and path in ("oauth/api/user/subscribe", "oauth/api/user/unsubscribe"):
             return self.subscribe(params)
         if path == "features":
-            return self.send(200, {})
+            # This server takes new accounts: the application may offer its sign-up screen.
+            return self.send(200, {"action": "update-property",
+                                   "preferences": {"forbid_signup": False}})
         self.send(404, {"error": "not found"})
 
     # -- API --------------------------------------------------------------------------------------
@@ -195,10 +298,10 @@ class Handler(BaseHTTPRequestHandler):
         except ValueError:
             return self.send(400, {"error": "bad revision"})
         with lock:
-            reply = {"updateRevision": account["revision"], "lastUpdateInSeconds": int(time.time())}
+            reply = {"updateRevision": store.account(account["email"])["revision"],
+                     "lastUpdateInSeconds": int(time.time())}
             for kind in KINDS:
-                reply[kind] = [r for r in account["rows"][kind].values()
-                               if r.get("updateRevision", 0) > since]
+                reply[kind] = store.rows(account["email"], kind, since)
         self.send(200, reply)
 
     def apply_changes(self, params):
@@ -206,10 +309,11 @@ class Handler(BaseHTTPRequestHandler):
         if account is None:
             return
         with lock:
-            if params.get("updateRevision") != account["revision"]:
+            if params.get("updateRevision") != store.account(account["email"])["revision"]:
                 reply = {"success": False, "reason": "Outdated revision"}
             else:
-                reply = {"success": True, "data": {"syncRevision": store_rows(account, params)}}
+                rev = store.store_rows(account["email"], params)
+                reply = {"success": True, "data": {"syncRevision": rev}}
         self.send(200, reply)
 
     def user_info(self):
@@ -217,7 +321,7 @@ class Handler(BaseHTTPRequestHandler):
         if account is None:
             return
         with lock:
-            live = {k: sum(1 for r in account["rows"][k].values() if not r.get("deleted"))
+            live = {k: sum(1 for r in store.rows(account["email"], k) if not r.get("deleted"))
                     for k in KINDS}
             reply = {"firstName": account["firstName"], "lastName": account["lastName"],
                      "types": live["activityTypes"], "activities": live["activities"],
@@ -229,12 +333,14 @@ class Handler(BaseHTTPRequestHandler):
         with lock:
             if not isinstance(email, str) or not email:
                 reply = {"success": False, "reason": "E-mail is required"}
-            elif email in accounts:
+            elif store.account(email) is not None:
                 reply = {"success": False, "reason": "User with this e-mail already exists"}
+            elif not isinstance(params.get("password"), str) or not params["password"]:
+                reply = {"success": False, "reason": "Password is required"}
             else:
-                accounts[email] = new_account(email, params.get("password", ""), False,
-                                              params.get("firstName", ""), params.get("lastName", ""))
-                accounts[email]["notify"] = params.get("subscribe")
+                store.add_account(email, params["password"], False,
+                                  params.get("firstName", ""), params.get("lastName", ""),
+                                  params.get("subscribe"))
                 reply = {"success": True}
         self.send(200, reply)
 
@@ -246,7 +352,7 @@ class Handler(BaseHTTPRequestHandler):
             if params.get("email") != account["email"]:
                 reply = {"success": False, "reason": "E-mail does not match the account"}
             else:
-                accounts.pop(account["email"], None)
+                store.delete_account(account["email"])
                 reply = {"success": True}
         self.send(200, reply)
 
@@ -255,7 +361,7 @@ class Handler(BaseHTTPRequestHandler):
         if account is None:
             return
         with lock:
-            account["notify"] = params.get("notify")
+            store.set_notify(account["email"], params.get("notify"))
         self.send(200, {"success": True})
 
     # -- test controls ---------------------------------------------------------------------------
@@ -263,22 +369,23 @@ class Handler(BaseHTTPRequestHandler):
         params = json.loads(body) if body else {}
         with lock:
             if path == "reset":
-                accounts.clear()
+                store.reset()
                 request_log.clear()
                 faults.clear()
                 reply = {}
             elif path == "accounts":
-                accounts[params["email"]] = new_account(
-                    params["email"], params.get("password", ""), bool(params.get("disabled")),
-                    params.get("firstName", ""), params.get("lastName", ""))
+                store.add_account(params["email"], params.get("password", ""),
+                                  bool(params.get("disabled")), params.get("firstName", ""),
+                                  params.get("lastName", ""))
                 reply = {}
             elif path == "seed":
-                reply = {"revision": store_rows(accounts[params["email"]], params)}
+                reply = {"revision": store.store_rows(params["email"], params)}
             elif path == "state":
-                account = accounts.get(query.get("email", [""])[0])
+                email = query.get("email", [""])[0]
+                account = store.account(email)
                 reply = {"exists": False} if account is None else {
                     "exists": True, "revision": account["revision"], "notify": account["notify"],
-                    **{k: account["rows"][k] for k in KINDS}}
+                    **{k: {r["guid"].lower(): r for r in store.rows(email, k)} for k in KINDS}}
             elif path == "requests":
                 reply = {"requests": list(request_log)}
             elif path == "requests/clear":
@@ -296,14 +403,43 @@ class Handler(BaseHTTPRequestHandler):
 
 
 def main():
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    global store, test_controls
+    parser = argparse.ArgumentParser(description="A sync server on this machine (127.0.0.1).")
+    parser.add_argument("--port", type=int, default=0, help="port to listen on (default: free)")
+    parser.add_argument("--data", help="folder for sync-server.sqlite (default: in memory)")
+    parser.add_argument("--test-controls", action="store_true", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    test_controls = args.test_controls
+    path = ":memory:"
+    if args.data:
+        os.makedirs(args.data, mode=0o700, exist_ok=True)
+        path = os.path.join(args.data, "sync-server.sqlite")
+    store = Store(path)
+    try:
+        server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    except OSError as e:
+        print(f"sync server: cannot listen on 127.0.0.1:{args.port}: {e.strerror}", file=sys.stderr)
+        return 1
     server.daemon_threads = True
-    print(server.server_address[1], flush=True)
+
+    def stop(signum, frame):
+        raise KeyboardInterrupt
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    if not test_controls:
+        if args.data:
+            print(f"Accounts and records are kept in {path}", file=sys.stderr, flush=True)
+        print("Press Ctrl-C to stop.", file=sys.stderr, flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
         pass
+    finally:
+        server.server_close()
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -21,11 +21,12 @@ SyncTestServer::SyncTestServer() {
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
-    execlp("python3", "python3", "-u", script.c_str(), static_cast<char*>(nullptr));
+    execlp("python3", "python3", "-u", script.c_str(), "--test-controls",
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
-  // The server prints its port on the first line once it listens.
+  // The server prints its base address "http://127.0.0.1:<port>/" first, once it listens.
   std::string line;
   pollfd p{fds[0], POLLIN, 0};
   while (line.find('\n') == std::string::npos) {
@@ -36,8 +37,9 @@ SyncTestServer::SyncTestServer() {
     line.append(buf, static_cast<size_t>(n));
   }
   close(fds[0]);
+  const std::string prefix = "http://127.0.0.1:";
   try {
-    port_ = std::stoi(line);
+    port_ = line.rfind(prefix, 0) == 0 ? std::stoi(line.substr(prefix.size())) : 0;
   } catch (...) {
     port_ = 0;
   }
@@ -45,7 +47,6 @@ SyncTestServer::SyncTestServer() {
     stop();
     throw std::runtime_error("the test sync server did not start");
   }
-  HttpClient::setAllowsInsecureLoopback(true);
 }
 
 SyncTestServer::~SyncTestServer() { stop(); }
@@ -65,7 +66,6 @@ std::string SyncTestServer::baseAddress() const {
 
 nlohmann::json SyncTestServer::control(const std::string& method, const std::string& path,
                                        const nlohmann::json& body) {
-  HttpClient::setAllowsInsecureLoopback(true);
   HttpClient client(baseAddress());
   client.setTimeout(10);
   auto [response, error] =

@@ -1,7 +1,6 @@
 // Starts the test sync server (tests/server/sync_server.py) as a real process on 127.0.0.1 with a
 // free port, and talks to its test controls. The process is killed when the object goes (or on
-// stop(), to test a server that is gone). Constructing it also allows plain http to loopback in
-// the HTTP client. Used from the test thread only.
+// stop(), to test a server that is gone). Used from the test thread only.
 #pragma once
 #include <sys/types.h>
 

@@ -6,6 +6,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/support/TestHooks.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,16 @@ void ZentrelTest::SetUp() {
   Home::setRoot(home_);
   Clock::pin(Date(kPinnedNow));
   testhooks::pinZone("UTC");
+  // Cases start as a returning user who has seen the one-time what's-new sheet, so scripted runs
+  // of the application begin on the Activities screen; asNewInstallation() undoes it.
+  UserDefaults::standardUserDefaults().setObject(Value(std::string(kWhatsNewVersion)),
+                                                 kWhatsNewSeenKey);
+  UserDefaults::standardUserDefaults().synchronize();
+}
+
+void ZentrelTest::asNewInstallation() {
+  UserDefaults::standardUserDefaults().removeObjectForKey(kWhatsNewSeenKey);
+  UserDefaults::standardUserDefaults().synchronize();
 }
 
 void ZentrelTest::TearDown() {

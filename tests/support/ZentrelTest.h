@@ -17,6 +17,10 @@ class ZentrelTest : public ::testing::Test {
   // Pins the process zone for the case (restored on tear-down), e.g. "Europe/Berlin".
   void setZone(const std::string& olsonName);
   std::string home() const { return home_; }
+  // Forgets that the what's-new sheet was seen: the next start of the application is its first.
+  void asNewInstallation();
+  static constexpr const char* kWhatsNewVersion = "1.16.45";
+  static constexpr const char* kWhatsNewSeenKey = "whatsnew.presented.1.16.45";
 
  private:
   std::string home_;

@@ -77,24 +77,35 @@ TEST_F(HttpClientTest, ServerGoneIsCannotConnect) {
   EXPECT_EQ(err->code, -1004);
 }
 
-TEST_F(HttpClientTest, RefusesPlainHttpAndCredentialsInAddress) {
-  HttpClient::setAllowsInsecureLoopback(false);
-  auto [r1, e1] = client().sendSynchronously("GET", "sync/userInfo", "");
-  ASSERT_TRUE(e1);
-  EXPECT_EQ(e1->code, -1022);
-  HttpClient::setAllowsInsecureLoopback(true);
-  HttpClient remote("http://example.com/");
-  auto [r2, e2] = remote.sendSynchronously("GET", "features", "");
-  ASSERT_TRUE(e2);
-  EXPECT_EQ(e2->code, -1022);
-  HttpClient withUser("http://ann:pw@127.0.0.1:" + std::to_string(server->port()) + "/");
-  auto [r3, e3] = withUser.sendSynchronously("GET", "features", "");
-  ASSERT_TRUE(e3);
-  EXPECT_EQ(e3->code, -1022);
-  HttpClient empty("");
-  auto [r4, e4] = empty.sendSynchronously("GET", "features", "");
+TEST_F(HttpClientTest, PlainHttpGoesOnlyToThisMachineAndNeverWithCredentialsInTheAddress) {
+  const std::string port = std::to_string(server->port());
+  struct Case {
+    std::string address;
+    long code;  // 0: the server answered
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:" + port + "/", 0},
+      {"http://localhost:" + port + "/", 0},
+      // The rest of 127.0.0.0/8 and ::1 are this machine too; nothing listens there.
+      {"http://127.1.2.3:1/", -1004},
+      {"http://[::1]:1/", -1004},
+      {"http://example.com/", -1022},
+      {"http://128.0.0.1/", -1022},
+      {"http://127.0.0.1.example.com/", -1022},
+      {"ftp://127.0.0.1/", -1022},
+      {"http://ann:pw@127.0.0.1:" + port + "/", -1022},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    auto [response, error] = HttpClient(c.address).sendSynchronously("GET", "features", "");
+    EXPECT_EQ(error ? error->code : 0, c.code) << (error ? error->description : "");
+  }
+  auto [r, refused] = HttpClient("http://example.com/").sendSynchronously("GET", "features", "");
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->description.find("only to this machine"), std::string::npos);
+  auto [r4, e4] = HttpClient("").sendSynchronously("GET", "features", "");
   ASSERT_TRUE(e4);
-  EXPECT_TRUE(server->requests().empty());
+  EXPECT_EQ(server->requests().size(), 2u);  // the two loopback requests above
 }
 
 TEST_F(HttpClientTest, AsyncCompletesOnMainQueueAndCancels) {

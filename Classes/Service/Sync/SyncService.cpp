@@ -1,5 +1,6 @@
 #include "Classes/Service/Sync/SyncService.h"
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -129,6 +130,9 @@ void SyncService::setDAO(Ref<DAO> dao) { dao_ = std::move(dao); }
 // --- Clients -----------------------------------------------------------------------------------
 
 std::string SyncService::serverAddress() {
+  // The environment names the server for one run without touching the stored choice.
+  if (const char* fromEnvironment = std::getenv(kServerAddressVariable))
+    if (*fromEnvironment) return fromEnvironment;
   return UserDefaults::standardUserDefaults().stringForKey(kServerAddressKey).value_or("");
 }
 

@@ -56,6 +56,8 @@ class SyncService {
   // The standard-defaults key of the sync server's base address ("" until the user's server is
   // set; then every request fails with an unsupported-address error).
   static constexpr const char* kServerAddressKey = "syncServerAddress";
+  // Names the server instead of the preference when set and not empty.
+  static constexpr const char* kServerAddressVariable = "ZENTREL_SYNC_SERVER";
   static constexpr const char* kCancelledDescription = "Sync cancellled";
 
   using ResultHandler = std::function<void(Ref<SyncResult>, std::optional<Error>)>;
@@ -69,6 +71,7 @@ class SyncService {
   Ref<DAO> dao() const { return dao_; }
 
   // --- The clients ---
+  // ZENTREL_SYNC_SERVER when set, else the "syncServerAddress" preference.
   static std::string serverAddress();
   static void setServerAddress(const std::string& address);
   // Unauthenticated: base address, "Accept: application/json", JSON bodies.

@@ -36,6 +36,7 @@
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/intents/Interaction.h"
+#include "platform/services/RatingPrompt.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
@@ -120,6 +121,12 @@ void ActivitiesController::viewWillAppear(bool animated) {
   Ref<User> user = currentUser();
   ui::Application::sharedApplication().idleTimerDisabled = !(user && user->lockActivitiesScreen);
   toOrientation = ui::Screen::mainScreen().orientation();
+  if (whatsNewPresenter()) whatsNewPresenter()(*this);
+}
+
+std::function<void(ui::ViewController&)>& ActivitiesController::whatsNewPresenter() {
+  static std::function<void(ui::ViewController&)> presenter;
+  return presenter;
 }
 
 void ActivitiesController::viewWillDisappear(bool animated) {
@@ -310,6 +317,7 @@ void ActivitiesController::start(const Ref<LogCategory>& type) {
     showAlertView(error);
     return;
   }
+  RatingPrompt::sharedInstance().userDidSignificantEvent();
 
   auto intent = std::make_shared<siri::Kickvane>();
   intent->type = category->name;

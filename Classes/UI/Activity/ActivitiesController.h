@@ -44,6 +44,9 @@ class ActivitiesController : public AbstractViewController,
   static constexpr const char* kDefaultSoundName = "default";
   static constexpr int kMaxGoalAlerts = 17;
   static constexpr int kGoalAlertsAlwaysScheduled = 9;
+  // Raises the one-time what's-new sheet over the screen each time it is about to appear; set at
+  // start-up by the screen wiring (the sheet lives in the settings library).
+  static std::function<void(ui::ViewController& screen)>& whatsNewPresenter();
 
   ActivitiesController();
   ~ActivitiesController() override;

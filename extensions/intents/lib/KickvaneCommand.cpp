@@ -7,6 +7,7 @@
 #include "bridge/ResumeIntent.h"
 #include "bridge/StopIntent.h"
 #include "extensions/intents/lib/IntentHost.h"
+#include "platform/intents/IntentResponse.h"
 
 namespace {
 
@@ -15,11 +16,31 @@ int usage(std::ostream& err) {
   return 2;
 }
 
-void print(std::ostream& out, const char* step, int64_t code,
-           const std::optional<std::string>& type) {
-  out << step << ' ' << code;
-  if (type) out << ' ' << *type;
-  out << '\n';
+std::string fill(const char* pattern, const std::optional<std::string>& type) {
+  std::string text = pattern;
+  if (auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, type.value_or(""));
+  return text;
+}
+
+// What the voice assistant says for the answer the intent ended with.
+std::string spoken(const std::string& verb, const IntentOutcome& outcome) {
+  const int64_t code = outcome.finalCode();
+  const auto& type = outcome.type;
+  if (code == IntentResponse::kCodeSuccess) {
+    if (verb == "start") return fill("%@ started.", type);
+    if (verb == "resume") return fill("%@ resumed.", type);
+    if (verb == "stop") return fill("%@ stopped.", type);
+    return fill("%@ paused.", type);
+  }
+  if (verb == "start" && code == IntentResponse::kCodeFailure)
+    return fill("There is no activity type named %@.", type);
+  if (code == 100) return verb == "resume" ? fill("%@ is already running.", type)
+                                           : std::string("Nothing is running.");
+  if (code == 101) return fill("There is no paused %@ activity.", type);
+  if (code == IntentResponse::kCodeFailureRequiringAppLaunch)
+    return verb == "pause" ? "Pauses are turned off. Turn them on in Zentrel."
+                           : "Open Zentrel to do that.";
+  return "Sorry, that did not work.";
 }
 
 }  // namespace
@@ -45,10 +66,11 @@ int KickvaneCommand::run(const std::vector<std::string>& args, std::ostream& out
     return usage(err);
   }
   const IntentOutcome outcome = IntentHost::run(intent);
-  print(out, "confirm", outcome.confirmCode, outcome.handleCode ? std::nullopt : outcome.type);
-  if (outcome.handleCode) print(out, "handle", *outcome.handleCode, outcome.type);
-  if (outcome.dataBusy)
-    err << "The data is busy: another program is changing it. Nothing was done; try again in a "
-           "moment.\n";
-  return outcome.finalCode() == 4 ? 0 : 1;
+  // A failure while another process held the data is not an answer about the data.
+  if (outcome.dataBusy) {
+    out << "Zentrel's data is busy right now; nothing changed. Try again in a moment.\n";
+    return 1;
+  }
+  out << spoken(verb, outcome) << '\n';
+  return outcome.finalCode() == IntentResponse::kCodeSuccess ? 0 : 1;
 }

@@ -1,15 +1,13 @@
 #include "extensions/intents/lib/ResumeIntentHandler.h"
 
 #include "extensions/intents/lib/ActionOnStart.h"
+#include "platform/foundation/CaseFolding.h"
 #include "platform/foundation/Log.h"
 
 using siri::ResumeIntentResponse;
 
 namespace {
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string lower(const std::string& s) { return caseFolded(s); }
 Ref<ResumeIntentResponse> response(int64_t code, const Ref<siri::ResumeIntent>& intent) {
   auto r = std::make_shared<ResumeIntentResponse>(code, nullptr);
   r->setType(intent ? intent->type : std::nullopt);

@@ -4,7 +4,7 @@
 #include "bridge/WidgetManager.h"
 #include "platform/foundation/Log.h"
 
-void StopActivityIntent::perform() {
+StopActivityIntent::Outcome StopActivityIntent::perform() {
   WidgetManager manager(WidgetManager::defaultDatabasePath());
   const std::string wanted = upperCasedGUID(activityId);
   Ref<WidgetActivity> found;
@@ -15,8 +15,12 @@ void StopActivityIntent::perform() {
     }
   }
   if (!found) {
+    if (manager.dataBusy()) {
+      ZLOG_ERROR("Widget button: {} of {} not stored, the data is busy", operation, activityId);
+      return Outcome::Busy;
+    }
     ZLOG_INFO("Widget button: no open activity {}", activityId);
-    return;
+    return Outcome::NoOpenActivity;
   }
   bool stored = false;
   if (operation == "stop") {
@@ -25,7 +29,11 @@ void StopActivityIntent::perform() {
     stored = manager.pauseActivity(found);
   } else {
     ZLOG_INFO("Widget button: unknown operation {}", operation);
-    return;
+    return Outcome::UnknownOperation;
   }
-  if (!stored) ZLOG_ERROR("Widget button: {} of {} not stored", operation, activityId);
+  if (!stored) {
+    ZLOG_ERROR("Widget button: {} of {} not stored", operation, activityId);
+    return manager.dataBusy() ? Outcome::Busy : Outcome::NotStored;
+  }
+  return Outcome::Stored;
 }

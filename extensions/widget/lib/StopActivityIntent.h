@@ -1,7 +1,7 @@
 // The home-screen widget's button intent: pauses or stops one open activity directly in the
 // shared database, inside the widget extension, without opening the application. The activity is
-// found by its GUID in any letter case. The result is always empty; every path that changes
-// nothing is logged. Each perform() opens and drops its own manager; caller's thread.
+// found by its GUID in any letter case. The widget itself shows no result; the outcome is for the
+// command-line host, and every path that changes nothing is logged. Each perform() opens and drops its own manager; caller's thread.
 #pragma once
 #include <string>
 
@@ -13,8 +13,10 @@ class StopActivityIntent {
   StopActivityIntent(std::string activityId, std::string operation)
       : activityId(std::move(activityId)), operation(std::move(operation)) {}
 
+  // Busy: another process held the data past the wait; nothing was changed.
+  enum class Outcome { Stored, NoOpenActivity, UnknownOperation, NotStored, Busy };
   // "stop" stops, "pause" pauses (exactly these words); anything else changes nothing.
-  void perform();
+  Outcome perform();
 
   std::string activityId;
   std::string operation;

@@ -2,18 +2,20 @@
 
 #include <ostream>
 
+#include "bridge/ActivityAttribute.h"
 #include "extensions/widget/lib/LiveActivityWidget.h"
 #include "extensions/widget/lib/RunningWidget.h"
 #include "extensions/widget/lib/StopActivityIntent.h"
 #include "extensions/widget/lib/WidgetDrawing.h"
 #include "extensions/widget/lib/WidgetsCollection.h"
 #include "platform/foundation/Clock.h"
+#include "platform/widgets/LiveActivityCenter.h"
 
 namespace {
 
 int usage(std::ostream& err) {
   err << "usage: tickwell widgets | timeline [small|medium] [light|dark] | placeholder "
-         "[small|medium] | intent stop|pause <activityId> | live '<state JSON>' [light|dark] | "
+         "[small|medium] | intent stop|pause <activityId> | live ['<state JSON>'] [light|dark] | "
          "screenshot <file.png> [small|medium] [light|dark] | "
          "screenshot <file.png> live '<state JSON>' [light|dark]\n";
   return 2;
@@ -68,9 +70,24 @@ int TickwellCommand::run(const std::vector<std::string>& args, std::ostream& out
     return 0;
   }
   if (verb == "intent" && rest.size() == 2 && (rest[0] == "stop" || rest[0] == "pause")) {
-    StopActivityIntent(rest[1], rest[0]).perform();
-    out << "done\n";
-    return 0;
+    switch (StopActivityIntent(rest[1], rest[0]).perform()) {
+      case StopActivityIntent::Outcome::Busy:
+        out << "Zentrel's data is busy right now; the activity is unchanged. Try again in a "
+               "moment.\n";
+        return 1;
+      case StopActivityIntent::Outcome::Stored:
+        out << (rest[0] == "stop" ? "Stopped.\n" : "Paused.\n");
+        return 0;
+      case StopActivityIntent::Outcome::NoOpenActivity:
+        out << "No open activity has that id; nothing changed.\n";
+        return 1;
+      case StopActivityIntent::Outcome::UnknownOperation:
+        return usage(err);
+      case StopActivityIntent::Outcome::NotStored:
+        out << "The change could not be stored; the activity is unchanged.\n";
+        return 1;
+    }
+    return 1;
   }
   if (verb == "screenshot" && !rest.empty()) {
     // The first entry of the timeline (what the home screen shows now), or a Live Activity.
@@ -96,12 +113,26 @@ int TickwellCommand::run(const std::vector<std::string>& args, std::ostream& out
     out << "saved " << path << "\n";
     return 0;
   }
-  if (verb == "live" && !rest.empty()) {
-    auto state = ActivityAttribute::ContentState::decode(rest[0]);
-    if (!state || !environment({rest.begin() + 1, rest.end()}, &env)) return usage(err);
+  if (verb == "live") {
+    // With a state: that state. Without: the Live Activities the application has running.
+    const bool given = !rest.empty() && !rest[0].empty() && rest[0][0] == '{';
+    if (!environment({rest.begin() + (given ? 1 : 0), rest.end()}, &env)) return usage(err);
+    std::vector<ActivityAttribute::ContentState> states;
+    if (given) {
+      auto state = ActivityAttribute::ContentState::decode(rest[0]);
+      if (!state) return usage(err);
+      states.push_back(*state);
+    } else {
+      for (const auto& activity : LiveActivityCenter::shared().activities(ActivityAttribute::kTypeName))
+        if (auto state = ActivityAttribute::ContentState::decode(activity.contentState))
+          states.push_back(*state);
+      if (states.empty()) out << "No Live Activity is running.\n";
+    }
     LiveActivityWidget widget;
-    out << widget.lockScreen(*state, env.colorScheme).render(Clock::now());
-    out << widget.dynamicIsland(*state).render(Clock::now());
+    for (const auto& state : states) {
+      out << widget.lockScreen(state, env.colorScheme).render(Clock::now());
+      out << widget.dynamicIsland(state).render(Clock::now());
+    }
     return 0;
   }
   return usage(err);

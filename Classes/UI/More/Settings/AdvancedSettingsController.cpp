@@ -86,7 +86,7 @@ std::string AdvancedSettingsController::languageDetail() {
 
 bool AdvancedSettingsController::offersThirdTab() {
   const ui::Screen& screen = ui::Screen::mainScreen();
-  return screen.idiom() == ui::UserInterfaceIdiom::Phone && screen.bounds().width() < 350;
+  return screen.idiom() == ui::UserInterfaceIdiom::Phone && screen.bounds().width() < 370;
 }
 
 void AdvancedSettingsController::buildSections() {

@@ -1,7 +1,7 @@
 // The application's alternate icon as the system keeps it: the name of the chosen alternate icon,
 // or nothing for the primary one. A change is answered through a completion with the system's
-// error, if any. Tests can make the next changes fail. Main thread; forgotten on a
-// SharedInstances reset.
+// error, if any. The choice is kept in the device home, so it survives a restart. Tests can make
+// the next changes fail (forgotten on a SharedInstances reset). Main thread.
 #pragma once
 #include <functional>
 #include <optional>

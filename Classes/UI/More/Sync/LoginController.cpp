@@ -79,6 +79,9 @@ std::string LoginController::messageForError(const Error& error) {
     case -1004:
       return L("No response from server");
     default:
+      // Say why (no address, refused address, certificate, unreadable reply) where one is known.
+      if (!error.failureReason.empty()) return error.failureReason;
+      if (!error.description.empty()) return error.description;
       return "Unknown error";
   }
 }

@@ -128,7 +128,10 @@ void SignUpController::onGo() {
         auto self = weak.lock();
         if (!self) return;
         if (error) {
-          syncscreens::alert(*self, L("Warning"), error->failureReason, L("Ok"));
+          syncscreens::alert(*self, L("Warning"),
+                             error->failureReason.empty() ? error->description
+                                                          : error->failureReason,
+                             L("Ok"));
           return;
         }
         UsageAnalytics::first().track("signup-created");

@@ -1,0 +1,117 @@
+#include "app/wiring/DeviceBridge.h"
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/lib/ZentrelAppDelegate.h"
+#include "bridge/LiveActivityManager.h"
+#include "bridge/WatchManager.h"
+#include "bridge/WidgetKitHelper.h"
+#include "platform/cloudkit/CloudDatabase.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Shell.h"
+#include "platform/watch/PairedWatchApp.h"
+#include "platform/watch/WatchSession.h"
+
+namespace {
+
+void saveSubscriptionIfMissing(const std::string& recordType, const std::string& id) {
+  CloudDatabase& database = CloudDatabase::privateDatabase();
+  if (database.hasSubscription(id)) return;
+  Error error;
+  if (!database.saveSubscription(CloudSubscription{id, recordType, true, true}, &error))
+    ZLOG_WARN("Error while saving subscription: {}", error.description);
+  else
+    ZLOG_INFO("Saved subscription {} for {}", id, recordType);
+}
+
+// The watch app, opened by the first "watch" command; the watch is reachable from then on.
+PairedWatchApp* watchApp(std::string* why) {
+  static std::unique_ptr<PairedWatchApp> app;
+  if (app) return app.get();
+  Ref<WatchSession> session = WatchManager::sharedInstance().session();
+  if (!session) {
+    *why = "no watch is paired with this device";
+    return nullptr;
+  }
+  session->isReachable = true;
+  app = std::make_unique<PairedWatchApp>(session);
+  return app.get();
+}
+
+void watchCommand(const std::string& arg, std::ostream& out) {
+  std::string verb = arg, rest;
+  if (auto sp = arg.find(' '); sp != std::string::npos) {
+    verb = arg.substr(0, sp);
+    rest = arg.substr(sp + 1);
+  }
+  std::string why;
+  PairedWatchApp* app = watchApp(&why);
+  if (app && !app->refresh(&why) && verb != "send") app = nullptr;
+  if (!app) {
+    out << "? " << why << "\n";
+    return;
+  }
+  bool ok = true;
+  if (verb.empty() || verb == "show") {
+  } else if (verb == "start" && !rest.empty()) {
+    ok = app->start(rest, &why);
+  } else if (verb == "pause" && !rest.empty()) {
+    ok = app->pause(rest, &why);
+  } else if (verb == "stop" && !rest.empty()) {
+    ok = app->stop(rest, &why);
+  } else if (verb == "send") {
+    out << app->send(rest != "context") << "\n";
+    ui::Application::sharedApplication().runUntilIdle();
+  } else {
+    why = "usage: watch [show] | start <type> | pause <type> | stop <type> | send [context]";
+    ok = false;
+  }
+  if (!ok) out << "? " << why << "\n";
+  out << app->describe();
+}
+
+}  // namespace
+
+void DeviceBridge::install(ZentrelAppDelegate& delegate) {
+  delegate.bridge.reloadAllWidgets = [] { WidgetKitHelper::shared().reloadAllWidgets(); };
+  delegate.bridge.processClickWithAction = [](const std::string& action,
+                                              const std::string& activityId) {
+    WidgetKitHelper::shared().processClickWithAction(action, activityId);
+  };
+  delegate.bridge.startLiveActivityManager = [] { LiveActivityManager::shared(); };
+  delegate.bridge.startWatchSession = [] { WatchManager::sharedInstance(); };
+  delegate.bridge.sendUpdateMessageToWatch = [] {
+    WatchManager::sharedInstance().sendUpdateMessageToWatch(Value());
+  };
+  delegate.bridge.saveCloudSubscription = saveSubscriptionIfMissing;
+  WatchManager::setRemindMeScheduler([] {
+    if (ZentrelAppDelegate* d = ZentrelAppDelegate::shared()) d->scheduleRemindMeNotifications();
+  });
+}
+
+void DeviceBridge::settle() { WatchManager::sharedInstance(); }
+
+void DeviceBridge::addShellCommands(ui::Shell& shell) {
+  // Unlike "wait", which moves the clock on at once, real time passes: answers from the network
+  // and other background work arrive meanwhile.
+  shell.addCommand({"sleep", "<seconds>",
+                    "let real time pass (for network answers), then show the screen",
+                    [](const ui::Shell::Context& c) {
+                      char* end = nullptr;
+                      const double seconds = std::strtod(c.arg.c_str(), &end);
+                      if (c.arg.empty() || end == c.arg.c_str() || seconds < 0 || seconds > 600) {
+                        c.fail("sleep <seconds>");
+                        return;
+                      }
+                      RunLoop::main().runFor(seconds);
+                      c.settle();
+                    }});
+  shell.addCommand({"watch", "[show] | start <type> | pause <type> | stop <type> | send [context]",
+                    "act as the paired watch app",
+                    [](const ui::Shell::Context& c) { watchCommand(c.arg, c.out); }});
+}

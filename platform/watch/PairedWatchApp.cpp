@@ -1,0 +1,204 @@
+#include "platform/watch/PairedWatchApp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/foundation/CaseFolding.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/UUID.h"
+#include "platform/watch/WatchSession.h"
+
+namespace {
+
+double now() { return std::floor(Clock::now().timeIntervalSince1970()); }
+
+const char* stateWord(int state) {
+  return state == 1 ? "running" : state == 2 ? "paused" : "stopped";
+}
+
+}  // namespace
+
+PairedWatchApp::PairedWatchApp(Ref<WatchSession> session) : session_(std::move(session)) {
+  // What the phone sends the watch is taken as the newest data.
+  if (session_)
+    session_->setCounterpartReplyHandler([this](const Value& message) {
+      takeReply(message);
+      return Value(Value::Dictionary{{"status", "success"}});
+    });
+}
+
+PairedWatchApp::~PairedWatchApp() {
+  if (session_) session_->setCounterpartReplyHandler(nullptr);
+}
+
+bool PairedWatchApp::takeReply(const Value& reply) {
+  std::lock_guard lock(mutex_);
+  if (reply["status"].asString() == "noChanges") return true;
+  const Value& data = reply["data"];
+  if (reply["status"].asString() != "success" || !data.isDictionary()) return false;
+  maxUpdated_ = data["maxUpdated"].asInteger();
+  if (data["types"].isArray()) {
+    types_.clear();
+    for (const auto& t : data["types"].asArray())
+      if (!t["is_group"].asBool())
+        types_.push_back(Type{t["guid"].asString(), t["name"].asString()});
+  }
+  activities_.clear();
+  for (const auto& a : data["activities"].asArray()) {
+    Activity activity;
+    activity.guid = a["guid"].asString();
+    activity.typeId = a["typeId"].asString();
+    activity.state = static_cast<int>(a["state"].asInteger());
+    activity.start = a["start"].asReal();
+    for (const auto& i : a["intervals"].asArray())
+      activity.intervals.push_back(
+          Interval{i["guid"].asString(), i["start"].asReal(), i["finish"].asReal()});
+    activities_.push_back(std::move(activity));
+  }
+  return true;
+}
+
+bool PairedWatchApp::refresh(std::string* why) {
+  if (!session_) {
+    if (why) *why = "no watch is paired";
+    return false;
+  }
+  const Value reply = session_->counterpartSendMessage(
+      Value(Value::Dictionary{{"action", "getData"}, {"maxUpdated", int64_t{0}}}));
+  if (takeReply(reply)) return true;
+  if (why) *why = "the phone did not answer";
+  return false;
+}
+
+const PairedWatchApp::Type* PairedWatchApp::typeNamed(const std::string& name) const {
+  const std::string wanted = caseFolded(name);
+  for (const auto& t : types_)
+    if (caseFolded(t.name) == wanted) return &t;
+  return nullptr;
+}
+
+std::string PairedWatchApp::typeName(const std::string& guid) const {
+  for (const auto& t : types_)
+    if (t.guid == guid) return t.name;
+  return guid;
+}
+
+bool PairedWatchApp::start(const std::string& name, std::string* why) {
+  std::lock_guard lock(mutex_);
+  const Type* type = typeNamed(name);
+  if (!type) {
+    if (why) *why = "the watch has no type named " + name;
+    return false;
+  }
+  Activity activity;
+  activity.guid = UUID::UUIDString();
+  activity.typeId = type->guid;
+  activity.state = 1;
+  activity.start = now();
+  pending_.push_back(activity);
+  return true;
+}
+
+PairedWatchApp::Activity* PairedWatchApp::openActivity(const std::string& name, std::string* why) {
+  const Type* type = typeNamed(name);
+  if (!type) {
+    if (why) *why = "the watch has no type named " + name;
+    return nullptr;
+  }
+  auto pick = [&](std::vector<Activity>& list) -> Activity* {
+    Activity* found = nullptr;
+    for (auto& a : list) {
+      if (a.typeId != type->guid || a.state == 0) continue;
+      if (a.state == 1) return &a;
+      if (!found) found = &a;
+    }
+    return found;
+  };
+  if (Activity* mine = pick(pending_)) return mine;
+  if (Activity* phone = pick(activities_)) {
+    pending_.push_back(*phone);
+    return &pending_.back();
+  }
+  if (why) *why = "no " + type->name + " activity is open on the watch";
+  return nullptr;
+}
+
+bool PairedWatchApp::pause(const std::string& name, std::string* why) {
+  std::lock_guard lock(mutex_);
+  Activity* activity = openActivity(name, why);
+  if (!activity) return false;
+  if (activity->state != 1) {
+    if (why) *why = typeName(activity->typeId) + " is not running on the watch";
+    return false;
+  }
+  activity->intervals.push_back(Interval{UUID::UUIDString(), activity->start, now()});
+  activity->state = 2;
+  activity->start = 0;
+  return true;
+}
+
+bool PairedWatchApp::stop(const std::string& name, std::string* why) {
+  std::lock_guard lock(mutex_);
+  Activity* activity = openActivity(name, why);
+  if (!activity) return false;
+  if (activity->state == 1)
+    activity->intervals.push_back(Interval{UUID::UUIDString(), activity->start, now()});
+  activity->state = 0;
+  activity->start = 0;
+  return true;
+}
+
+std::string PairedWatchApp::send(bool asMessage) {
+  if (!session_) return "";
+  std::unique_lock lock(mutex_);
+  Value::Array list;
+  const auto updated = static_cast<int64_t>(now());
+  for (const auto& a : pending_) {
+    Value::Array intervals;
+    for (const auto& i : a.intervals)
+      intervals.push_back(Value(Value::Dictionary{{"guid", i.guid},
+                                                  {"start", static_cast<int64_t>(i.start)},
+                                                  {"finish", static_cast<int64_t>(i.finish)}}));
+    Value::Dictionary entry{{"guid", a.guid},       {"typeId", a.typeId},
+                            {"state", int64_t{a.state}}, {"intervals", Value(intervals)},
+                            {"lastUpdated", updated}};
+    if (a.state == 1) entry["start"] = a.start;
+    list.push_back(Value(std::move(entry)));
+  }
+  const Value batch(Value::Dictionary{
+      {"action", "syncData"},
+      {"messageId", UUID::UUIDString()},
+      {"maxUpdated", maxUpdated_},
+      {"data", Value(Value::Dictionary{{"activities", Value(list)}})}});
+  const size_t sent = pending_.size();
+  pending_.clear();
+  lock.unlock();
+  if (!asMessage) {
+    session_->counterpartUpdateApplicationContext(batch);
+    return "sent " + std::to_string(sent) + " as the application context";
+  }
+  const Value reply = session_->counterpartSendMessage(batch);
+  const std::string status = reply["status"].asString();
+  takeReply(reply);
+  return "sent " + std::to_string(sent) + ", the phone answered " +
+         (status.empty() ? std::string("nothing") : status);
+}
+
+std::string PairedWatchApp::describe() const {
+  std::lock_guard lock(mutex_);
+  std::ostringstream out;
+  out << "Watch types:";
+  for (const auto& t : types_) out << ' ' << t.name << ';';
+  out << '\n';
+  auto line = [&](const Activity& a, const char* where) {
+    out << "  " << typeName(a.typeId) << " | " << stateWord(a.state) << " | " << where << '\n';
+  };
+  out << "Watch activities:\n";
+  for (const auto& a : activities_)
+    if (std::none_of(pending_.begin(), pending_.end(),
+                     [&](const Activity& p) { return p.guid == a.guid; }))
+      line(a, "on the phone");
+  for (const auto& a : pending_) line(a, "not sent");
+  return out.str();
+}

@@ -1,0 +1,66 @@
+// The application on the paired watch, played locally over the phone's watch session: it learns
+// the types and open activities from the phone (a "getData" message, or what the phone sends it),
+// starts, pauses and stops activities on the watch, and sends them to the phone as one batch
+// ("syncData"), as a message when the phone is reachable, else as the application context.
+// Main thread; what the phone sends may arrive on any thread.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Ref.h"
+#include "platform/foundation/Value.h"
+
+class WatchSession;
+
+class PairedWatchApp {
+ public:
+  struct Type {
+    std::string guid, name;
+  };
+  struct Interval {
+    std::string guid;
+    double start = 0, finish = 0;
+  };
+  struct Activity {
+    std::string guid, typeId;
+    int state = 0;  // 0 stopped, 1 running, 2 paused
+    double start = 0;
+    std::vector<Interval> intervals;
+  };
+
+  explicit PairedWatchApp(Ref<WatchSession> session);
+  ~PairedWatchApp();
+  PairedWatchApp(const PairedWatchApp&) = delete;
+  PairedWatchApp& operator=(const PairedWatchApp&) = delete;
+
+  // Asks the phone for everything it has; false with *why when no usable answer came.
+  bool refresh(std::string* why);
+  // Start a new activity of the named type; pause or stop the watch's open activity of that type.
+  // False with *why when the type or the activity is not known to the watch.
+  bool start(const std::string& typeName, std::string* why);
+  bool pause(const std::string& typeName, std::string* why);
+  bool stop(const std::string& typeName, std::string* why);
+  // Sends what changed on the watch as one batch; returns the phone's answer ("" for none).
+  std::string send(bool asMessage);
+
+  // What the watch shows: its types and open activities, one per line.
+  std::string describe() const;
+  size_t pendingCount() const { return pending_.size(); }
+
+ private:
+  bool takeReply(const Value& reply);
+  // The open activity of the type (running first), moved to the pending batch; null with *why.
+  Activity* openActivity(const std::string& typeName, std::string* why);
+  const Type* typeNamed(const std::string& name) const;
+  std::string typeName(const std::string& guid) const;
+
+  Ref<WatchSession> session_;
+  std::vector<Type> types_;
+  std::vector<Activity> activities_;  // the phone's open activities as the watch last heard
+  std::vector<Activity> pending_;     // changed on the watch, not yet sent
+  int64_t maxUpdated_ = 0;
+  mutable std::recursive_mutex mutex_;  // never held while the phone is called
+};
