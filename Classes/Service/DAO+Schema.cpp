@@ -2,6 +2,7 @@
 // migration chain to version 24. All of it runs in one exclusive transaction, so a failed step
 // leaves the file exactly as it was (same version, same rows) and the next start tries again.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -24,6 +25,16 @@
 namespace {
 
 constexpr int kKeptFreeHeapBytes = 64 << 20;
+
+// The application opens its data before its loggers exist; whoever waits is told on the
+// terminal either way.
+void sayWaiting(const std::string& text) {
+  if (Log::isEnabled(LogLevel::Warning)) {
+    ZLOG_WARN("{}", text);
+  } else {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
 
 const char* const kCreateCategoriesV1 =
     "CREATE TABLE categories (guid TEXT PRIMARY KEY, name TEXT NOT NULL, color INTEGER, "
@@ -350,10 +361,11 @@ void DAO::open() {
         attempt >= kOpenWaitAttempts)
       break;
     if (attempt == 1) {
-      ZLOG_WARN("The data is busy: another program is changing it. Waiting for it to finish");
+      sayWaiting("The data is busy: another program is changing it. Waiting for it to finish");
       setBusyTimeout(busyTimeout);
     } else {
-      ZLOG_WARN("The data is still busy after {} s; waiting", (attempt - 1) * busyTimeout / 1000);
+      sayWaiting("The data is still busy after " +
+                 std::to_string((attempt - 1) * busyTimeout / 1000) + " s; waiting");
     }
   }
   setBusyTimeout(busyTimeout);

@@ -72,6 +72,7 @@ TEST_F(ScreensThroughTheBinaryTest, SavingAnEditThatEmptiesThePerTypeHistoryClos
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
+    markWhatsNewSeen(dir.path());
     ZentrelRun run = runZentrel(dir.path(), c.setup + stopped + c.edit + "show\nquit\n");
     ASSERT_EQ(run.status, 0) << run.out;
     // The History root is on show, the editor and the per-type history gone.
@@ -161,6 +162,7 @@ TEST_F(ScreensThroughTheBinaryTest, RefusedInputShowsItsAlertOnTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
+    markWhatsNewSeen(dir.path());
     ZentrelRun run = runZentrel(dir.path(), c.script + "show\nalert Close\nquit\n");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(after(run, "show").find(c.alert), std::string::npos) << run.out;

@@ -15,6 +15,7 @@
 #include "Classes/Model/User.h"
 #include "platform/foundation/Clock.h"
 #include "tests/extensions/ExtensionTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -235,12 +236,12 @@ TEST_F(StaleScreensTest, TheApplicationsStaleStopKeepsTheIntentsInterval) {
 // voice intent fails and says the data is busy, and the application still starts by waiting.
 TEST_F(StaleScreensTest, WhileAnotherProcessHoldsTheLockIntentsSayBusyAndTheAppWaits) {
   ASSERT_EQ(runBinary("kickvane", "start Work").status, 0);
-  std::atomic<bool> locked{false};
+  std::atomic<bool> locked{false}, release{false};
   std::thread holder([&] {
     auto db = Database::open(dao->path());
     ASSERT_TRUE(db && db->beginExclusiveTransaction());
     locked = true;
-    std::this_thread::sleep_for(std::chrono::seconds(9));
+    for (int i = 0; i < 600 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     db->rollback();
   });
   while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -251,9 +252,14 @@ TEST_F(StaleScreensTest, WhileAnotherProcessHoldsTheLockIntentsSayBusyAndTheAppW
   EXPECT_EQ(intent.out(),
             "Zentrel's data is busy right now; nothing changed. Try again in a moment.\n");
 
+  // The application started meanwhile waits, says so on the terminal, and starts once the lock
+  // is let go.
   Feeder app(home(), "app/zentrel");
   app.send("show\nquit\n");
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  release = true;
   EXPECT_EQ(app.finish(), 0) << app.err();
+  EXPECT_NE(app.err().find("The data is busy"), std::string::npos) << app.err();
   holder.join();
   EXPECT_EQ(running(), 1);
 }

@@ -33,9 +33,17 @@ void ZentrelTest::SetUp() {
   testhooks::pinZone("UTC");
   // Cases start as a returning user who has seen the one-time what's-new sheet, so scripted runs
   // of the application begin on the Activities screen; asNewInstallation() undoes it.
-  UserDefaults::standardUserDefaults().setObject(Value(std::string(kWhatsNewVersion)),
-                                                 kWhatsNewSeenKey);
-  UserDefaults::standardUserDefaults().synchronize();
+  markWhatsNewSeen(home_);
+}
+
+void markWhatsNewSeen(const std::string& home) {
+  const std::string folder = home + "/Library/Preferences";
+  fs::create_directories(folder);
+  UserDefaults defaults(UserDefaults::kStandardSuiteName,
+                        folder + "/" + UserDefaults::kStandardSuiteName + ".plist");
+  defaults.setObject(Value(std::string(ZentrelTest::kWhatsNewVersion)),
+                     ZentrelTest::kWhatsNewSeenKey);
+  defaults.synchronize();
 }
 
 void ZentrelTest::asNewInstallation() {

@@ -9,6 +9,11 @@
 #include "platform/foundation/Date.h"
 
 class ZentrelTest : public ::testing::Test {
+ public:
+  // The application's one-time what's-new sheet: its version and the preference noting it seen.
+  static constexpr const char* kWhatsNewVersion = "1.16.45";
+  static constexpr const char* kWhatsNewSeenKey = "whatsnew.presented.1.16.45";
+
  protected:
   static constexpr double kPinnedNow = 1772442000.0;  // 2026-03-02T09:00:00Z
   void SetUp() override;
@@ -19,12 +24,13 @@ class ZentrelTest : public ::testing::Test {
   std::string home() const { return home_; }
   // Forgets that the what's-new sheet was seen: the next start of the application is its first.
   void asNewInstallation();
-  static constexpr const char* kWhatsNewVersion = "1.16.45";
-  static constexpr const char* kWhatsNewSeenKey = "whatsnew.presented.1.16.45";
 
  private:
   std::string home_;
 };
+
+// Makes `home` a returning user's: the application's one-time what's-new sheet was seen.
+void markWhatsNewSeen(const std::string& home);
 
 // A unique empty temporary folder that is removed when the object goes.
 class TempDir {

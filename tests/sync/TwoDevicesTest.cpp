@@ -117,11 +117,9 @@ TEST_F(TwoDevicesTest, AnActivityStartedOnOneDeviceRunsOnTheOtherAfterSync) {
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_NE(a.out.find("ann@example.com | Last sync:"), std::string::npos) << a.out;
 
-  // Device B: sign in and take the account's data.
+  // Device B: sign in; an untouched device takes the account's data without asking.
   BinaryRun b = device("b",
                        kSignIn +
-                       "sleep 8\n"
-                       "tap Delete local and use remote\n"
                        "sleep 8\n"
                        "quit\n");
   ASSERT_EQ(b.status, 0) << b.err;
@@ -142,7 +140,8 @@ TEST_F(TwoDevicesTest, AnActivityStartedOnOneDeviceRunsOnTheOtherAfterSync) {
                        kSignIn +
                        "sleep 8\n"
                        "quit\n");
-  EXPECT_NE(c.out.find("Delete local and use remote"), std::string::npos) << c.out;
+  EXPECT_NE(c.out.find("[Alert] Sync finished"), std::string::npos) << c.out;
+  EXPECT_NE(device("c", "show\nquit\n").out.find("  #2 Work | "), std::string::npos);
 }
 
 TEST_F(TwoDevicesTest, SignInSaysWhyTheServerCannotBeUsed) {
