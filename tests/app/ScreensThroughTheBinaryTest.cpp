@@ -177,6 +177,7 @@ TEST_F(ScreensThroughTheBinaryTest, PostingSettingsOutliveLeavingTheApplicationF
   for (const char* leave : {"background\nquit\n", "quit\n"}) {
     SCOPED_TRACE(leave);
     TempDir dir;
+    markWhatsNewSeen(dir.path());
     ASSERT_EQ(runZentrel(dir.path(), twitter + "toggle Show tweet sheet\n" + leave).status, 0);
     ZentrelRun again = runZentrel(dir.path(), twitter + "quit\n");
     EXPECT_NE(after(again, "tap Twitter").find("Show tweet sheet: on"), std::string::npos)
