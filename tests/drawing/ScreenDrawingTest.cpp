@@ -352,7 +352,7 @@ std::string runWithFontDebug(const std::string& home, const std::string& script)
 TEST(FontLoadingTest, FontsLoadWithTheFirstDrawingNeverAtStart) {
   TempDir home, shots;
   // Starting, showing screens as text and moving between tabs reads no font configuration.
-  std::string plain = runWithFontDebug(home.path(), "show\ntab 2\ntab 1\nquit\n");
+  std::string plain = runWithFontDebug(home.path(), "show\ntap Continue\ntab 2\ntab 1\nquit\n");
   EXPECT_NE(plain.find("[Tabs]"), std::string::npos) << plain;
   EXPECT_EQ(plain.find("Loading config file"), std::string::npos);
   // The first screenshot does.

@@ -256,7 +256,8 @@ TEST_F(StaleScreensTest, WhileAnotherProcessHoldsTheLockIntentsSayBusyAndTheAppW
   // is let go.
   Feeder app(home(), "app/zentrel");
   app.send("show\nquit\n");
-  std::this_thread::sleep_for(std::chrono::seconds(6));
+  // (generous: a loaded machine takes seconds to start a sanitizer build)
+  std::this_thread::sleep_for(std::chrono::seconds(12));
   release = true;
   EXPECT_EQ(app.finish(), 0) << app.err();
   EXPECT_NE(app.err().find("The data is busy"), std::string::npos) << app.err();
