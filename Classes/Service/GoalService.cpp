@@ -168,7 +168,11 @@ int64_t GoalService::countedTimeForGoal(const Goal& goal, const Ref<DateRange>& 
 }
 
 std::vector<GoalTime> GoalService::goalTimesForCurrentActivities() {
-  const auto current = LogService::sharedInstance().currentActivities();
+  return goalTimesForCurrentActivities(LogService::sharedInstance().currentActivities());
+}
+
+std::vector<GoalTime> GoalService::goalTimesForCurrentActivities(
+    const std::vector<Ref<TimeLog>>& current) {
   const Date now = Clock::now();
   std::vector<GoalTime> out;
   for (const auto& goal : goals()) {

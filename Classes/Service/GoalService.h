@@ -57,6 +57,8 @@ class GoalService {
   // For each goal in list order that a current activity serves (its type is listed in the goal):
   // one entry for a day, week or month goal, one per serving activity for the other kinds.
   std::vector<GoalTime> goalTimesForCurrentActivities();
+  // The same against current activities the caller has read already.
+  std::vector<GoalTime> goalTimesForCurrentActivities(const std::vector<Ref<TimeLog>>& current);
   // One entry per goal, in list order, against one snapshot of the current activities.
   std::vector<GoalTime> goalTimesForGoals();
   GoalTime goalTimeForGoal(const Ref<Goal>& goal);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/foundation/Calendar.h"
 #include "platform/graphics/AssetCatalog.h"
@@ -65,6 +66,30 @@ void labelTexts(View& v, std::vector<std::string>& out) {
     return;
   }
   for (auto& s : v.subviews()) labelTexts(*s, out);
+}
+
+// A row's texts, as its line shows them: text label, detail label, then the labels inside; the
+// labels a row is found by add all of them joined (its whole line).
+std::vector<std::string> rowTexts(TableViewCell& cell, std::vector<const View*>* shown = nullptr) {
+  std::vector<std::string> texts;
+  std::vector<const View*> skip;
+  if (cell.hasTextLabel() && !cell.textLabel()->text.empty()) {
+    texts.push_back(cell.textLabel()->text);
+    skip.push_back(cell.textLabel().get());
+  }
+  if (cell.hasDetailTextLabel() && !cell.detailTextLabel()->text.empty()) {
+    texts.push_back(cell.detailTextLabel()->text);
+    skip.push_back(cell.detailTextLabel().get());
+  }
+  collectTexts(*cell.contentView(), texts, skip);
+  if (shown) *shown = skip;
+  return texts;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+  std::string out;
+  for (auto& x : texts) out += (out.empty() ? "" : " | ") + x;
+  return out;
 }
 
 // The name of a picture: the one it was loaded under, else its name in the image catalogue.
@@ -446,8 +471,20 @@ void ScreenDump::controller(ViewController& vc, int depth) {
 
 void ScreenDump::table(TableView& t, int depth) {
   t.ensureLoaded();
+  // A long table makes only the rows on show: say which, and of how many.
+  const int total = t.totalRows();
+  const auto cells = t.visibleCells();
+  const bool partial = int(cells.size()) < total;
+  if (partial) {
+    tables_.push_back(&t);
+    const int first = cells.empty() ? 0 : t.ordinalOfRow(*t.indexPathForCell(*cells.front())) + 1;
+    const int last = cells.empty() ? 0 : t.ordinalOfRow(*t.indexPathForCell(*cells.back())) + 1;
+    line(depth, "(rows " + std::to_string(first) + "-" + std::to_string(last) + " of " +
+                    std::to_string(total) + " on show: scroll up, down or to a row)");
+  }
   if (t.tableHeaderView) view(*t.tableHeaderView, depth);
   for (int s = 0; s < t.numberOfSections(); ++s) {
+    if (partial && !t.isSectionVisible(s)) continue;
     std::string head;
     if (auto title = t.headerTitle(s)) head = *title;
     if (auto hv = t.headerView(s)) {
@@ -464,19 +501,9 @@ void ScreenDump::table(TableView& t, int depth) {
       IndexPath p{s, r};
       Ref<TableViewCell> cell = t.cellForRowAtIndexPath(p);
       if (!cell || cell->hidden) continue;
-      std::vector<std::string> texts;
       std::vector<const View*> skip;
-      if (cell->hasTextLabel() && !cell->textLabel()->text.empty()) {
-        texts.push_back(cell->textLabel()->text);
-        skip.push_back(cell->textLabel().get());
-      }
-      if (cell->hasDetailTextLabel() && !cell->detailTextLabel()->text.empty()) {
-        texts.push_back(cell->detailTextLabel()->text);
-        skip.push_back(cell->detailTextLabel().get());
-      }
-      collectTexts(*cell->contentView(), texts, skip);
-      std::string rowText;
-      for (auto& x : texts) rowText += (rowText.empty() ? "" : " | ") + x;
+      std::vector<std::string> texts = rowTexts(*cell, &skip);
+      std::string rowText = joined(texts);
       TableView* tp = &t;
       Target target = mk(Kind::Row, {}, [tp, p] {
         tp->scrollToRowAtIndexPath(p);
@@ -741,6 +768,49 @@ const ScreenDump::Target* ScreenDump::find(const std::string& what,
       if (hit && better(t, best)) best = &t;
     }
     if (best) return best;
+  }
+  if (!kind || *kind == Kind::Row) return findOutOfSight(what);
+  return nullptr;
+}
+
+const ScreenDump::Target* ScreenDump::findOutOfSight(const std::string& what) const {
+  const std::string lw = lower(what);
+  for (TableView* t : tables_) {
+    // Each row's texts, read from its cell made and let go one at a time.
+    std::vector<std::pair<IndexPath, std::vector<std::string>>> rows;
+    t->findRow([&](TableViewCell& cell) {
+      std::vector<std::string> labels;
+      if (!cell.hidden) labels = rowTexts(cell);
+      if (!labels.empty()) labels.push_back(joined(labels));
+      rows.emplace_back(IndexPath{}, std::move(labels));
+      return false;
+    });
+    for (int i = 0, ordinal = 0; i < int(rows.size()); ++i, ++ordinal)
+      if (auto p = t->indexPathForOrdinal(ordinal)) rows[size_t(i)].first = *p;
+    for (int pass = 0; pass < 4; ++pass) {
+      for (auto& [path, labels] : rows) {
+        bool hit = false;
+        for (const std::string& l : labels) {
+          if (pass == 0) hit = l == what;
+          if (pass == 1) hit = lower(l) == lw;
+          if (pass == 2) hit = lower(l).rfind(lw, 0) == 0;
+          if (pass == 3) hit = containsWord(l, lw);
+          if (hit) break;
+        }
+        if (!hit) continue;
+        const IndexPath p = path;
+        Target target = mk(Kind::Row, labels, [t, p] {
+          t->scrollToRowAtIndexPath(p);
+          return t->tapRow(p);
+        });
+        target.table = t;
+        target.indexPath = p;
+        for (const Target& shown : targets_)
+          if (shown.table == t) target.blocked = shown.blocked;
+        outOfSight_.push_back(std::move(target));
+        return &outOfSight_.back();
+      }
+    }
   }
   return nullptr;
 }

@@ -10,6 +10,7 @@
 // the system's sheets (mail, social composer, a file's options menu, a web page) float over the
 // screen like an alert, each with its buttons. Disabled controls say so. Main thread only.
 #pragma once
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,9 +80,12 @@ class ScreenDump {
   const std::vector<Target>& targets() const { return targets_; }
   // The target by "#n", or by text: exact first, then ignoring case, then by prefix, then as a
   // word inside a name ("Pause" finds "ac_btnPause_ios7"); alerts and bar items win over rows
-  // and controls with the same text, and an earlier line over a later one. Null when nothing
-  // matches.
+  // and controls with the same text, and an earlier line over a later one. A row of a long table
+  // that is out of sight is found by its texts too (its tap scrolls it into view first). Null
+  // when nothing matches.
   const Target* find(const std::string& what, std::optional<Kind> kind = std::nullopt) const;
+  // The tables on screen that show only some of their rows (the shell's scroll command).
+  const std::vector<TableView*>& partialTables() const { return tables_; }
 
   static std::string dump(Window& window) { return ScreenDump(window).text(); }
   // Whether a system sheet (mail, composer, options menu, web page) is on show over the screen.
@@ -105,8 +109,12 @@ class ScreenDump {
   int add(Target t);
   void line(int depth, const std::string& s);
 
+  const Target* findOutOfSight(const std::string& what) const;
+
   std::string text_;
   std::vector<Target> targets_;
+  std::vector<TableView*> tables_;
+  mutable std::deque<Target> outOfSight_;
 };
 
 }  // namespace ui

@@ -282,7 +282,7 @@ bool Shell::execute(const std::string& raw, std::ostream& out) {
   static const std::set<std::string> touches = {"tap",    "alert", "toggle", "tab",   "back",
                                                 "type",   "return", "delete", "swipe", "pick",
                                                 "slide",  "touch",  "hold",   "drag",  "shake",
-                                                "page",   "files"};
+                                                "page",   "files",  "scroll"};
   if (touches.count(name) && !waitWhileBusy(busyWaitSeconds)) {
     ctx.fail("busy: " + ProgressOverlay::status() +
              " (no touch reaches the screen until it is done)");
@@ -442,6 +442,31 @@ void Shell::addBuiltInCommands() {
   };
   addCommand({"delete", "<row>", "swipe a row and delete it", rowVerb(false)});
   addCommand({"swipe", "<row> <action>", "a row's swipe action by title", rowVerb(true)});
+  // A long list shows only some of its rows; a drag of a screenful brings the next ones.
+  addCommand({"scroll", "up|down|top|bottom|to <n>",
+              "scroll the long list on screen (to <n>: its n-th row, from 1)", [](const Context& c) {
+                ScreenDump dump(c.shell.window());
+                if (dump.partialTables().empty())
+                  return c.fail("nothing to scroll: every row is on show");
+                TableView& t = *dump.partialTables().front();
+                const double page = t.frame().height();
+                const double end = std::max(0.0, t.contentSize.height - page);
+                const double at = t.contentOffset.y;
+                if (c.arg == "up" || c.arg == "top") {
+                  t.scrollTo(Point{0, c.arg == "top" ? 0.0 : std::max(0.0, at - page)});
+                } else if (c.arg == "down" || c.arg == "bottom") {
+                  t.scrollTo(Point{0, c.arg == "bottom" ? end : std::min(end, at + page)});
+                } else if (c.arg.rfind("to ", 0) == 0) {
+                  const long long n = std::strtoll(c.arg.c_str() + 3, nullptr, 10);
+                  auto row = t.indexPathForOrdinal(int(std::clamp<long long>(n, 0, 1LL << 30)) - 1);
+                  if (!row) return c.fail("no row " + c.arg.substr(3) + " of " +
+                                          std::to_string(t.totalRows()));
+                  t.scrollToRowAtIndexPath(*row);
+                } else {
+                  return c.fail("scroll up, down, top, bottom or to <n>");
+                }
+                c.settle();
+              }});
 
   addCommand({"pick", "[#n] <value>",
               "turn a wheel to a row by title (wheels side by side: a | b), a date picker to "

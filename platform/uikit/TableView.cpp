@@ -15,7 +15,32 @@ TableView::TableView(Rect frame, TableViewStyle style) : ScrollView(frame), styl
 
 bool TableView::valid(IndexPath p) const {
   return p.section >= 0 && p.section < int(sections_.size()) && p.row >= 0 &&
-         p.row < int(sections_[size_t(p.section)].cells.size());
+         p.row < int(sections_[size_t(p.section)].heights.size());
+}
+
+Ref<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
+  auto it = reusable_.find(identifier);
+  if (it == reusable_.end() || it->second.empty()) return nullptr;
+  Ref<TableViewCell> cell = std::move(it->second.back());
+  it->second.pop_back();
+  cell->prepareForReuse();
+  return cell;
+}
+
+void TableView::recycle(const Ref<TableViewCell>& cell) {
+  cell->removeFromSuperview();
+  cell->setSelected(false);
+  // A screenful of spares is all scrolling ever needs.
+  constexpr size_t kSpares = 64;
+  if (!cell->reuseIdentifier().empty()) {
+    auto& spares = reusable_[cell->reuseIdentifier()];
+    if (spares.size() < kSpares) spares.push_back(cell);
+  }
+}
+
+void TableView::recycleAll() {
+  for (auto& [path, cell] : cells_) recycle(cell);
+  cells_.clear();
 }
 
 Ref<TableViewCell> TableView::makeCell(IndexPath path) {
@@ -26,9 +51,20 @@ Ref<TableViewCell> TableView::makeCell(IndexPath path) {
   return cell;
 }
 
+double TableView::rowHeightAt(IndexPath p) {
+  double h = delegate ? delegate->heightForRowAtIndexPath(*this, p) : -1;
+  return h < 0 ? rowHeight : h;
+}
+
 void TableView::loadSection(int s) {
+  for (auto it = cells_.lower_bound(IndexPath{s, 0});
+       it != cells_.end() && it->first.section == s;) {
+    recycle(it->second);
+    it = cells_.erase(it);
+  }
   Section& sec = sections_[size_t(s)];
-  for (auto& c : sec.cells) c->removeFromSuperview();
+  if (sec.headerView) sec.headerView->removeFromSuperview();
+  if (sec.footerView) sec.footerView->removeFromSuperview();
   sec = Section{};
   sec.headerTitle = dataSource->titleForHeaderInSection(*this, s);
   sec.footerTitle = dataSource->titleForFooterInSection(*this, s);
@@ -45,18 +81,16 @@ void TableView::loadSection(int s) {
     sec.footerHeight = (sec.footerTitle || sec.footerView) ? sectionFooterHeight : 0;
   }
   int rows = std::max(0, dataSource->numberOfRowsInSection(*this, s));
-  for (int r = 0; r < rows; ++r) {
-    IndexPath p{s, r};
-    double h = delegate ? delegate->heightForRowAtIndexPath(*this, p) : -1;
-    sec.heights.push_back(h < 0 ? rowHeight : h);
-    sec.cells.push_back(makeCell(p));
-  }
+  sec.heights.reserve(size_t(rows));
+  for (int r = 0; r < rows; ++r) sec.heights.push_back(rowHeightAt(IndexPath{s, r}));
 }
 
 void TableView::reloadData() {
   loaded_ = true;
+  recycleAll();
   for (auto& sec : sections_) {
-    for (auto& c : sec.cells) c->removeFromSuperview();
+    if (sec.headerView) sec.headerView->removeFromSuperview();
+    if (sec.footerView) sec.footerView->removeFromSuperview();
   }
   sections_.clear();
   if (!dataSource) return;
@@ -79,11 +113,11 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths) {
   }
   for (IndexPath p : paths) {
     if (!valid(p)) continue;
-    Section& sec = sections_[size_t(p.section)];
-    sec.cells[size_t(p.row)]->removeFromSuperview();
-    double h = delegate ? delegate->heightForRowAtIndexPath(*this, p) : -1;
-    sec.heights[size_t(p.row)] = h < 0 ? rowHeight : h;
-    sec.cells[size_t(p.row)] = makeCell(p);
+    sections_[size_t(p.section)].heights[size_t(p.row)] = rowHeightAt(p);
+    if (auto it = cells_.find(p); it != cells_.end()) {
+      recycle(it->second);
+      cells_.erase(it);
+    }
   }
   placeRows();
 }
@@ -100,6 +134,12 @@ void TableView::reloadSections(const std::vector<int>& sections) {
   placeRows();
 }
 
+std::pair<double, double> TableView::viewport() const {
+  const double height = frame().height();
+  if (height <= 0) return {-1e300, 1e300};  // not laid out yet: every row counts as shown
+  return {contentOffset.y, contentOffset.y + height};
+}
+
 void TableView::placeRows() {
   double y = tableHeaderView ? tableHeaderView->frame().height() : 0;
   double w = frame().width();
@@ -107,19 +147,16 @@ void TableView::placeRows() {
     if (tableHeaderView->superview() != this) addSubview(tableHeaderView);
     tableHeaderView->setFrame(Rect(0, 0, w, tableHeaderView->frame().height()));
   }
-  for (int s = 0; s < int(sections_.size()); ++s) {
-    Section& sec = sections_[size_t(s)];
+  for (Section& sec : sections_) {
+    sec.top = y;
     if (sec.headerView) {
       if (sec.headerView->superview() != this) addSubview(sec.headerView);
       sec.headerView->setFrame(Rect(0, y, w, sec.headerHeight));
     }
     y += sec.headerHeight;
-    for (size_t r = 0; r < sec.cells.size(); ++r) {
-      auto& cell = sec.cells[r];
-      if (cell->superview() != this) addSubview(cell);
-      cell->setFrame(Rect(0, y, w, sec.heights[r]));
-      cell->setSelected(selected_ && *selected_ == IndexPath{s, int(r)});
-      if (delegate) delegate->willDisplayCell(*this, *cell, IndexPath{s, int(r)});
+    sec.tops.resize(sec.heights.size());
+    for (size_t r = 0; r < sec.heights.size(); ++r) {
+      sec.tops[r] = y;
       y += sec.heights[r];
     }
     if (sec.footerView) {
@@ -127,6 +164,7 @@ void TableView::placeRows() {
       sec.footerView->setFrame(Rect(0, y, w, sec.footerHeight));
     }
     y += sec.footerHeight;
+    sec.bottom = y;
   }
   if (tableFooterView) {
     if (tableFooterView->superview() != this) addSubview(tableFooterView);
@@ -134,6 +172,41 @@ void TableView::placeRows() {
     y += tableFooterView->frame().height();
   }
   contentSize = Size{w, y};
+
+  // Rows that left the bounds give their cells back; rows that came in get theirs.
+  const auto [top, bottom] = viewport();
+  auto shows = [&](IndexPath p) {
+    const Section& sec = sections_[size_t(p.section)];
+    const double rowTop = sec.tops[size_t(p.row)], h = sec.heights[size_t(p.row)];
+    return rowTop < bottom && (rowTop + h > top || (h <= 0 && rowTop >= top));
+  };
+  for (auto it = cells_.begin(); it != cells_.end();) {
+    if (valid(it->first) && shows(it->first)) {
+      ++it;
+    } else {
+      recycle(it->second);
+      it = cells_.erase(it);
+    }
+  }
+  if (!dataSource) return;
+  for (int s = 0; s < int(sections_.size()); ++s) {
+    const Section& sec = sections_[size_t(s)];
+    if (sec.bottom <= top || sec.top >= bottom) continue;
+    // The first row that reaches into the bounds, then on while rows start above the bottom.
+    const auto first = std::lower_bound(sec.tops.begin(), sec.tops.end(), top);
+    int r = int(first - sec.tops.begin());
+    if (r > 0) --r;
+    for (; r < int(sec.heights.size()) && sec.tops[size_t(r)] < bottom; ++r) {
+      IndexPath p{s, r};
+      if (!shows(p)) continue;
+      auto& cell = cells_[p];
+      if (!cell) cell = makeCell(p);
+      if (cell->superview() != this) addSubview(cell);
+      cell->setFrame(Rect(0, sec.tops[size_t(r)], w, sec.heights[size_t(r)]));
+      cell->setSelected(selected_ && *selected_ == p);
+      if (delegate) delegate->willDisplayCell(*this, *cell, p);
+    }
+  }
 }
 
 void TableView::layoutSubviews() {
@@ -142,31 +215,80 @@ void TableView::layoutSubviews() {
 }
 
 void TableView::scrolled() {
+  if (loaded_) placeRows();
   if (delegate) delegate->scrollViewDidScroll(*this);
 }
 
 int TableView::numberOfRowsInSection(int section) const {
   if (section < 0 || section >= int(sections_.size())) return 0;
-  return int(sections_[size_t(section)].cells.size());
+  return int(sections_[size_t(section)].heights.size());
+}
+
+int TableView::totalRows() const {
+  int n = 0;
+  for (const auto& sec : sections_) n += int(sec.heights.size());
+  return n;
+}
+
+int TableView::ordinalOfRow(IndexPath p) const {
+  int n = 0;
+  for (int s = 0; s < p.section && s < int(sections_.size()); ++s)
+    n += int(sections_[size_t(s)].heights.size());
+  return n + p.row;
+}
+
+std::optional<IndexPath> TableView::indexPathForOrdinal(int ordinal) const {
+  if (ordinal < 0) return std::nullopt;
+  for (int s = 0; s < int(sections_.size()); ++s) {
+    const int rows = int(sections_[size_t(s)].heights.size());
+    if (ordinal < rows) return IndexPath{s, ordinal};
+    ordinal -= rows;
+  }
+  return std::nullopt;
 }
 
 Ref<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath p) const {
-  return valid(p) ? sections_[size_t(p.section)].cells[size_t(p.row)] : nullptr;
+  auto it = cells_.find(p);
+  return it == cells_.end() ? nullptr : it->second;
+}
+
+bool TableView::isSectionVisible(int s) const {
+  if (s < 0 || s >= int(sections_.size())) return false;
+  const auto [top, bottom] = viewport();
+  const Section& sec = sections_[size_t(s)];
+  return sec.top < bottom && (sec.bottom > top || (sec.bottom == sec.top && sec.top >= top));
+}
+
+std::optional<IndexPath> TableView::findRow(const std::function<bool(TableViewCell&)>& match) {
+  ensureLoaded();
+  if (!dataSource) return std::nullopt;
+  for (int s = 0; s < int(sections_.size()); ++s) {
+    for (int r = 0; r < int(sections_[size_t(s)].heights.size()); ++r) {
+      const IndexPath p{s, r};
+      if (Ref<TableViewCell> shown = cellForRowAtIndexPath(p)) {
+        if (match(*shown)) return p;
+        continue;
+      }
+      Ref<TableViewCell> probe = makeCell(p);
+      const bool hit = match(*probe);
+      recycle(probe);
+      if (hit) return p;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
-  for (int s = 0; s < int(sections_.size()); ++s) {
-    const auto& cells = sections_[size_t(s)].cells;
-    for (int r = 0; r < int(cells.size()); ++r) {
-      if (cells[size_t(r)].get() == &cell) return IndexPath{s, r};
-    }
+  for (const auto& [path, shown] : cells_) {
+    if (shown.get() == &cell) return path;
   }
   return std::nullopt;
 }
 
 std::vector<Ref<TableViewCell>> TableView::visibleCells() const {
   std::vector<Ref<TableViewCell>> out;
-  for (const auto& sec : sections_) out.insert(out.end(), sec.cells.begin(), sec.cells.end());
+  out.reserve(cells_.size());
+  for (const auto& [path, cell] : cells_) out.push_back(cell);
   return out;
 }
 
@@ -184,8 +306,10 @@ Ref<View> TableView::footerView(int s) const {
 }
 
 Rect TableView::rectForRowAtIndexPath(IndexPath p) const {
-  auto cell = cellForRowAtIndexPath(p);
-  return cell ? cell->frame() : Rect();
+  if (!valid(p)) return Rect();
+  const Section& sec = sections_[size_t(p.section)];
+  if (sec.tops.size() != sec.heights.size()) return Rect();
+  return Rect(0, sec.tops[size_t(p.row)], frame().width(), sec.heights[size_t(p.row)]);
 }
 
 void TableView::selectRowAtIndexPath(std::optional<IndexPath> path, bool) {
@@ -204,15 +328,16 @@ void TableView::deselectRowAtIndexPath(IndexPath path, bool) {
 
 void TableView::scrollToRowAtIndexPath(IndexPath path, bool) {
   scrolledTo_ = path;
+  ensureLoaded();
   Rect r = rectForRowAtIndexPath(path);
-  setContentOffset(Point{0, r.y()});
+  const double height = frame().height();
+  const double last = height > 0 ? std::max(0.0, contentSize.height - height) : r.y();
+  setContentOffset(Point{0, std::clamp(r.y(), 0.0, std::max(0.0, last))});
 }
 
 void TableView::setEditing(bool editing, bool) {
   editing_ = editing;
-  for (auto& sec : sections_) {
-    for (auto& c : sec.cells) c->editing = editing;
-  }
+  for (auto& [path, cell] : cells_) cell->editing = editing;
 }
 
 bool TableView::tapRow(IndexPath path) {
@@ -238,6 +363,8 @@ bool TableView::tapRow(IndexPath path) {
 bool TableView::tapAccessory(IndexPath path) {
   AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
   ensureLoaded();
+  if (!valid(path)) return false;
+  if (!cellForRowAtIndexPath(path)) scrollToRowAtIndexPath(path);  // a finger needs it on show
   auto cell = cellForRowAtIndexPath(path);
   if (!cell) return false;
   auto type = cell->accessoryType;
@@ -302,14 +429,24 @@ bool TableView::moveRow(IndexPath from, IndexPath to) {
   if (delegate) to = delegate->targetIndexPathForMove(*this, from, to);
   if (to.section < 0 || to.section >= int(sections_.size())) return false;
   auto& src = sections_[size_t(from.section)];
-  Ref<TableViewCell> cell = src.cells[size_t(from.row)];
   double h = src.heights[size_t(from.row)];
-  src.cells.erase(src.cells.begin() + from.row);
   src.heights.erase(src.heights.begin() + from.row);
   auto& dst = sections_[size_t(to.section)];
-  to.row = std::clamp(to.row, 0, int(dst.cells.size()));
-  dst.cells.insert(dst.cells.begin() + to.row, cell);
+  to.row = std::clamp(to.row, 0, int(dst.heights.size()));
   dst.heights.insert(dst.heights.begin() + to.row, h);
+  // The moved row keeps its cell; the rows between move up or down one place with theirs.
+  std::map<IndexPath, Ref<TableViewCell>> moved;
+  for (auto& [p, cell] : cells_) {
+    IndexPath q = p;
+    if (p == from) {
+      q = to;
+    } else {
+      if (q.section == from.section && q.row > from.row) --q.row;
+      if (q.section == to.section && q.row >= to.row) ++q.row;
+    }
+    moved[q] = cell;
+  }
+  cells_ = std::move(moved);
   dataSource->moveRowAtIndexPath(*this, from, to);
   placeRows();
   return true;

@@ -1,9 +1,13 @@
-// A table of sections of rows. reloadData asks the data source for every section and every row
-// (no virtualisation: each row's cell exists and can be read) and the delegate for heights and
-// header and footer views. The person's verbs: tap a row, tap its accessory button, swipe to
-// delete or pick a swipe action, move a row while editing. Data source and delegate are not owned;
-// they must outlive the table or be cleared. Main thread only.
+// A table of sections of rows. reloadData asks the data source for the sections and their row
+// counts and the delegate for heights and header and footer views; cells are made only for the
+// rows that show in the table's bounds (every row when the table has no height yet), and those
+// that scroll out are kept for dequeueReusableCellWithIdentifier, as on the platform. The person's
+// verbs: tap a row, tap its accessory button, swipe to delete or pick a swipe action, move a row
+// while editing. Data source and delegate are not owned; they must outlive the table or be cleared.
+// Main thread only.
 #pragma once
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,9 +43,8 @@ class TableView : public ScrollView {
   bool allowsSelection = true;
   bool allowsSelectionDuringEditing = false;
 
-  // The platform hands out recycled cells; this table makes every row anew, so there is never
-  // one to reuse.
-  Ref<TableViewCell> dequeueReusableCellWithIdentifier(const std::string&) { return nullptr; }
+  // A cell of that identifier that scrolled out of sight (after prepareForReuse), else null.
+  Ref<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
 
   void reloadData();
   // Loads once when nothing has been loaded yet (the platform loads on first layout).
@@ -59,7 +62,17 @@ class TableView : public ScrollView {
 
   int numberOfSections() const { return int(sections_.size()); }
   int numberOfRowsInSection(int section) const;
+  // Rows of every section, and a row's place counted over all sections from 0.
+  int totalRows() const;
+  int ordinalOfRow(IndexPath path) const;
+  std::optional<IndexPath> indexPathForOrdinal(int ordinal) const;
+  // The cell of a row on show; null for a row out of sight, as on the platform.
   Ref<TableViewCell> cellForRowAtIndexPath(IndexPath path) const;
+  // Whether any part of the section (header, rows, footer) is on show.
+  bool isSectionVisible(int section) const;
+  // The first row, in order, whose cell `match` accepts. Rows out of sight are made one at a time
+  // from the data source and let go, so a search of a long table holds one extra cell at most.
+  std::optional<IndexPath> findRow(const std::function<bool(TableViewCell&)>& match);
   std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
   std::vector<Ref<TableViewCell>> visibleCells() const;
   std::optional<std::string> headerTitle(int section) const;
@@ -72,6 +85,7 @@ class TableView : public ScrollView {
   // Programmatic selection: the delegate is not told.
   void selectRowAtIndexPath(std::optional<IndexPath> path, bool animated = false);
   void deselectRowAtIndexPath(IndexPath path, bool animated = false);
+  // Scrolls the row to the top of the table's bounds (as far as the content allows).
   void scrollToRowAtIndexPath(IndexPath path, bool animated = false);
   std::optional<IndexPath> lastScrolledTo() const { return scrolledTo_; }
 
@@ -97,16 +111,25 @@ class TableView : public ScrollView {
     std::optional<std::string> headerTitle, footerTitle;
     Ref<View> headerView, footerView;
     double headerHeight = 0, footerHeight = 0;
-    std::vector<Ref<TableViewCell>> cells;
     std::vector<double> heights;
+    std::vector<double> tops;  // each row's y, set by placeRows
+    double top = 0, bottom = 0;
   };
   Ref<TableViewCell> makeCell(IndexPath path);
+  double rowHeightAt(IndexPath path);
   void loadSection(int section);
   void placeRows();
   bool valid(IndexPath p) const;
+  // The part of the content on show: [top, bottom).
+  std::pair<double, double> viewport() const;
+  // Lets a cell go: off the table, and kept for reuse when it has an identifier.
+  void recycle(const Ref<TableViewCell>& cell);
+  void recycleAll();
 
   TableViewStyle style_;
   std::vector<Section> sections_;
+  std::map<IndexPath, Ref<TableViewCell>> cells_;
+  std::map<std::string, std::vector<Ref<TableViewCell>>> reusable_;
   std::optional<IndexPath> selected_;
   std::optional<IndexPath> scrolledTo_;
   bool loaded_ = false;

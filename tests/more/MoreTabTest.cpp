@@ -263,7 +263,9 @@ TEST_F(MoreTest, HourGridTogglesWholeHoursAndCancelKeepsTheStoredGrid) {
   ASSERT_TRUE(grid);
   grid->tableView->ensureLoaded();
   EXPECT_EQ(grid->tableView->lastScrolledTo(), (ui::IndexPath{0, 8}));
+  // Only the hours on show have rows: each is scrolled to before a finger reaches it.
   auto row = [&](int hour) {
+    grid->tableView->scrollToRowAtIndexPath({0, hour});
     return std::dynamic_pointer_cast<SelectHoursCell>(
         grid->tableView->cellForRowAtIndexPath({0, hour}));
   };

@@ -159,6 +159,7 @@ void ActivitiesController::viewWillTransitionToSize(ui::Size size) {
 
 void ActivitiesController::initTimeLogs() {
   timeLogs = LogService::sharedInstance().currentActivities();
+  rowGoalTimes = std::make_shared<CurrentGoalTimes>(timeLogs);
 }
 
 std::vector<Ref<LogCategory>> ActivitiesController::categoriesAndGroupsOrCategoriesOnly() {
@@ -560,6 +561,7 @@ void ActivitiesController::didSelectRowAtIndexPath(ui::TableView& table, ui::Ind
       return;
     }
     log->startDate = date;
+    rowGoalTimes.reset();  // the start moved: the goals' figures are counted again
     if (tableView.get() == tablePtr && tablePtr->numberOfRowsInSection(0) > path.row)
       tablePtr->reloadRowsAtIndexPaths({path});
   };
@@ -587,7 +589,8 @@ Ref<ui::TableViewCell> ActivitiesController::cellForRowAtIndexPath(ui::TableView
       if (cell->separatorView()) cell->separatorView()->hidden = true;
       if (cell->topSeparatorView()) cell->topSeparatorView()->hidden = true;
     }
-    cell->setupWithTimeLog(timeLogs[size_t(path.row)]);
+    if (!rowGoalTimes) rowGoalTimes = std::make_shared<CurrentGoalTimes>(timeLogs);
+    cell->setupWithTimeLog(timeLogs[size_t(path.row)], rowGoalTimes.get());
     if (cell->categoryImageBkgnd)
       cell->categoryImageBkgnd->image =
           ApplicationTheme::currentTheme()->imageBtnLogActivityForPosition(int(cell->position()));

@@ -29,6 +29,8 @@
 #include "platform/uikit/Screen.h"
 
 struct Notification;
+class CurrentGoalTimes;
+
 class CategoryRule;
 
 class ActivitiesController : public AbstractViewController,
@@ -113,6 +115,8 @@ class ActivitiesController : public AbstractViewController,
   Ref<Timer> activityTimer;
   std::vector<Ref<LogCategory>> categories;
   std::vector<Ref<TimeLog>> timeLogs;
+  // The goal figures of the rows made since timeLogs was read.
+  std::shared_ptr<CurrentGoalTimes> rowGoalTimes;
   Ref<CategoryGroup> currentGroup;
   ui::InterfaceOrientation toOrientation = ui::InterfaceOrientation::Portrait;
 

@@ -211,9 +211,15 @@ CurrentActivityItem::~CurrentActivityItem() {
   NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void CurrentActivityItem::setupWithTimeLog(const Ref<TimeLog>& log) {
+const std::vector<GoalTime>& CurrentGoalTimes::goalTimes() {
+  if (!goalTimes_)
+    goalTimes_ = GoalService::sharedInstance().goalTimesForCurrentActivities(current_);
+  return *goalTimes_;
+}
+
+void CurrentActivityItem::setupWithTimeLog(const Ref<TimeLog>& log, CurrentGoalTimes* shared) {
   timeLog = log;
-  calculatePlannedStuff();
+  calculatePlannedStuff(shared);
   onUpdate();
   if (!timeLog) return;
 
@@ -251,7 +257,7 @@ bool CurrentActivityItem::hasTimer() const {
   return plannedFinishDate.has_value() || plannedDuration != 0;
 }
 
-void CurrentActivityItem::calculatePlannedStuff() {
+void CurrentActivityItem::calculatePlannedStuff(CurrentGoalTimes* shared) {
   plannedDuration = 0;
   plannedFinishDate.reset();
   plannedStuffPeriodEnd.reset();
@@ -271,9 +277,11 @@ void CurrentActivityItem::calculatePlannedStuff() {
   const Ref<User> user = UserService::sharedInstance().user();
   if (plan->planType() == Plan::kTypeNone && user && user->goalInfoOnActivitiesTab) {
     const std::string guid = timeLog->categoryGuid().value_or("");
+    std::optional<CurrentGoalTimes> own;
+    if (!shared) shared = &own.emplace(LogService::sharedInstance().currentActivities());
     std::vector<Ref<TimeLog>> runningLogs;
-    for (const auto& log : LogService::sharedInstance().currentActivities())
-      if (log->state == ActivityState::kRunning) runningLogs.push_back(log);
+    for (const auto& log : shared->current())
+      if (log && log->state == ActivityState::kRunning) runningLogs.push_back(log);
 
     auto covers = [](const Goal& goal, const std::optional<std::string>& type) {
       if (!goal.categories || !type) return false;
@@ -282,7 +290,7 @@ void CurrentActivityItem::calculatePlannedStuff() {
     };
     std::vector<Date> finishes;
     std::vector<double> lefts;
-    for (const GoalTime& goalTime : GoalService::sharedInstance().goalTimesForCurrentActivities()) {
+    for (const GoalTime& goalTime : shared->goalTimes()) {
       if (!goalTime.goal || !covers(*goalTime.goal, guid)) continue;
       if (goalTime.periodEnd && (!plannedStuffPeriodEnd || *goalTime.periodEnd < *plannedStuffPeriodEnd))
         plannedStuffPeriodEnd = goalTime.periodEnd;

@@ -8,8 +8,10 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Classes/Model/TimeLog.h"
+#include "Classes/Service/GoalService.h"
 #include "Classes/UI/Activity/CurrentActivityItemDelegate.h"
 #include "Classes/UI/Common/AbstractGroupedCell.h"
 #include "Classes/UI/Common/PixelPerfectView.h"
@@ -18,15 +20,29 @@
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 
+// The current activities and their goals' times as one refresh of the Activities screen sees
+// them: read once and shared by all its rows (goal times are counted on the first ask).
+class CurrentGoalTimes {
+ public:
+  explicit CurrentGoalTimes(std::vector<Ref<TimeLog>> current) : current_(std::move(current)) {}
+  const std::vector<Ref<TimeLog>>& current() const { return current_; }
+  const std::vector<GoalTime>& goalTimes();
+
+ private:
+  std::vector<Ref<TimeLog>> current_;
+  std::optional<std::vector<GoalTime>> goalTimes_;
+};
+
 class CurrentActivityItem : public AbstractGroupedCell {
  public:
   explicit CurrentActivityItem(const std::string& reuseIdentifier = "");
   ~CurrentActivityItem() override;
   std::string kind() const override { return "CurrentActivityItem"; }
 
-  // Fills the row and recomputes the target; the screen calls it on every reload.
-  void setupWithTimeLog(const Ref<TimeLog>& timeLog);
-  void calculatePlannedStuff();
+  // Fills the row and recomputes the target; the screen calls it on every reload, with the
+  // figures of that reload (read anew when none are given).
+  void setupWithTimeLog(const Ref<TimeLog>& timeLog, CurrentGoalTimes* shared = nullptr);
+  void calculatePlannedStuff(CurrentGoalTimes* shared = nullptr);
   void updateTimerView();
   void updateAlertIndicator();
   void onUpdate();

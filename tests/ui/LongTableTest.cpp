@@ -1,0 +1,156 @@
+// A table longer than its bounds makes cells only for the rows on show and reuses those that
+// scroll away; the shell scrolls it, says how many rows there are, and still reaches any row by
+// its text.
+#include <cmath>
+#include <sstream>
+
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenDump.h"
+#include "platform/uikit/Shell.h"
+#include "platform/uikit/TableView.h"
+#include "platform/uikit/Window.h"
+#include "tests/support/ZentrelTest.h"
+
+using namespace ui;
+
+namespace {
+
+int gLiveCells = 0;
+int gMostLiveCells = 0;
+
+// Counts the cells alive at once.
+class CountedCell : public TableViewCell {
+ public:
+  CountedCell() : TableViewCell(TableViewCellStyle::Default, "Row") {
+    gMostLiveCells = std::max(gMostLiveCells, ++gLiveCells);
+  }
+  ~CountedCell() override { --gLiveCells; }
+};
+
+class LongListScreen : public ViewController, TableViewDataSource, TableViewDelegate {
+ public:
+  explicit LongListScreen(int rows) : rows_(rows) { setTitle("Long"); }
+  Ref<TableView> table;
+  int made = 0, reused = 0;
+  std::vector<int> selected;
+
+  void loadView() override {
+    table = std::make_shared<TableView>(Rect(0, 0, 375, 440));  // ten rows of 44 points
+    table->dataSource = this;
+    table->delegate = this;
+    setView(table);
+  }
+  int numberOfRowsInSection(TableView&, int) override { return rows_; }
+  Ref<TableViewCell> cellForRowAtIndexPath(TableView& t, IndexPath p) override {
+    Ref<TableViewCell> cell = t.dequeueReusableCellWithIdentifier("Row");
+    if (cell) {
+      ++reused;
+    } else {
+      cell = std::make_shared<CountedCell>();
+      ++made;
+    }
+    cell->textLabel()->text = "Row " + std::to_string(p.row + 1);
+    return cell;
+  }
+  void didSelectRowAtIndexPath(TableView&, IndexPath p) override { selected.push_back(p.row); }
+
+ private:
+  int rows_;
+};
+
+class LongTableTest : public ZentrelTest {
+ protected:
+  void show(int rows) {
+    gLiveCells = gMostLiveCells = 0;
+    screen = std::make_shared<LongListScreen>(rows);
+    window = std::make_shared<Window>(Screen::mainScreen().bounds());
+    window->rootViewController = std::make_shared<NavigationController>(screen);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+  }
+  std::string session(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    Shell shell(*window);
+    shell.echo = true;
+    shell.run(in, out);
+    return out.str();
+  }
+  // How many rows of 44 points reach into the table's bounds scrolled to `offset`.
+  size_t onShow(double offset) const {
+    const double h = screen->table->frame().height();
+    return size_t(std::ceil((offset + h) / 44) - std::floor(offset / 44));
+  }
+  std::shared_ptr<LongListScreen> screen;
+  std::shared_ptr<Window> window;
+};
+
+TEST_F(LongTableTest, OnlyTheRowsOnShowHaveCellsAndScrollingReusesThem) {
+  show(5000);
+  TableView& t = *screen->table;
+  EXPECT_EQ(t.numberOfRowsInSection(0), 5000);
+  const int n = int(onShow(0));
+  ASSERT_GT(n, 5);
+  ASSERT_LT(n, 30);
+  EXPECT_EQ(t.visibleCells().size(), size_t(n));
+  EXPECT_TRUE(t.cellForRowAtIndexPath({0, n - 1}));
+  EXPECT_FALSE(t.cellForRowAtIndexPath({0, n}));  // out of sight: no cell, as on the platform
+  EXPECT_EQ(t.rectForRowAtIndexPath({0, 4000}).y(), 4000 * 44);
+
+  for (int row = 10; row <= 500; row += 10) t.scrollTo(Point{0, row * 44.0});
+  EXPECT_EQ(t.visibleCells().size(), onShow(500 * 44.0));
+  EXPECT_EQ(t.cellForRowAtIndexPath({0, 500})->textLabel()->text, "Row 501");
+  EXPECT_LE(screen->made, 2 * n + 10);
+  EXPECT_GE(screen->reused, 400);
+  EXPECT_LE(gMostLiveCells, 2 * n + 64);
+
+  // A row partly in sight counts as on show.
+  t.scrollTo(Point{0, 22});
+  EXPECT_EQ(t.visibleCells().size(), onShow(22));
+}
+
+TEST_F(LongTableTest, TheShellShowsTheRowsOnShowScrollsAndReachesAnyRow) {
+  show(3000);
+  const std::string n = std::to_string(onShow(0));
+  std::string out = session(
+      "show\n"
+      "scroll down\n"
+      "scroll to 1500\n"
+      "scroll bottom\n"
+      "scroll top\n"
+      "tap Row 2750\n"
+      "scroll sideways\n"
+      "scroll to 3001\n");
+  EXPECT_NE(out.find("> show\n[Nav] \"Long\" |\n"
+                     "(rows 1-" +
+                     n +
+                     " of 3000 on show: scroll up, down or to a row)\n"
+                     "-- --\n"
+                     "  #1 Row 1\n"),
+            std::string::npos)
+      << out;
+  // Each scroll shows where it went: a screenful on, a row at the top, the end.
+  EXPECT_GT(out.find(" Row " + n + "\n", out.find("> show")), out.find("> show"));
+  EXPECT_GT(out.find(" Row " + std::to_string(onShow(0) + 1) + "\n"), out.find("> scroll down"));
+  EXPECT_NE(out.find("(rows 1500-"), std::string::npos) << out;
+  EXPECT_NE(out.find("  #1 Row 1500\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("-3000 of 3000 on show"), std::string::npos) << out;
+  // A row out of sight is found by its text, scrolled into view and tapped.
+  EXPECT_EQ(screen->selected, std::vector<int>{2749});
+  EXPECT_NE(out.find("Row 2750 (selected)"), std::string::npos) << out;
+  // Looking it up made the rows one at a time: never more than a screenful and the spares.
+  EXPECT_LE(gMostLiveCells, 2 * int(onShow(0)) + 64);
+  EXPECT_NE(out.find("? scroll up, down, top, bottom or to <n>"), std::string::npos) << out;
+  EXPECT_NE(out.find("? no row 3001 of 3000"), std::string::npos) << out;
+}
+
+TEST_F(LongTableTest, AShortTableShowsEveryRowAndHasNothingToScroll) {
+  show(4);
+  std::string out = session("scroll down\n");
+  EXPECT_EQ(out.find("(rows"), std::string::npos) << out;
+  EXPECT_NE(out.find("  #4 Row 4\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("? nothing to scroll: every row is on show"), std::string::npos) << out;
+}
+
+}  // namespace
