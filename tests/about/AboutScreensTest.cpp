@@ -243,6 +243,7 @@ TEST_F(AboutTest, RegisteredScreensOpenAboutAndHelpAndHelpOpensTheQuickTourOnce)
 }
 
 TEST_F(AboutTest, WhatsNewShowsOncePerVersion) {
+  asNewInstallation();
   auto host = show(std::make_shared<HelpController>());
   EXPECT_TRUE(WhatsNewPresenter::presentWhatsNewFrom(*host));
   auto sheet = std::dynamic_pointer_cast<WhatsNewController>(presented());

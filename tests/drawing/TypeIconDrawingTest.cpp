@@ -68,6 +68,7 @@ constexpr uint32_t kSleep = 0x88697B, kWork = 0xF38725;
 
 Ref<ui::Image> activitiesScreenshot(const std::string& env = "") {
   TempDir home, shots;
+  markWhatsNewSeen(home.path());
   const std::string file = shots.path() + "/activities.png";
   ZentrelRun run = runZentrel(home.path(), "show\nscreenshot " + file + "\nquit\n", "", env);
   EXPECT_EQ(run.status, 0) << run.out;

@@ -44,6 +44,7 @@ class UserDefaultsTest : public ZentrelTest {
  protected:
   void SetUp() override {
     ZentrelTest::SetUp();
+    asNewInstallation();  // these cases count every key they hold
     UserDefaults::setErrorObserver([this](const Error& e) { errors.push_back(e); });
   }
   std::string standardPath() const { return Home::preferences() + "/com.quillmoss.zentrel2.plist"; }

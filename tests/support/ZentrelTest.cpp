@@ -39,6 +39,9 @@ void ZentrelTest::SetUp() {
 void markWhatsNewSeen(const std::string& home) {
   const std::string folder = home + "/Library/Preferences";
   fs::create_directories(folder);
+  // A device home's folders are its owner's only.
+  for (const std::string& made : {home + "/Library", folder})
+    fs::permissions(made, fs::perms::owner_all, fs::perm_options::replace);
   UserDefaults defaults(UserDefaults::kStandardSuiteName,
                         folder + "/" + UserDefaults::kStandardSuiteName + ".plist");
   defaults.setObject(Value(std::string(ZentrelTest::kWhatsNewVersion)),
