@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/support/BinaryRun.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/ZentrelTest.h"
 
@@ -53,12 +56,18 @@ inline ZentrelRun runCommand(const std::string& command) {
   return run;
 }
 
-// `env` is prepended to the command line (for example "ZENTREL_SCREEN=pad").
+// `env` holds NAME=value words for the run (for example "ZENTREL_SCREEN=pad"); values are taken
+// as written, unquoted, and are quoted for the shell here.
 inline ZentrelRun runZentrel(const std::string& home, const std::string& script,
                              const std::string& args = "", const std::string& env = "") {
-  TempDir dir;
-  std::string scriptPath = dir.path() + "/script.txt";
-  std::ofstream(scriptPath) << script;
-  return runCommand(env + " ZENTREL_HOME='" + home + "' '" + testpaths::binaryDir() +
-                    "/app/zentrel' " + args + " < '" + scriptPath + "' 2>/dev/null");
+  std::vector<std::pair<std::string, std::string>> variables;
+  std::istringstream words(env);
+  for (std::string word; words >> word;)
+    if (size_t eq = word.find('='); eq != std::string::npos)
+      variables.emplace_back(word.substr(0, eq), word.substr(eq + 1));
+  BinaryRun binary = runBinary(home, "app/zentrel", args, script, variables);
+  ZentrelRun run;
+  run.status = binary.status;
+  run.out = std::move(binary.out);
+  return run;
 }

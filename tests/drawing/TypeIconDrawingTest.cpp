@@ -101,7 +101,7 @@ TEST(TypeIconDrawingTest, APngOfTheIconsNameReplacesTheArtwork) {
   square.fillRect(ui::Rect(5, 5, 20, 20));
   ASSERT_TRUE(square.makeImage()->writePNG(resources.path() + "/Images/cat_36@2x.png"));
 
-  Ref<ui::Image> shot = activitiesScreenshot("ZENTREL_RESOURCES='" + resources.path() + "'");
+  Ref<ui::Image> shot = activitiesScreenshot("ZENTREL_RESOURCES=" + resources.path());
   ASSERT_TRUE(shot);
   Ink work = inkOf(*shot, kWork), sleep = inkOf(*shot, kSleep);
   // Work shows the square, tinted with its colour and filling its box; Sleep keeps its glyph.
