@@ -79,9 +79,10 @@ class BackupTest : public ZentrelTest {
             rows("SELECT guid, log_guid, start, finish, start_m, finish_m, category_guid, "
                  "COALESCE(comment, '') FROM time_intervals WHERE is_deleted = 0 ORDER BY guid")};
   }
-  // Everything, deleted rows and sync columns included.
+  // Everything, deleted rows, sync columns, tables and indexes included.
   static std::vector<std::string> everything() {
-    std::vector<std::string> all;
+    std::vector<std::string> all =
+        rows("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name");
     for (const char* table : {"categories", "logs", "time_intervals", "goals", "goal_category"}) {
       auto r = rows(std::string("SELECT * FROM ") + table + " ORDER BY 1, 2");
       all.push_back(table);
