@@ -363,101 +363,55 @@ Ref<TimeLog> WatchManager::parseActivity(const Value& entry) {
   return log;
 }
 
-bool WatchManager::merge(const Value& batch, bool messagePath) {
+WatchManager::MergeOutcome WatchManager::merge(const Value& batch, bool messagePath,
+                                               Error* error) {
   auto& logs = LogService::sharedInstance();
-  auto& types = CategoryService::sharedInstance();
   const Value& messageId = batch["messageId"];
   if (messageId.isString()) {
     ZLOG_DEBUG("MessageId: {}", messageId.asString());
     const auto seen = lastMessageIds();
     if (std::find(seen.begin(), seen.end(), messageId.asString()) != seen.end()) {
       ZLOG_WARN("MessageId was processed before. Skipping");
-      return false;
+      return MergeOutcome::kProcessedBefore;
     }
   }
   std::vector<Ref<TimeLog>> watchLogs;
   for (const auto& entry : batch["data"]["activities"].asArray())
     if (auto log = parseActivity(entry)) watchLogs.push_back(log);
   ZLOG_DEBUG("Activities: {}", watchLogs.size());
+  auto user = UserService::sharedInstance().user();
 
-  std::vector<Ref<TimeLog>> result;
-  for (const auto& w : watchLogs) {
-    ZLOG_DEBUG("Save activity with guid: {}", *w->guid);
-    auto p = logs.logByGUID(*w->guid);
-    auto type = w->categoryGuid() ? types.categoryByGUID(*w->categoryGuid()) : nullptr;
-    if (type && type->kind() == ModelKind::CategoryGroup) type = nullptr;
-    if (!type && !p) {
-      ZLOG_WARN("Skipping a watch activity of an unknown type: {}", *w->guid);
-      continue;
-    }
-    const auto typeGuid = type ? type->guid : p->categoryGuid();
-    for (const auto& i : w->timeIntervals) i->categoryGuid = typeGuid;
-
-    Ref<TimeLog> merged = w;
-    if (p) {
-      if (!type) w->setCategoryGuid(p->categoryGuid());
-      std::vector<Ref<TimeInterval>> m;
-      for (const auto& i : p->timeIntervals) m.push_back(i->clone());
-      for (const auto& i : w->timeIntervals) {
-        if (findByGuid(*i->guid, m)) continue;
-        if (auto r = findByStartDate(*i->range->fromDate(), m)) {
-          ZLOG_DEBUG("Found intervals with the same start date: {}", r->guid.value_or(""));
-          if (*i->range->toDate() < r->range->toDate().value_or(Date::distantFuture())) {
-            ZLOG_DEBUG(
-                "Watch interval appeared earlier - adding it and mark phone interval as "
-                "deleted");
-            m.push_back(i);
-            // Left out of the list, the phone's interval is soft-deleted when the batch is saved.
-            std::erase(m, r);
-          } else if (messagePath) {
-            ZLOG_DEBUG(
-                "Watch interval appeared later - skipping it, phoneInterval: [guid: {}, "
-                "deleted: {}]",
-                r->guid.value_or(""), r->deleted ? 1 : 0);
-          } else {
-            ZLOG_DEBUG("Watch interval appeared later - skipping it");
+  // The phone's activities and types are read in the transaction that stores the batch: what
+  // another process (an extension, a widget button) changed up to then is merged, and nothing
+  // can change between the reads and the writes.
+  const bool stored = logs.mergeBatch(
+      [&](const LogService::StoredReads& phone) {
+        std::vector<Ref<TimeLog>> result;
+        for (const auto& w : watchLogs) {
+          ZLOG_DEBUG("Save activity with guid: {}", *w->guid);
+          auto p = phone.logByGUID(*w->guid);
+          auto type = w->categoryGuid() ? phone.categoryByGUID(*w->categoryGuid()) : nullptr;
+          if (type && type->kind() == ModelKind::CategoryGroup) type = nullptr;
+          if (!type && !p) {
+            ZLOG_WARN("Skipping a watch activity of an unknown type: {}", *w->guid);
+            continue;
           }
-          continue;
+          const auto typeGuid = type ? type->guid : p->categoryGuid();
+          for (const auto& i : w->timeIntervals) i->categoryGuid = typeGuid;
+          Ref<TimeLog> merged = p ? mergeInto(p, w, type != nullptr, messagePath) : w;
+          if (merged->state != 1 && !hasLiveInterval(*merged)) merged->deleted = true;
+          result.push_back(merged);
         }
-        m.push_back(i);
-      }
-      p->timeIntervals = std::move(m);
-      if (w->state == 1) {
-        const bool closed = std::any_of(p->timeIntervals.begin(), p->timeIntervals.end(),
-                                        [&](const Ref<TimeInterval>& i) {
-                                          return !i->deleted && startsNear(i, *w->startDate);
-                                        });
-        if (!closed) {
-          p->state = 1;
-          p->startDate = w->startDate;
-        }
-      } else {
-        ZLOG_INFO("activityUpdatedOn: {}, watchActivityUpdatedOn: {}", p->updatedOn, w->updatedOn);
-        bool takeWatch = false;
-        if (p->state == 1 && p->startDate &&
-            std::any_of(w->timeIntervals.begin(), w->timeIntervals.end(),
-                        [&](const Ref<TimeInterval>& i) { return startsNear(i, *p->startDate); })) {
-          ZLOG_DEBUG("activity startdate is found in watchactivity time intervals");
-          takeWatch = true;
-        } else if (p->updatedOn < w->updatedOn) {
-          takeWatch = true;
-        }
-        if (takeWatch) {
-          p->state = w->state;
-          p->startDate.reset();
-        }
-      }
-      // The phone's activity keeps its own deleted flag: only an activity left without a
-      // running stretch or a live interval is marked deleted (below).
-      merged = p;
-    }
-    if (merged->state != 1 && !hasLiveInterval(*merged)) merged->deleted = true;
-    result.push_back(merged);
+        checkIf2RunningActivities(result, phone.currentActivities(), user);
+        ZLOG_DEBUG("Save Batch");
+        return result;
+      },
+      error);
+  if (!stored) {
+    // Not remembered: the watch sends the batch again and it is merged then.
+    ZLOG_ERROR("The watch's batch could not be merged");
+    return MergeOutcome::kFailed;
   }
-
-  checkIf2RunningActivities(result);
-  ZLOG_DEBUG("Save Batch");
-  logs.saveBatch(result);
   updateLastSentToWatch(logs.maxUpdated());
   if (messageId.isString()) saveMessageId(messageId.asString());
 
@@ -475,13 +429,72 @@ bool WatchManager::merge(const Value& batch, bool messagePath) {
     NotificationCenter::defaultCenter().post(kLogAddedNotification, {},
                                              Value(Value::Dictionary{{"sender", "watchSync"}}));
   });
-  return true;
+  return MergeOutcome::kMerged;
 }
 
-void WatchManager::checkIf2RunningActivities(std::vector<Ref<TimeLog>>& batch) {
-  auto& logs = LogService::sharedInstance();
+Ref<TimeLog> WatchManager::mergeInto(const Ref<TimeLog>& p, const Ref<TimeLog>& w, bool knownType,
+                                     bool messagePath) {
+  if (!knownType) w->setCategoryGuid(p->categoryGuid());
+  std::vector<Ref<TimeInterval>> m;
+  for (const auto& i : p->timeIntervals) m.push_back(i->clone());
+  for (const auto& i : w->timeIntervals) {
+    if (findByGuid(*i->guid, m)) continue;
+    if (auto r = findByStartDate(*i->range->fromDate(), m)) {
+      ZLOG_DEBUG("Found intervals with the same start date: {}", r->guid.value_or(""));
+      if (*i->range->toDate() < r->range->toDate().value_or(Date::distantFuture())) {
+        ZLOG_DEBUG(
+            "Watch interval appeared earlier - adding it and mark phone interval as "
+            "deleted");
+        m.push_back(i);
+        // Left out of the list, the phone's interval is soft-deleted when the batch is saved.
+        std::erase(m, r);
+      } else if (messagePath) {
+        ZLOG_DEBUG(
+            "Watch interval appeared later - skipping it, phoneInterval: [guid: {}, "
+            "deleted: {}]",
+            r->guid.value_or(""), r->deleted ? 1 : 0);
+      } else {
+        ZLOG_DEBUG("Watch interval appeared later - skipping it");
+      }
+      continue;
+    }
+    m.push_back(i);
+  }
+  p->timeIntervals = std::move(m);
+  if (w->state == 1) {
+    const bool closed = std::any_of(
+        p->timeIntervals.begin(), p->timeIntervals.end(),
+        [&](const Ref<TimeInterval>& i) { return !i->deleted && startsNear(i, *w->startDate); });
+    if (!closed) {
+      p->state = 1;
+      p->startDate = w->startDate;
+    }
+  } else {
+    ZLOG_INFO("activityUpdatedOn: {}, watchActivityUpdatedOn: {}", p->updatedOn, w->updatedOn);
+    bool takeWatch = false;
+    if (p->state == 1 && p->startDate &&
+        std::any_of(w->timeIntervals.begin(), w->timeIntervals.end(),
+                    [&](const Ref<TimeInterval>& i) { return startsNear(i, *p->startDate); })) {
+      ZLOG_DEBUG("activity startdate is found in watchactivity time intervals");
+      takeWatch = true;
+    } else if (p->updatedOn < w->updatedOn) {
+      takeWatch = true;
+    }
+    if (takeWatch) {
+      p->state = w->state;
+      p->startDate.reset();
+    }
+  }
+  // The phone's activity keeps its own deleted flag: only an activity left without a running
+  // stretch or a live interval is marked deleted (by the caller).
+  return p;
+}
+
+void WatchManager::checkIf2RunningActivities(std::vector<Ref<TimeLog>>& batch,
+                                             const std::vector<Ref<TimeLog>>& phoneActivities,
+                                             const Ref<User>& user) {
   Ref<TimeLog> q;
-  for (const auto& l : logs.currentActivities())
+  for (const auto& l : phoneActivities)
     if (l->state == 1) {
       q = l;
       break;
@@ -489,7 +502,6 @@ void WatchManager::checkIf2RunningActivities(std::vector<Ref<TimeLog>>& batch) {
   Ref<TimeLog> v;
   for (const auto& l : batch)
     if (l->state == 1 && !l->deleted) v = l;
-  auto user = UserService::sharedInstance().user();
   const int action = user ? user->actionOnStartNewActivity : 2;
   if (!q || !v || action == 0 || q->guid == v->guid || !q->startDate || !v->startDate) return;
   ZLOG_WARN("2 running activities");
@@ -578,8 +590,17 @@ void WatchManager::didReceiveMessage(WatchSession&, const Value& message, const 
   } else if (action == "syncData" && version &&
              (message["messageId"].isNull() || message["messageId"].isString())) {
     ZLOG_DEBUG("syncWatchData");
-    if (!merge(message, true)) {
+    Error error;
+    const MergeOutcome outcome = merge(message, true, &error);
+    if (outcome == MergeOutcome::kProcessedBefore) {
       reply(status("processedBefore"));
+      return;
+    }
+    if (outcome == MergeOutcome::kFailed) {
+      // Never the data reply: the watch would take its batch for merged and drop it.
+      const bool busy = error.domain == DAO::kErrorDomain && error.code == DAO::kErrorBusy;
+      reply(Value(Value::Dictionary{{"status", busy ? "busy" : "failed"},
+                                    {"reason", error.failureReason}}));
       return;
     }
     ZLOG_DEBUG("Before send reply");
@@ -596,7 +617,7 @@ void WatchManager::didReceiveMessage(WatchSession&, const Value& message, const 
 void WatchManager::didReceiveApplicationContext(WatchSession&, const Value& context) {
   ZLOG_INFO("didReceiveApplicationContext");
   if (!context.isDictionary()) return;
-  merge(context, false);
+  merge(context, false, nullptr);
 }
 
 void WatchManager::didFinishUserInfoTransfer(WatchSession&, const Value& userInfo,

@@ -27,6 +27,7 @@
 #include "platform/watch/WatchSessionDelegate.h"
 
 struct Notification;
+class User;
 
 class WatchManager : public WatchSessionDelegate, public WatchSyncReset {
  public:
@@ -70,9 +71,12 @@ class WatchManager : public WatchSessionDelegate, public WatchSyncReset {
 
   // {"status": "noChanges"} when the watch's version is current, else the full data reply.
   Value getDataDictionary(int64_t watchVersion);
-  // With "stop the running ones" or "pause them" set, the phone's latest running activity
-  // that the watch overtook gets an interval up to the watch's start and joins the batch.
-  void checkIf2RunningActivities(std::vector<Ref<TimeLog>>& batch);
+  // With "stop the running ones" or "pause them" set, the phone's latest running activity (the
+  // first running one of `phoneActivities`, in display order) that the watch overtook gets an
+  // interval up to the watch's start and joins the batch.
+  static void checkIf2RunningActivities(std::vector<Ref<TimeLog>>& batch,
+                                        const std::vector<Ref<TimeLog>>& phoneActivities,
+                                        const Ref<User>& user);
 
   // Session delegate.
   void activationDidComplete(WatchSession& session, int state, const Error* error) override;
@@ -88,8 +92,14 @@ class WatchManager : public WatchSessionDelegate, public WatchSyncReset {
 
  private:
   WatchManager() = default;
-  // Merges and saves one batch; false when it was merged before.
-  bool merge(const Value& batch, bool messagePath);
+  enum class MergeOutcome { kMerged, kProcessedBefore, kFailed };
+  // Merges and saves one batch, reading the phone's activities in the transaction that stores
+  // it. kFailed (*error; busy told apart) stores nothing and does not remember the batch.
+  MergeOutcome merge(const Value& batch, bool messagePath, Error* error);
+  // P (the phone's stored activity, changed in place) merged with W; `knownType`: W's type
+  // is a known plain type, else P keeps its own.
+  static Ref<TimeLog> mergeInto(const Ref<TimeLog>& p, const Ref<TimeLog>& w, bool knownType,
+                                bool messagePath);
   Ref<TimeLog> parseActivity(const Value& entry);
   Value imagesReply(const Value& typeIds);
 

@@ -26,6 +26,17 @@ std::string knownSound(const std::optional<std::string>& sound) {
   return sound && known.count(*sound) ? *sound : "";
 }
 
+// Whether the row is stored (true without asking when the caller knows it is); absent when the
+// look-up failed, which is not "not stored": inserting then would give the GUID a second row.
+template <class Lookup>
+std::optional<bool> rowStored(Database& db, bool checkIfExist, Lookup lookup) {
+  if (!checkIfExist) return true;
+  const uint64_t failuresBefore = db.failureCount();
+  const bool exists = lookup();
+  if (db.failureCount() != failuresBefore) return std::nullopt;
+  return exists;
+}
+
 SqlValue minuteValue(const std::optional<Date>& d) {
   return d ? SqlValue(DateExtension::dateWithZeroSeconds(*d).seconds()) : SqlValue(0);
 }
@@ -56,9 +67,9 @@ std::vector<Ref<Goal>> gatherGoals(ResultSet& rs, int typeColumn,
 
 // --- Sync reads ---
 
-std::vector<Ref<LogCategory>> DAO::categoriesForSync(int64_t revision) {
+std::vector<Ref<LogCategory>> DAO::categoriesForSync(int64_t revision, Error* error) {
   std::vector<Ref<LogCategory>> list;
-  read([&](Database& db) {
+  const bool ok = read([&](Database& db) {
     ResultSet rs = db.executeQuery(
         "SELECT guid, name, color, image_guid, is_group, parent_guid, order_num, revision, "
         "is_deleted, is_archived, modified_by, updated_on FROM categories WHERE (sync_status = 1 "
@@ -80,13 +91,14 @@ std::vector<Ref<LogCategory>> DAO::categoriesForSync(int64_t revision) {
       c->updatedOn = static_cast<uint64_t>(rs.int64At(11));
       list.push_back(c);
     }
-  });
+  }, error);
+  if (!ok) list.clear();
   return list;
 }
 
-std::vector<Ref<TimeLog>> DAO::logsForSync(int64_t revision) {
+std::vector<Ref<TimeLog>> DAO::logsForSync(int64_t revision, Error* error) {
   std::vector<Ref<TimeLog>> list;
-  read([&](Database& db) {
+  const bool ok = read([&](Database& db) {
     ResultSet rs = db.executeQuery(
         "SELECT guid, start_date, state, comment, category_guid, revision, is_deleted, "
         "modified_by, updated_on FROM logs WHERE sync_status = 1 OR revision > ?",
@@ -104,13 +116,14 @@ std::vector<Ref<TimeLog>> DAO::logsForSync(int64_t revision) {
       log->updatedOn = static_cast<uint64_t>(rs.int64At(8));
       list.push_back(log);
     }
-  });
+  }, error);
+  if (!ok) list.clear();
   return list;
 }
 
-std::vector<Ref<TimeInterval>> DAO::timeIntervalsForSync(int64_t revision) {
+std::vector<Ref<TimeInterval>> DAO::timeIntervalsForSync(int64_t revision, Error* error) {
   std::vector<Ref<TimeInterval>> list;
-  read([&](Database& db) {
+  const bool ok = read([&](Database& db) {
     ResultSet rs = db.executeQuery(
         "SELECT guid, start, finish, log_guid, comment, category_guid, revision, is_deleted, "
         "modified_by, updated_on FROM time_intervals WHERE sync_status = 1 OR revision > ?",
@@ -128,13 +141,14 @@ std::vector<Ref<TimeInterval>> DAO::timeIntervalsForSync(int64_t revision) {
       i->updatedOn = static_cast<uint64_t>(rs.int64At(9));
       list.push_back(i);
     }
-  });
+  }, error);
+  if (!ok) list.clear();
   return list;
 }
 
-std::vector<Ref<Goal>> DAO::goalsForSync(int64_t revision) {
+std::vector<Ref<Goal>> DAO::goalsForSync(int64_t revision, Error* error) {
   std::vector<Ref<Goal>> list;
-  read([&](Database& db) {
+  const bool ok = read([&](Database& db) {
     ResultSet rs = db.executeQuery(
         "SELECT g.guid, g.name, g.goal_duration_type, g.goal_type, g.duration, g.alert, "
         "g.alert_sound, g.revision, g.is_deleted, gc.category_guid, g.modified_by, g.updated_on, "
@@ -157,7 +171,8 @@ std::vector<Ref<Goal>> DAO::goalsForSync(int64_t revision) {
       g->order = static_cast<uint64_t>(r.int64At(12));  // uploaded with the goal
       return g;
     });
-  });
+  }, error);
+  if (!ok) list.clear();
   return list;
 }
 
@@ -176,25 +191,25 @@ int64_t DAO::maxGoalsRevisionInDb(Database& db, bool&) {
   return db.int64ForQuery("SELECT MAX(revision) FROM goals").value_or(0);
 }
 
-int64_t DAO::maxRevision() {
+int64_t DAO::maxRevision(Error* error) {
   int64_t result = 0;
-  read([&](Database& db) {
+  const bool ok = read([&](Database& db) {
     bool rollback = false;
     result = std::max({maxCategoriesRevisionInDb(db, rollback), maxLogsRevisionInDb(db, rollback),
                        maxIntervalsRevisionInDb(db, rollback), maxGoalsRevisionInDb(db, rollback)});
-  });
-  return result;
+  }, error);
+  return ok ? result : 0;
 }
 
-int64_t DAO::maxUpdated() {
+int64_t DAO::maxUpdated(Error* error) {
   int64_t result = 0;
-  read([&](Database& db) {
+  const bool ok = read([&](Database& db) {
     result = std::max({db.int64ForQuery("SELECT MAX(updated_on) FROM categories").value_or(0),
                        db.int64ForQuery("SELECT MAX(updated_on) FROM logs").value_or(0),
                        db.int64ForQuery("SELECT MAX(updated_on) FROM time_intervals").value_or(0),
                        int64_t{0}});
-  });
-  return result;
+  }, error);
+  return ok ? result : 0;
 }
 
 // --- Writing a sync result ---
@@ -227,7 +242,10 @@ bool DAO::syncCategory(const Ref<LogCategory>& c, bool checkIfExist, Database& d
   if (!c || !c->hasGuid()) return false;
   const std::string& guid = *c->guid;
   // The archived flag is local only: a server row never changes it (and arrives unarchived).
-  if (!checkIfExist || categoryExists(guid, db, rollback)) {
+  const auto exists =
+      rowStored(db, checkIfExist, [&] { return categoryExists(guid, db, rollback); });
+  if (!exists) return false;
+  if (*exists) {
     ZLOG_INFO("Sync category: update {{guid: {}, name: {}, revision: {}}}", guid,
               c->name.value_or(""), c->revision);
     return db.executeUpdate(
@@ -253,7 +271,10 @@ bool DAO::syncActivity(const Ref<TimeLog>& log, Database& db, bool& rollback) {
 bool DAO::syncActivity(const Ref<TimeLog>& log, bool checkIfExist, Database& db, bool& rollback) {
   if (!log || !log->hasGuid()) return false;
   const std::string& guid = *log->guid;
-  if (!checkIfExist || activityExists(guid, db, rollback)) {
+  const auto exists =
+      rowStored(db, checkIfExist, [&] { return activityExists(guid, db, rollback); });
+  if (!exists) return false;
+  if (*exists) {
     ZLOG_INFO("Sync log: update {{guid: {}, category: {}, revision: {}, state: {}, deleted: {}}}",
               guid, log->categoryGuid().value_or(""), log->revision, log->state,
               static_cast<int>(log->deleted));
@@ -283,7 +304,10 @@ bool DAO::syncInterval(const Ref<TimeInterval>& i, bool checkIfExist, Database& 
   if (!i || !i->hasGuid()) return false;
   std::optional<Date> from = i->range ? i->range->fromDate() : std::nullopt;
   std::optional<Date> to = i->range ? i->range->toDate() : std::nullopt;
-  if (!checkIfExist || intervalExists(*i->guid, db, rollback)) {
+  const auto exists =
+      rowStored(db, checkIfExist, [&] { return intervalExists(*i->guid, db, rollback); });
+  if (!exists) return false;
+  if (*exists) {
     return db.executeUpdate(
         "UPDATE time_intervals SET start = ?, finish = ?, start_m = ?, finish_m = ?,  log_guid = "
         "?, category_guid = ?, revision = ?, sync_status = ?, is_deleted = ?, updated_on = ? "
@@ -324,7 +348,9 @@ bool DAO::syncGoal(const Ref<Goal>& goal, bool checkIfExist, Database& db, bool&
   if (!goal || !goal->hasGuid()) return false;
   const std::string& guid = *goal->guid;
   const std::string sound = knownSound(goal->alertSoundFile);
-  if (!checkIfExist || goalExists(guid, db, rollback)) {
+  const auto exists = rowStored(db, checkIfExist, [&] { return goalExists(guid, db, rollback); });
+  if (!exists) return false;
+  if (*exists) {
     if (!insertGoalLinks(goal, db)) return false;
     ZLOG_INFO("Sync goal: update {{guid: {}, name: {}, revision: {}}}", guid,
               goal->name.value_or(""), goal->revision);

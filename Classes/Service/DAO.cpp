@@ -83,31 +83,42 @@ bool DAO::read(const std::function<void(Database& db)>& block, Error* error) {
 std::vector<Ref<LogCategory>> DAO::categories() { return categories(false); }
 std::vector<Ref<LogCategory>> DAO::allCategories() { return categories(true); }
 
+namespace {
+constexpr const char* kCategoryColumns =
+    "SELECT guid, name, color, image_guid, order_num, sync_status, parent_guid, is_group, "
+    "is_archived FROM categories ";
+
+Ref<LogCategory> categoryFromRow(ResultSet& rs) {
+  Ref<LogCategory> c =
+      rs.boolAt(7) ? std::make_shared<CategoryGroup>() : std::make_shared<LogCategory>();
+  c->guid = rs.stringAt(0);
+  c->name = rs.stringAt(1);
+  c->color = static_cast<uint64_t>(rs.int64At(2));
+  c->imageGuid = rs.stringAt(3);
+  c->order = static_cast<uint64_t>(rs.int64At(4));
+  c->syncStatus = rs.intAt(5);
+  c->parentGuid = rs.stringAt(6);
+  c->archived = rs.boolAt(8);
+  return c;
+}
+}  // namespace
+
 std::vector<Ref<LogCategory>> DAO::categories(bool includeDeleted, Error* error) {
   std::vector<Ref<LogCategory>> result;
   const bool ok = read([&](Database& db) {
     ResultSet rs = db.executeQuery(
-        includeDeleted
-            ? "SELECT guid, name, color, image_guid, order_num, sync_status, parent_guid, "
-              "is_group, is_archived FROM categories ORDER BY order_num"
-            : "SELECT guid, name, color, image_guid, order_num, sync_status, parent_guid, "
-              "is_group, is_archived FROM categories WHERE is_deleted = 0 ORDER BY order_num");
-    while (rs.next()) {
-      Ref<LogCategory> c =
-          rs.boolAt(7) ? std::make_shared<CategoryGroup>() : std::make_shared<LogCategory>();
-      c->guid = rs.stringAt(0);
-      c->name = rs.stringAt(1);
-      c->color = static_cast<uint64_t>(rs.int64At(2));
-      c->imageGuid = rs.stringAt(3);
-      c->order = static_cast<uint64_t>(rs.int64At(4));
-      c->syncStatus = rs.intAt(5);
-      c->parentGuid = rs.stringAt(6);
-      c->archived = rs.boolAt(8);
-      result.push_back(c);
-    }
+        std::string(kCategoryColumns) +
+        (includeDeleted ? "ORDER BY order_num" : "WHERE is_deleted = 0 ORDER BY order_num"));
+    while (rs.next()) result.push_back(categoryFromRow(rs));
   }, error);
   if (!ok) result.clear();
   return result;
+}
+
+Ref<LogCategory> DAO::storedCategory(const std::string& guid, Database& db) {
+  ResultSet rs =
+      db.executeQuery(std::string(kCategoryColumns) + "WHERE guid = ? AND is_deleted = 0", {guid});
+  return rs.next() ? categoryFromRow(rs) : nullptr;
 }
 
 bool DAO::saveCategory(const Ref<LogCategory>& category) {

@@ -113,6 +113,8 @@ class DAO {
   // Removes every type or none; *error names the first type that failed.
   bool removeCategoriesSilently(const std::vector<Ref<LogCategory>>& categories,
                                 Error* error = nullptr);
+  // The live type or group, inside the caller's transaction; empty when not stored or deleted.
+  Ref<LogCategory> storedCategory(const std::string& guid, Database& db);
   uint64_t maxOrder(Error* error = nullptr);  // deleted rows included; 0 for no rows
   int64_t numberOfCategories();  // rows not deleted (types and groups, archived included)
 
@@ -189,18 +191,20 @@ class DAO {
   bool deleteActivitiesAndTypes(Database& db, bool& rollback);
 
   // --- Sync reads: rows changed here (sync_status 1) or newer than the revision ---
-  std::vector<Ref<LogCategory>> categoriesForSync(int64_t revision);
-  std::vector<Ref<TimeLog>> logsForSync(int64_t revision);
-  std::vector<Ref<TimeInterval>> timeIntervalsForSync(int64_t revision);
-  std::vector<Ref<Goal>> goalsForSync(int64_t revision);
+  // A failed read (busy past the timeout) answers empty with *error set: never "no changes".
+  std::vector<Ref<LogCategory>> categoriesForSync(int64_t revision, Error* error = nullptr);
+  std::vector<Ref<TimeLog>> logsForSync(int64_t revision, Error* error = nullptr);
+  std::vector<Ref<TimeInterval>> timeIntervalsForSync(int64_t revision, Error* error = nullptr);
+  std::vector<Ref<Goal>> goalsForSync(int64_t revision, Error* error = nullptr);
 
-  // --- Revisions and write times ---
-  int64_t maxRevision();  // over the four tables
+  // --- Revisions and write times (0 and *error set when the read failed) ---
+  int64_t maxRevision(Error* error = nullptr);  // over the four tables
   int64_t maxCategoriesRevisionInDb(Database& db, bool& rollback);
   int64_t maxLogsRevisionInDb(Database& db, bool& rollback);
   int64_t maxIntervalsRevisionInDb(Database& db, bool& rollback);
   int64_t maxGoalsRevisionInDb(Database& db, bool& rollback);
-  int64_t maxUpdated();  // latest updated_on over types, activities and intervals
+  // The latest updated_on over types, activities and intervals.
+  int64_t maxUpdated(Error* error = nullptr);
 
   // --- Writing a sync result (one transaction: all or nothing) ---
   bool syncTypesToUpdateOnServer(const std::vector<Ref<LogCategory>>& typesToUpdateOnServer,

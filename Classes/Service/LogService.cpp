@@ -733,32 +733,37 @@ bool LogService::removeRange(const std::vector<Ref<TimeInterval>>& intervals, Da
   return true;
 }
 
-void LogService::saveBatch(const std::vector<Ref<TimeLog>>& logs) {
-  Ref<DAO> d = dao();
-  if (!d) return;
-  for (const auto& incoming : logs) {
-    if (!incoming || !incoming->hasGuid()) {
-      ZLOG_WARN("Skip saving activity without GUID");
-      continue;
-    }
-    // GUIDs from outside are upper-cased once, here.
-    incoming->guid = upperCased(*incoming->guid);
-    for (const auto& i : incoming->timeIntervals) {
-      if (!i) continue;
-      if (i->hasGuid()) i->guid = upperCased(*i->guid);
-      i->logGuid = incoming->guid;
-    }
-    const std::string& guid = *incoming->guid;
-    ZLOG_DEBUG("Saving activity: {}", guid);
-    Ref<TimeLog> stored = d->timeLogByGUID(guid);
-    if (!stored) ZLOG_DEBUG("Activity not found in db: {}", guid);
+namespace {
+// One activity of a watch batch, checked like an edit and written against `stored` (read in the
+// same transaction). False only when a statement failed; a refused activity is skipped (logged),
+// and what it wrote before the refusal is taken back.
+bool storeFromWatch(DAO& dao, Database& db, bool& rollback, const Ref<TimeLog>& incoming,
+                    const LogService::StoredReads& reads) {
+  if (!incoming || !incoming->hasGuid()) {
+    ZLOG_WARN("Skip saving activity without GUID");
+    return true;
+  }
+  // GUIDs from outside are upper-cased once, here.
+  incoming->guid = upperCased(*incoming->guid);
+  for (const auto& i : incoming->timeIntervals) {
+    if (!i) continue;
+    if (i->hasGuid()) i->guid = upperCased(*i->guid);
+    i->logGuid = incoming->guid;
+  }
+  const std::string& guid = *incoming->guid;
+  ZLOG_DEBUG("Saving activity: {}", guid);
+  Ref<TimeLog> stored = reads.logByGUID(guid);
+  if (!stored) ZLOG_DEBUG("Activity not found in db: {}", guid);
 
+  const uint64_t failuresBefore = db.failureCount();
+  bool written = true;
+  db.inSavepoint("watch_activity", [&](bool& undo) {
     if (incoming->deleted) {
-      if (stored) {
-        stored->modifiedBy = incoming->modifiedBy;
-        d->removeLogSilently(stored);
-      }
-      continue;
+      if (!stored) return;
+      stored->modifiedBy = incoming->modifiedBy;
+      written = dao.removeLogSilently(stored, db, rollback);
+      undo = !written;
+      return;
     }
     if (stored && incoming->startDate) {
       const bool startsAtRunningPart = std::any_of(
@@ -769,41 +774,105 @@ void LogService::saveBatch(const std::vector<Ref<TimeLog>>& logs) {
           });
       if (startsAtRunningPart) {
         ZLOG_INFO("Skip saving activity: {}", guid);
-        continue;
+        return;
       }
     }
-
     // What the watch sends is checked like an edit before it is stored.
-    if (!isStoredPlainType(typeOf(*incoming))) {
-      if (stored && isStoredPlainType(typeOf(*stored))) {
+    auto typeOfLog = [&](const TimeLog& log) -> Ref<LogCategory> {
+      const auto typeGuid = log.categoryGuid();
+      return typeGuid && !typeGuid->empty() ? reads.categoryByGUID(*typeGuid) : nullptr;
+    };
+    if (!isStoredPlainType(typeOfLog(*incoming))) {
+      if (stored && isStoredPlainType(typeOfLog(*stored))) {
         incoming->setCategoryGuid(stored->categoryGuid());
       } else {
         ZLOG_WARN("Skip saving activity {}: unknown activity type {}", guid,
                   incoming->categoryGuid().value_or(""));
-        continue;
+        return;
       }
     }
     if (!std::all_of(incoming->timeIntervals.begin(), incoming->timeIntervals.end(), runsForward)) {
       ZLOG_WARN("Skip saving activity {}: an interval ends before it starts", guid);
-      continue;
+      return;
     }
     // Intervals the merge marked deleted no longer take up their time.
     std::vector<Ref<TimeInterval>> live;
     for (const auto& i : incoming->timeIntervals)
       if (i && !i->deleted) live.push_back(i);
-    if (intervalsHaveIntersections(live)) {
+    if (LogService::sharedInstance().intervalsHaveIntersections(live)) {
       ZLOG_WARN("Skip saving activity {}: its intervals overlap", guid);
-      continue;
+      return;
     }
-
     if (!stored) {
-      if (!d->saveLog(incoming)) ZLOG_ERROR("Could not save activity {}", guid);
+      written = dao.saveLog(incoming, db, rollback);
     } else {
       ZLOG_DEBUG("Updating activity: {}", guid);
-      if (!d->updateLog(incoming)) ZLOG_ERROR("Could not update activity {}", guid);
+      written = dao.updateLog(incoming, db, rollback);
     }
+    undo = !written;
+  });
+  if (written) return true;
+  if (db.failureCount() != failuresBefore) {
+    ZLOG_ERROR("Could not store activity {}", guid);
+    return false;
   }
+  // Refused as it stands (an interval of another activity, say): skipped, nothing of it kept.
+  ZLOG_WARN("Skip saving activity {}: refused by the store", guid);
+  return true;
+}
+}  // namespace
+
+bool LogService::saveBatch(const std::vector<Ref<TimeLog>>& logs) {
+  return mergeBatch([&](const StoredReads&) { return logs; });
+}
+
+bool LogService::mergeBatch(const BatchMerge& merge, Error* error) {
+  Ref<DAO> d = dao();
+  if (!d) return failWrite(error);
+  Error cause;
+  const bool stored = d->write(
+      "Saving watch batch",
+      [&](Database& db, bool& rollback) {
+        // A read that failed is remembered: nothing is decided or stored on it.
+        bool readFailed = false;
+        auto watch = [&](uint64_t before) {
+          if (db.failureCount() != before) readFailed = true;
+        };
+        StoredReads reads;
+        reads.logByGUID = [&](const std::string& guid) -> Ref<TimeLog> {
+          bool failed = false;
+          Ref<TimeLog> log = readStored(*d, db, rollback, guid, &failed);
+          readFailed = readFailed || failed;
+          return log;
+        };
+        reads.categoryByGUID = [&](const std::string& guid) -> Ref<LogCategory> {
+          if (guid == LogCategory::kUnloggedGuid) return LogCategory::unloggedCategory();
+          if (guid == LogCategory::kOtherGuid) return LogCategory::otherCategory();
+          const uint64_t before = db.failureCount();
+          Ref<LogCategory> type = d->storedCategory(guid, db);
+          watch(before);
+          return type;
+        };
+        reads.currentActivities = [&] {
+          const uint64_t before = db.failureCount();
+          auto current = d->currentActivities(db, rollback);
+          watch(before);
+          std::stable_sort(current.begin(), current.end(), displayedBefore);
+          return current;
+        };
+        std::vector<Ref<TimeLog>> batch = merge(reads);
+        if (readFailed) return false;
+        for (const auto& incoming : batch)
+          if (!storeFromWatch(*d, db, rollback, incoming, reads) || readFailed) return false;
+        return true;
+      },
+      &cause);
   cleanCache();
+  if (!stored) {
+    ZLOG_ERROR("The watch's activities were not stored: {}", cause.failureReason);
+    return failWrite(error, cause);
+  }
+  return true;
 }
 
 // --- Look-ups ---

@@ -20,6 +20,7 @@
 // interval that ends before it starts) and store nothing.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -107,8 +108,24 @@ class LogService {
   // cache drop at the end and no notification.
   bool removeRange(const std::vector<Ref<TimeInterval>>& intervals, Date start, Date end,
                    const std::optional<std::string>& by, Error* error);
-  // The watch's activities: each is checked and written, or skipped and logged. No notification.
-  void saveBatch(const std::vector<Ref<TimeLog>>& logs);
+  // The watch's activities: each is checked and written, or skipped and logged, all in one
+  // transaction. False, storing nothing, when a read or a write failed. No notification.
+  bool saveBatch(const std::vector<Ref<TimeLog>>& logs);
+  // What a merge reads: the rows as stored, read inside the transaction that stores its batch.
+  // Each answers empty for a row that is not stored; a read that failed answers empty as well,
+  // and the merge then stores nothing and fails.
+  struct StoredReads {
+    std::function<Ref<TimeLog>(const std::string& guid)> logByGUID;  // deleted ones too
+    std::function<Ref<LogCategory>(const std::string& guid)> categoryByGUID;  // live ones only
+    std::function<std::vector<Ref<TimeLog>>()> currentActivities;  // as currentActivities()
+  };
+  using BatchMerge = std::function<std::vector<Ref<TimeLog>>(const StoredReads& stored)>;
+  // Runs `merge` and stores the batch it answers (as saveBatch) in one exclusive transaction, so
+  // that what it decides stands on what is stored: another process cannot change the activities
+  // in between. `merge` reads only through `stored` (the services' reads are refused inside the
+  // transaction). False (*error: busy told apart, as for edits), storing nothing, when a read or
+  // a write failed. No notification.
+  bool mergeBatch(const BatchMerge& merge, Error* error = nullptr);
 
   // --- Look-ups (never write) ---
   // The stored activity with its live intervals, deleted flag as stored; empty when not stored.

@@ -172,7 +172,8 @@ std::string PairedWatchApp::send(bool asMessage) {
       {"maxUpdated", maxUpdated_},
       {"data", Value(Value::Dictionary{{"activities", Value(list)}})}});
   const size_t sent = pending_.size();
-  pending_.clear();
+  std::vector<Activity> unsent;
+  unsent.swap(pending_);
   lock.unlock();
   if (!asMessage) {
     session_->counterpartUpdateApplicationContext(batch);
@@ -180,6 +181,16 @@ std::string PairedWatchApp::send(bool asMessage) {
   }
   const Value reply = session_->counterpartSendMessage(batch);
   const std::string status = reply["status"].asString();
+  if (status != "success" && status != "processedBefore") {
+    // Not merged on the phone: kept, and sent again with the next batch.
+    lock.lock();
+    pending_.insert(pending_.begin(), unsent.begin(), unsent.end());
+    lock.unlock();
+    const std::string reason = reply["reason"].asString();
+    return "sent " + std::to_string(sent) + ", the phone answered " +
+           (status.empty() ? std::string("nothing") : status) +
+           (reason.empty() ? std::string() : ": " + reason) + "; kept to send again";
+  }
   takeReply(reply);
   return "sent " + std::to_string(sent) + ", the phone answered " +
          (status.empty() ? std::string("nothing") : status);

@@ -8,12 +8,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "Classes/Model/ActivityState.h"
 #include "Classes/Model/User.h"
+#include "bridge/WatchManager.h"
 #include "platform/foundation/Clock.h"
+#include "platform/watch/WatchSession.h"
 #include "tests/extensions/ExtensionTestSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -133,6 +137,105 @@ TEST_F(ConcurrentChangesTest, RealExtensionsRacingOnOneActivityCountNothingTwice
   app.join();
   EXPECT_EQ(sameStartPairs(), 0);
   EXPECT_EQ(deletedIntervals(), 0);
+}
+
+// The watch's batches about a dozen activities, merged by the application while an extension (a
+// forked process on its own connection) pauses, resumes and stops those same activities. The
+// watch works from what the phone last told it, so its batches are often stale; the merge must
+// still decide from what is stored when it writes.
+TEST_F(ConcurrentChangesTest, WatchMergesRacingAnExtensionCountNothingTwiceAndLoseNothing) {
+  constexpr int kPasses = 14;
+  constexpr int kActivities = 12;
+  auto session = WatchSession::defaultSession();
+  WatchManager::sharedInstance();  // the session's delegate from here on
+  std::set<std::string> guids;
+  for (int n = 0; n < kActivities; ++n) {
+    const auto log = logs().startForCategory(n % 2 ? work : read, std::nullopt);
+    ASSERT_TRUE(log);
+    guids.insert(*log->guid);
+  }
+  // Stopped activities the watch lists unchanged in every batch: a batch is long.
+  std::vector<std::string> unchanged;
+  for (int n = 0; n < 40; ++n)
+    unchanged.push_back(*storedLog(read, {{at(1, n), at(1, n, 30)}})->guid);
+  // The extension changes each activity about once a second (stretches of whole seconds, as
+  // the watch counts them); the watch sends a batch several times a second.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    WidgetManager m(WidgetManager::defaultDatabasePath());
+    for (int pass = 0; pass < kPasses; ++pass) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+      int n = 0;
+      for (const auto& a : m.findActivities()) {
+        if (!a->guid || !guids.count(*a->guid)) continue;
+        if (a->state == 1)
+          (pass + n++) % 7 ? m.pauseActivity(a) : m.stopActivity(a);
+        else
+          m.resumeActivity(a, 0, nullptr);  // the others keep running
+      }
+    }
+    _exit(0);
+  }
+  int failed = 0, status = 0;
+  for (int i = 0; waitpid(child, &status, WNOHANG) == 0; ++i) {
+    const double now = Clock::now().timeIntervalSince1970();
+    Value::Array batch;
+    for (const auto& guid : unchanged)
+      batch.push_back(Value(Value::Dictionary{{"guid", guid},
+                                              {"typeId", *read->guid},
+                                              {"state", int64_t{0}},
+                                              {"intervals", Value(Value::Array{})}}));
+    int n = 0;
+    for (const auto& guid : guids) {
+      if ((i + n++) % 5) continue;  // each activity about once a second
+      // What the watch was last told about the activity.
+      const auto told = dao->timeLogByGUID(guid);
+      ASSERT_TRUE(told);
+      Value::Dictionary entry{{"guid", guid},
+                              {"typeId", *told->categoryGuid()},
+                              {"lastUpdated", static_cast<int64_t>(now)}};
+      Value::Array intervals;
+      if (told->state == 1 && told->startDate) {
+        // Paused on the watch: its running stretch becomes an interval there.
+        const double start = std::floor(told->startDate->timeIntervalSince1970());
+        intervals.push_back(Value(Value::Dictionary{
+            {"guid", "W-" + std::to_string(i) + "-" + guid.substr(0, 8)},
+            {"start", static_cast<int64_t>(start)},
+            {"finish", static_cast<int64_t>(std::max(start, std::floor(now)))},
+            {"deleted", false}}));
+        entry["state"] = int64_t{2};
+      } else {
+        entry["state"] = int64_t{1};  // resumed (or started again) on the watch, just now
+        entry["start"] = now;
+      }
+      entry["intervals"] = Value(intervals);
+      batch.push_back(Value(entry));
+    }
+    const Value reply = session->counterpartSendMessage(Value(Value::Dictionary{
+        {"action", "syncData"},
+        {"messageId", "race-" + std::to_string(i)},
+        {"maxUpdated", int64_t{0}},
+        {"data", Value(Value::Dictionary{{"activities", Value(batch)}})}}));
+    if (reply["status"] != Value("success")) ++failed;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  EXPECT_EQ(failed, 0);
+  EXPECT_GT(number("SELECT COUNT(*) FROM time_intervals WHERE is_deleted = 0"), kActivities);
+  // No second of an activity is counted twice: its live intervals never overlap.
+  EXPECT_EQ(number("SELECT COUNT(*) FROM time_intervals a JOIN time_intervals b ON a.log_guid = "
+                   "b.log_guid AND a.guid < b.guid AND a.is_deleted = 0 AND b.is_deleted = 0 AND "
+                   "CAST(a.start AS INTEGER) < CAST(b.finish AS INTEGER) AND "
+                   "CAST(b.start AS INTEGER) < CAST(a.finish AS INTEGER)"),
+            0);
+  // The merge removes an interval only for the watch's one of the same start that ends earlier.
+  EXPECT_EQ(number("SELECT COUNT(*) FROM time_intervals d WHERE d.is_deleted = 1 AND NOT EXISTS "
+                   "(SELECT 1 FROM time_intervals w WHERE w.log_guid = d.log_guid AND "
+                   "w.is_deleted = 0 AND ABS(w.start - d.start) < 1 AND w.finish < d.finish)"),
+            0);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM logs WHERE is_deleted = 0"), kActivities + 40);
 }
 
 }  // namespace
@@ -263,6 +366,39 @@ TEST_F(StaleScreensTest, WhileAnotherProcessHoldsTheLockIntentsSayBusyAndTheAppW
   EXPECT_NE(app.err().find("The data is busy"), std::string::npos) << app.err();
   holder.join();
   EXPECT_EQ(running(), 1);
+}
+
+// A batch from the watch that arrives while another process holds the write lock past the busy
+// timeout: the phone answers that its data is busy and stores nothing; the watch keeps the
+// batch and sends it again, and then it is merged.
+TEST_F(StaleScreensTest, AWatchBatchWhileTheDataIsBusyIsRefusedAndMergedWhenSentAgain) {
+  Feeder app(home(), "app/zentrel");
+  app.send("watch start Work\n");
+  ASSERT_TRUE(app.waitFor("  Work | running | not sent")) << app.out() << app.err();
+  std::atomic<bool> locked{false}, release{false};
+  std::thread holder([&] {
+    auto db = Database::open(dao->path());
+    ASSERT_TRUE(db && db->beginExclusiveTransaction());
+    locked = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    db->rollback();
+  });
+  while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  app.send("watch send\n");
+  const bool refused = app.waitFor("kept to send again");
+  release = true;
+  holder.join();
+  ASSERT_TRUE(refused) << app.out() << app.err();
+  EXPECT_NE(app.out().find("the phone answered busy: Another program is changing the data"),
+            std::string::npos)
+      << app.out();
+  EXPECT_EQ(number("SELECT COUNT(*) FROM logs"), 0);
+
+  app.send("watch send\nquit\n");
+  EXPECT_EQ(app.finish(), 0) << app.err();
+  EXPECT_NE(app.out().find("sent 1, the phone answered success"), std::string::npos) << app.out();
+  EXPECT_EQ(running(), 1);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM logs"), 1);
 }
 
 }  // namespace

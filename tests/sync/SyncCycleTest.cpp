@@ -339,6 +339,74 @@ TEST_F(SyncCycleTest, DownloadFailuresStoreNothing) {
   EXPECT_EQ(a.revision, before);
 }
 
+// Another process holds the write lock past the busy timeout (a restore, a long import): the
+// local changes cannot be read, and that is no "nothing changed here". The sync fails and says
+// why, uploads nothing, stores nothing and keeps its revision; once the lock is gone the next
+// sync sends and receives everything.
+TEST_F(SyncCycleTest, ABusyDatabaseFailsTheSyncAndTheNextOneExchangesEverything) {
+  addType(a, "T", "mine");
+  syncedCycle(a);
+  rename(a, "T", "edited");
+  addActivity(a, "LA", "T", kPinnedNow - 3600);
+  server->seed(kEmail, {{"activityTypes", {{{"guid", "s"}, {"name", "theirs"}}}}});
+  const json serverBefore = server->state(kEmail);
+  const auto stored = a.revision;
+  ASSERT_TRUE(stored);
+
+  struct Case {
+    const char* name;
+    bool revisionStored;  // else it is read from the database
+  } cases[] = {{"revision stored", true}, {"revision read from the data", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    a.revision = c.revisionStored ? stored : std::nullopt;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      close(fds[0]);
+      auto db = Database::open(a.path);
+      const bool locked = db && db->beginExclusiveTransaction();
+      char ok = locked ? 'y' : 'n';
+      (void)!write(fds[1], &ok, 1);
+      std::this_thread::sleep_for(std::chrono::seconds(9));  // past the 5 s busy timeout
+      _exit(0);
+    }
+    close(fds[1]);
+    char ok = 0;
+    ASSERT_EQ(read(fds[0], &ok, 1), 1);
+    close(fds[0]);
+    ASSERT_EQ(ok, 'y');
+    const size_t requestsBefore = server->requests().size();
+    Outcome o = cycle(a);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(o.error);
+    EXPECT_EQ(o.error->code, 1);
+    EXPECT_EQ(o.error->description, "Could not read local changes");
+    EXPECT_EQ(o.error->failureReason,
+              "Another program is changing the data; try again in a moment");
+    // Nothing went up, nothing came down, the revision did not move.
+    json requests = server->requests();
+    for (size_t i = requestsBefore; i < requests.size(); ++i)
+      EXPECT_NE(requests[i]["path"], "sync/applyChanges");
+    EXPECT_EQ(server->state(kEmail), serverBefore);
+    EXPECT_EQ(a.revision, c.revisionStored ? stored : std::nullopt);
+    EXPECT_FALSE(column(a, "categories", "name", "S"));
+    EXPECT_EQ(column(a, "categories", "sync_status", "T"), "1");
+    EXPECT_EQ(column(a, "logs", "sync_status", "LA"), "1");
+  }
+
+  a.revision = stored;
+  syncedCycle(a);
+  EXPECT_EQ(changedRows(a), 0);
+  EXPECT_EQ(column(a, "categories", "name", "S"), "theirs");
+  EXPECT_EQ(serverRow("activityTypes", "T")["name"], "edited");
+  EXPECT_EQ(serverRow("activities", "LA")["categoryGuid"], "t");
+  EXPECT_EQ(count(a, "SELECT COUNT(*) FROM categories WHERE guid = 'S'"), 1);
+}
+
 TEST_F(SyncCycleTest, UploadFailuresKeepLocalChangesForTheNextSync) {
   addType(a, "T", "mine");
   syncedCycle(a);

@@ -4,7 +4,6 @@
 #include "Classes/Service/Sync/SyncChanges.h"
 #include "platform/foundation/Log.h"
 #include "platform/sqlite/Database.h"
-#include "platform/sqlite/DatabaseQueue.h"
 
 namespace {
 
@@ -53,16 +52,17 @@ std::optional<std::string> SyncRowSnapshot::fingerprint(Kind kind, const std::st
   return text;
 }
 
-Ref<SyncRowSnapshot> SyncRowSnapshot::take(DAO& dao, int64_t revision, const SyncChanges& server) {
+Ref<SyncRowSnapshot> SyncRowSnapshot::take(DAO& dao, int64_t revision, const SyncChanges& server,
+                                           Error* error) {
   auto snapshot = std::make_shared<SyncRowSnapshot>();
   // The server's rows first, as missing; the reads below fill in what is stored.
   addServerGuids(snapshot->rows_[Types], server.categories);
   addServerGuids(snapshot->rows_[Activities], server.logs);
   addServerGuids(snapshot->rows_[Intervals], server.timeIntervals);
   addServerGuids(snapshot->rows_[Goals], server.goals);
-  DatabaseQueue* queue = dao.dbQueue();
-  if (!queue || !dao.isReady()) return nullptr;
-  bool read = queue->inTransaction([&](Database& db, bool&) {
+  // Through the DAO's transaction, which tells a busy file apart from other failures.
+  bool read = dao.write("Reading the local rows before syncing", [&](Database& db, bool&) {
+    const uint64_t failuresBefore = db.failureCount();
     for (int kind = Types; kind <= Goals; ++kind) {
       auto& rows = snapshot->rows_[kind];
       ResultSet rs = db.executeQuery(std::string("SELECT guid FROM ") + kTables[kind] +
@@ -74,7 +74,9 @@ Ref<SyncRowSnapshot> SyncRowSnapshot::take(DAO& dao, int64_t revision, const Syn
       rs.close();
       for (auto& [guid, text] : rows) text = fingerprint(static_cast<Kind>(kind), guid, db);
     }
-  });
+    // A row that could not be read is not "missing".
+    return db.failureCount() == failuresBefore;
+  }, error);
   if (!read) {
     ZLOG_ERROR("Could not read the local rows before syncing");
     return nullptr;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Ref.h"
 
 class DAO;
@@ -24,8 +25,10 @@ class SyncRowSnapshot {
  public:
   enum Kind { Types = 0, Activities, Intervals, Goals };
 
-  // Reads the rows in one transaction; none when the database cannot be read.
-  static Ref<SyncRowSnapshot> take(DAO& dao, int64_t revision, const SyncChanges& server);
+  // Reads the rows in one transaction; none (and *error, the file being busy told apart) when
+  // the database cannot be read.
+  static Ref<SyncRowSnapshot> take(DAO& dao, int64_t revision, const SyncChanges& server,
+                                   Error* error = nullptr);
 
   // Inside the caller's transaction: whether the row is as the snapshot recorded it (missing
   // then and now counts as unchanged). A row the snapshot never looked at counts as changed.

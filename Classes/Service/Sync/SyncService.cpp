@@ -37,6 +37,15 @@ Error syncError(long code, const std::string& description, const std::string& re
   return Error{"", code, description, reason};
 }
 
+// A sync stopped because this device's data could not be read (busy past the timeout, or
+// broken): it changed nothing, here or on the server.
+Error localReadError(const Error& cause) {
+  ZLOG_ERROR("Sync stopped: the local data could not be read: {}", cause.failureReason);
+  const std::string reason =
+      cause.failureReason.empty() ? "The data could not be read" : cause.failureReason;
+  return syncError(1, "Could not read local changes", reason);
+}
+
 Error cancelledError() {
   return syncError(999, SyncService::kCancelledDescription, SyncService::kCancelledDescription);
 }
@@ -167,16 +176,18 @@ std::optional<Error> SyncService::mapAuthFailure(const HttpResponse& response, c
 // --- Download and merge ------------------------------------------------------------------------
 
 void SyncService::getChangesAndMerge(ResultHandler handler) {
-  const int64_t r = revision();
+  auto fail = [handler](Error e) {
+    DispatchQueue::main().async([handler, e] { handler(nullptr, e); });
+  };
+  Error revisionError;
+  const int64_t r = revision(&revisionError);
+  if (!revisionError.domain.empty()) return fail(localReadError(revisionError));
   auto result = std::make_shared<SyncResult>();
   result->clientRevision = static_cast<uint64_t>(r);
   ZLOG_INFO("Revision on client: {}", r);
   HttpClient client = getAuthorizedClient();
   client.setDelivery(HttpClient::Delivery::OnTransferThread);
   auto dao = dao_;
-  auto fail = [handler](Error e) {
-    DispatchQueue::main().async([handler, e] { handler(nullptr, e); });
-  };
   auto task = client.GET(
       "sync/changes/" + std::to_string(r),
       [this, r, result, dao, handler, fail](const HttpResponse& response,
@@ -208,14 +219,20 @@ void SyncService::getChangesAndMerge(ResultHandler handler) {
         if (!dao) return fail(syncError(1, "Could not read local changes"));
         // Before collecting, so that a row written from here on is never overwritten by the
         // store with the older copy collected or downloaded now.
-        result->snapshot = SyncRowSnapshot::take(*dao, s, *server);
-        if (!result->snapshot) return fail(syncError(1, "Could not read local changes"));
-        result->collectedMaxUpdated = dao->maxUpdated();
+        Error snapshotError;
+        result->snapshot = SyncRowSnapshot::take(*dao, s, *server, &snapshotError);
+        if (!result->snapshot) return fail(localReadError(snapshotError));
+        // A read that failed is not "nothing changed here": uploading what was read would
+        // leave the rest behind, and the revision would move past it.
         auto& local = *result->clientChanges;
-        local.categories = dao->categoriesForSync(s);
-        local.logs = dao->logsForSync(s);
-        local.timeIntervals = dao->timeIntervalsForSync(s);
-        local.goals = dao->goalsForSync(s);
+        Error failed[5];
+        result->collectedMaxUpdated = dao->maxUpdated(&failed[0]);
+        local.categories = dao->categoriesForSync(s, &failed[1]);
+        local.logs = dao->logsForSync(s, &failed[2]);
+        local.timeIntervals = dao->timeIntervalsForSync(s, &failed[3]);
+        local.goals = dao->goalsForSync(s, &failed[4]);
+        for (const Error& e : failed)
+          if (!e.domain.empty()) return fail(localReadError(e));
         logChanges("Client", local);
         SyncMerger().merge(*result);
         handler(result, std::nullopt);
@@ -692,10 +709,10 @@ void SyncService::logout() {
   resetSyncInfo();
 }
 
-int64_t SyncService::revision() const {
+int64_t SyncService::revision(Error* error) const {
   Value stored = UserDefaults::standardUserDefaults().objectForKey(K::kClientRevision);
   if (stored.isInteger()) return stored.asInteger();
-  return dao_ ? dao_->maxRevision() : 0;
+  return dao_ ? dao_->maxRevision(error) : 0;
 }
 
 void SyncService::saveRevision(int64_t revision) {

@@ -114,8 +114,9 @@ class SyncService {
   // Forgets the sync state: every row marked changed and unsent, client revision 0, the last
   // sync date and status removed. The keychain is left alone.
   void logout();
-  // The stored "clientRevision" when present, else the newest revision in the database.
-  int64_t revision() const;
+  // The stored "clientRevision" when present, else the newest revision in the database (0 and
+  // *error when that read failed).
+  int64_t revision(Error* error = nullptr) const;
   void saveRevision(int64_t revision);
   void saveUsername(const std::string& username, const std::string& password);
 
