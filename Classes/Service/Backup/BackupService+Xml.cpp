@@ -160,20 +160,26 @@ bool BackupService::restoreBackupFromXMLDocument(const XMLDocument& document, Er
   Error transactionError;
   const bool committed = dao_->dbQueue()->inTransaction(
       [&](Database& db, bool& rollback) {
-        if (!dao_->deleteActivitiesAndTypes(db, rollback)) {
-          failed = true;
-          restoreFailed(&failure, LocalizedString("The old data could not be removed"));
-          rollback = true;
-          return;
-        }
-        // Every element is tried so that the error names the last failure; one failure is
-        // enough to roll everything back.
-        for (const auto& item : items) {
-          if (!saveCategoryOrGroupFromXMLElement(item, std::nullopt, &failure, db, rollback, state,
-                                                 0)) {
+        const bool indexed = BackupStore::loadInBulk(db, rollback, [&] {
+          if (!dao_->deleteActivitiesAndTypes(db, rollback)) {
             failed = true;
+            restoreFailed(&failure, LocalizedString("The old data could not be removed"));
             rollback = true;
+            return;
           }
+          // Every element is tried so that the error names the last failure; one failure is
+          // enough to roll everything back.
+          for (const auto& item : items) {
+            if (!saveCategoryOrGroupFromXMLElement(item, std::nullopt, &failure, db, rollback,
+                                                   state, 0)) {
+              failed = true;
+              rollback = true;
+            }
+          }
+        });
+        if (!indexed && !rollback) {
+          restoreFailed(&failure, LocalizedString("The database refused the restore"));
+          rollback = true;
         }
         if (rollback) failed = true;
       },
@@ -274,8 +280,9 @@ bool BackupService::saveTimeLogsFromXMLElement(const XMLElement& element,
       if (!InputRange::isTime(from) || !InputRange::isTime(to) || from > to) {
         rollback = true;
         return restoreFailed(
-            error, LocalizedString("An interval ends before it starts or lies outside 1970 to 9999") + " (" +
-                       guid + ")");
+            error,
+            LocalizedString("An interval ends before it starts or lies outside 1970 to 9999") +
+                " (" + guid + ")");
       }
       auto interval = std::make_shared<TimeInterval>();
       // Intervals keep their identity, so a later sync does not see every interval twice.

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -37,6 +39,16 @@ struct Connection {
   ~Connection() { close(); }
 };
 
+// A name from the schema as an SQL identifier.
+std::string quotedIdentifier(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 }  // namespace
 
 bool BackupStore::insertInterval(Database& db, const TimeInterval& interval, const TimeLog& log,
@@ -52,6 +64,37 @@ bool BackupStore::insertInterval(Database& db, const TimeInterval& interval, con
        DateExtension::dateWithZeroSeconds(from).seconds(),
        DateExtension::dateWithZeroSeconds(to).seconds(), log.guid, 1, false, log.categoryGuid(),
        log.comment, log.modifiedBy, updatedOn});
+}
+
+bool BackupStore::loadInBulk(Database& db, const bool& rollback,
+                             const std::function<void()>& load) {
+  // The indexes made by CREATE INDEX (those of primary keys have no definition and stay), in
+  // the order they were made.
+  std::vector<std::pair<std::string, std::string>> indexes;
+  {
+    ResultSet rs = db.executeQuery(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
+        "tbl_name IN ('logs', 'time_intervals') ORDER BY rowid");
+    if (!rs.valid()) return false;
+    while (rs.next())
+      indexes.emplace_back(rs.stringAt(0).value_or(""), rs.stringAt(1).value_or(""));
+    if (rs.hadError()) return false;
+  }
+  // Every page of the old and the new rows passes through the cache once; a cache that holds
+  // them all writes each page once, at the commit, and lets an index build sort in memory.
+  const std::optional<int64_t> cacheSize = db.int64ForQuery("PRAGMA cache_size");
+  if (cacheSize) db.executeUpdate("PRAGMA cache_size = -" + std::to_string(kBulkCacheKiB));
+  bool ok = true;
+  for (const auto& [name, sql] : indexes)
+    if (ok) ok = db.executeUpdate("DROP INDEX " + quotedIdentifier(name));
+  if (ok) {
+    load();
+    // A load that failed is rolled back, and the indexes with it.
+    for (const auto& [name, sql] : indexes)
+      if (ok && !rollback) ok = db.executeUpdate(sql);
+  }
+  if (cacheSize) db.executeUpdate("PRAGMA cache_size = " + std::to_string(*cacheSize));
+  return ok;
 }
 
 bool BackupStore::copyDatabase(const std::string& source, const std::string& target, Error* error) {
