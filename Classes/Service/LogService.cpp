@@ -877,6 +877,16 @@ bool LogService::mergeBatch(const BatchMerge& merge, Error* error) {
 
 // --- Look-ups ---
 
+namespace {
+thread_local uint64_t tFailedLookups = 0;
+thread_local Error tLastLookupFailure;
+}  // namespace
+
+uint64_t LogService::failedLookupsOnThisThread(Error* last) {
+  if (last) *last = tLastLookupFailure;
+  return tFailedLookups;
+}
+
 Ref<TimeLog> LogService::logByGUID(const std::string& guid) {
   if (guid.empty()) return nullptr;
   Ref<DAO> d;
@@ -889,7 +899,13 @@ Ref<TimeLog> LogService::logByGUID(const std::string& guid) {
     generation = logsGeneration_;
   }
   if (!d) return nullptr;
-  Ref<TimeLog> found = d->timeLogByGUID(guid);
+  Error failure;
+  Ref<TimeLog> found = d->timeLogByGUID(guid, &failure);
+  if (!failure.domain.empty()) {
+    ++tFailedLookups;
+    tLastLookupFailure = failure;
+    return nullptr;
+  }
   if (!found) return nullptr;
   {
     std::lock_guard lock(mutex_);

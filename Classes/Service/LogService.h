@@ -128,8 +128,13 @@ class LogService {
   bool mergeBatch(const BatchMerge& merge, Error* error = nullptr);
 
   // --- Look-ups (never write) ---
-  // The stored activity with its live intervals, deleted flag as stored; empty when not stored.
+  // The stored activity with its live intervals, deleted flag as stored; empty when not stored
+  // or when the read failed (not cached then, and counted below).
   Ref<TimeLog> logByGUID(const std::string& guid);
+  // How many logByGUID reads failed on the calling thread so far, and the last failure: a
+  // caller that decides on look-ups it does not make itself (the sync merge asks through the
+  // records) compares two readings, so that a failed read is never taken for "not stored".
+  static uint64_t failedLookupsOnThisThread(Error* last = nullptr);
   Ref<TimeLog> logByGUIDIncludingDeleted(const std::string& guid);
   // Whether `subject` overlaps (by whole seconds; touching does not) any other interval of the
   // list. New intervals take part too; only the subject itself (same object or same GUID) is

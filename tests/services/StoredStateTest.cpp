@@ -159,10 +159,17 @@ TEST_F(StoredStateTest, AnIntervalOfAnotherActivityIsNotMoved) {
 TEST_F(StoredStateTest, AFailedReadIsReportedAndNotCached) {
   auto work = newType("Work");
   auto read = newType("Read");
-  ASSERT_TRUE(logs().startForCategory(work, std::nullopt));
+  const auto running = logs().startForCategory(work, std::nullopt);
+  ASSERT_TRUE(running);
   logs().cleanCache();
   types().cleanCache();
   whileLocked([&] {
+    // A look-up that failed is counted for its thread, so that no one takes it for "not stored".
+    const uint64_t failedBefore = LogService::failedLookupsOnThisThread();
+    EXPECT_FALSE(logs().logByGUID(*running->guid));
+    Error lookup;
+    EXPECT_EQ(LogService::failedLookupsOnThisThread(&lookup), failedBefore + 1);
+    EXPECT_EQ(lookup.code, DAO::kErrorBusy);
     Error error;
     EXPECT_TRUE(logs().currentActivities(&error).empty());
     EXPECT_EQ(error.code, DAO::kErrorBusy);
@@ -181,6 +188,7 @@ TEST_F(StoredStateTest, AFailedReadIsReportedAndNotCached) {
   });
   // After the lock: read again, the running activity is there, and the type list is whole.
   ASSERT_EQ(logs().currentActivities().size(), 1u);
+  EXPECT_TRUE(logs().logByGUID(*running->guid));
   EXPECT_EQ(types().categories().size(), 2u);
   // The start that failed changed nothing; the next one pauses Work as the rule says.
   ASSERT_TRUE(logs().startForCategory(read, std::nullopt, LogService::OnStart::kPauseOthers, 0));

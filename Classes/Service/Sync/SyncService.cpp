@@ -234,7 +234,12 @@ void SyncService::getChangesAndMerge(ResultHandler handler) {
         for (const Error& e : failed)
           if (!e.domain.empty()) return fail(localReadError(e));
         logChanges("Client", local);
+        // The merge looks stored activities up; one that could not be read decides nothing.
+        const uint64_t lookupsFailed = LogService::failedLookupsOnThisThread();
         SyncMerger().merge(*result);
+        Error lookupError;
+        if (LogService::failedLookupsOnThisThread(&lookupError) != lookupsFailed)
+          return fail(localReadError(lookupError));
         handler(result, std::nullopt);
       });
   std::lock_guard<std::mutex> lock(taskMutex_);
