@@ -40,6 +40,10 @@ db="$(find "$ZENTREL_HOME" -name database.sqlite | head -n1)"
 export TIMEWARRIORDB="$work/data/timewdb"
 export ZENTREL_LOCALE=en_US
 
+# A new home shows the one-time what's-new sheet over the first screen; see it once, as a person
+# would, so the measured runs start where a returning user does.
+printf 'tap Continue\nquit\n' | "$zentrel" >/dev/null
+
 # The History screen on the year view of the dataset's last year (2025), then quit.
 {
   echo "tab History"

@@ -7,6 +7,7 @@
 #include "Classes/UI/Common/UIColorExtension.h"
 #include "Classes/UI/Common/UIViewImageRepresentation.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DeferredImage.h"
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Screen.h"
@@ -207,12 +208,12 @@ Ref<ui::Image> imageSeparatorForCategoriesCell() {
 }
 
 Ref<ui::Image> imageRectangle(ui::Rect rect, const std::optional<ui::Color>& fillColor) {
-  ui::Canvas canvas(rect.size, screenScale());
-  if (fillColor) {
+  // Every grouped cell and screen asks for one while it is set up; drawn when first shown.
+  return ui::paintedLater(rect.size, screenScale(), [rect, fillColor](ui::Canvas& canvas) {
+    if (!fillColor) return;
     canvas.setFillColor(*fillColor);
     canvas.fillRect(ui::Rect(0, 0, rect.width(), 0.5));
-  }
-  return canvas.makeImage();
+  });
 }
 
 Ref<ui::Image> imageRectangle(ui::Rect rect, int strokeStyle,

@@ -19,9 +19,7 @@ Ref<ui::Image>& proxyBackgroundImage() {
 
 Ref<ui::Image> barBackground(ApplicationTheme& theme) {
   if (theme.ios7StyleTheme) {
-    ui::View swatch(ui::Rect(0, 0, 10, 10));
-    swatch.backgroundColor = theme.navigationBarColor;
-    return imageRepresentation(swatch);
+    return colorSwatchImage(theme.navigationBarColor, ui::Size{10, 10});
   }
   Ref<ui::Image> image =
       ApplicationTheme::isIphoneX() ? theme.navigationBarImageX : theme.navigationBarImage;

@@ -220,9 +220,7 @@ void ZentrelAppDelegate::setupNavigationBarLook() {
   navBarHeight_.reset();
   navBarColor_.reset();
   if (theme->ios7StyleTheme) {
-    ui::View swatch(ui::Rect(0, 0, 10, 10));
-    swatch.backgroundColor = theme->navigationBarColor;
-    navBarImage_ = imageRepresentation(swatch);
+    navBarImage_ = colorSwatchImage(theme->navigationBarColor, ui::Size{10, 10});
     return;
   }
   navBarColor_ = ui::Color::blackColor();

@@ -223,7 +223,12 @@ Ref<Image> AssetCatalog::imageNamed(const std::string& rawName, double scale) {
           return px.empty() ? drawPlaceholder(name, e, s2)->pixels() : px;
         });
   }
-  if (!img) img = drawPlaceholder(name, it->second, s2);
+  if (!img) {
+    // The stand-in shape is drawn when first shown too: making it opens the drawing library.
+    const Entry e = it->second;
+    img = deferredImage(Canvas::pixelsFor(e.width, s2), Canvas::pixelsFor(e.height, s2), s2,
+                        [name, e, s2] { return drawPlaceholder(name, e, s2)->pixels(); });
+  }
   s.images[key] = img;
   return img;
 }

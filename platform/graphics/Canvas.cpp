@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "platform/graphics/DrawingLibraries.h"  // last: it renames the calls
 
 namespace ui {
 

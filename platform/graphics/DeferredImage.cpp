@@ -32,6 +32,10 @@ Ref<Image> paintedFrom(const Ref<Image>& source, Size size, double scale,
     paint(canvas);
     return canvas.makeImage();
   }
+  return paintedLater(size, scale, std::move(paint));
+}
+
+Ref<Image> paintedLater(Size size, double scale, std::function<void(Canvas&)> paint) {
   const double s = scale > 0 ? scale : 1;
   return deferredImage(Canvas::pixelsFor(size.width, s), Canvas::pixelsFor(size.height, s), s,
                        [size, s, paint = std::move(paint)] {

@@ -16,6 +16,10 @@ class Canvas;
 Ref<Image> deferredImage(int widthPx, int heightPx, double scale,
                          std::function<std::vector<uint32_t>()> draw);
 
+// What `paint` draws on a new canvas of `size` points at `scale`, painted when its pixels are first
+// read: images made while screens are set up then open no drawing library until something draws.
+Ref<Image> paintedLater(Size size, double scale, std::function<void(Canvas&)> paint);
+
 // What `paint` draws on a new canvas of `size` points at `scale`, as Canvas::makeImage gives it.
 // Painted at once when `source` already has its pixels (or is null); otherwise the result keeps
 // the painting as its recipe and `source` is drawn only when the result is.

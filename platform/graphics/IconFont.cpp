@@ -12,6 +12,7 @@
 
 #include "platform/foundation/IcuBridge.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DrawingLibraries.h"  // last: it renames the calls
 
 namespace ui::iconfont {
 

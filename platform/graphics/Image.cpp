@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include "platform/graphics/DrawingLibraries.h"  // last: it renames the calls
 
 namespace ui {
 
@@ -120,6 +121,44 @@ Ref<Image> Image::imageWithContentsOfFile(const std::string& path, double scale)
   if (!in) return nullptr;
   std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return imageWithData(data, scale);
+}
+
+Ref<Image> Image::imageWithOwnPngFileDecodedLater(const std::string& path, double scale) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  auto data = std::make_shared<const std::vector<uint8_t>>(
+      (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  const std::vector<uint8_t>& png = *data;
+  if (png.size() < 24 || std::memcmp(png.data(), kSignature, 8) != 0 ||
+      std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
+    return nullptr;
+  }
+  auto bigEndian = [&](size_t at) {
+    return (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) |
+           uint32_t(png[at + 3]);
+  };
+  const uint32_t w = bigEndian(16), h = bigEndian(20);
+  constexpr uint32_t kMaxSide = 1 << 14;
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+
+  class Decode final : public PixelRecipe {
+   public:
+    Decode(std::shared_ptr<const std::vector<uint8_t>> png, double scale, size_t count)
+        : png_(std::move(png)), scale_(scale), count_(count) {}
+    std::vector<uint32_t> draw() const override {
+      Ref<Image> decoded = Image::imageWithData(*png_, scale_);
+      if (decoded && decoded->pixels().size() == count_) return decoded->pixels();
+      return std::vector<uint32_t>(count_, 0);
+    }
+
+   private:
+    std::shared_ptr<const std::vector<uint8_t>> png_;
+    double scale_;
+    size_t count_;
+  };
+  return std::make_shared<Image>(int(w), int(h), scale,
+                                 std::make_shared<const Decode>(data, scale, size_t(w) * h));
 }
 
 Ref<Image> Image::imageWithData(const std::vector<uint8_t>& png, double scale) {

@@ -49,6 +49,10 @@ class Image {
 
   // PNG decoding; an empty Ref for missing or unreadable data.
   static Ref<Image> imageWithContentsOfFile(const std::string& path, double scale = 1.0);
+  // A PNG file this program wrote itself, sized from its header and decoded when its pixels are
+  // first read, so reading it back opens no drawing library. Empty when the file is missing or is
+  // not a PNG; a body that does not decode gives transparent pixels.
+  static Ref<Image> imageWithOwnPngFileDecodedLater(const std::string& path, double scale);
   static Ref<Image> imageWithData(const std::vector<uint8_t>& png, double scale = 1.0);
 
   int pixelWidth() const { return w_; }

@@ -74,7 +74,8 @@ Ref<Image> ImageCache::imageForKey(const std::string& key) {
   if (auto it = memory_.find(key); it != memory_.end()) return it->second;
   fs::path base = fs::path(folder()) / fileNameForKey(key);
   for (double s : kScales) {
-    if (auto img = Image::imageWithContentsOfFile(scaled(base.string(), s), s)) {
+    // Decoded when drawn: the tab bar's tinted images are read back at every start.
+    if (auto img = Image::imageWithOwnPngFileDecodedLater(scaled(base.string(), s), s)) {
       memory_[key] = img;
       return img;
     }

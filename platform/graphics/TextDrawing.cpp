@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DrawingLibraries.h"  // last: it renames the calls
 
 namespace ui {
 

@@ -1,6 +1,8 @@
 #include "platform/net/HttpClient.h"
 
 #include <arpa/inet.h>
+// Plain declarations: the calls below go through pointers resolved at first use.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -12,6 +14,29 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/LazyLibrary.h"
+
+// libcurl and the TLS, Kerberos and LDAP libraries behind it are opened by the first request,
+// not by every start of every program that links the client.
+namespace {
+constexpr const char* kCurlLibraries[] = {"libcurl.so.4", nullptr};
+}  // namespace
+#define curl_easy_cleanup ZENTREL_LAZY(kCurlLibraries, curl_easy_cleanup)
+#undef curl_easy_getinfo
+#define curl_easy_getinfo ZENTREL_LAZY(kCurlLibraries, curl_easy_getinfo)
+#define curl_easy_init ZENTREL_LAZY(kCurlLibraries, curl_easy_init)
+#define curl_easy_perform ZENTREL_LAZY(kCurlLibraries, curl_easy_perform)
+#undef curl_easy_setopt
+#define curl_easy_setopt ZENTREL_LAZY(kCurlLibraries, curl_easy_setopt)
+#define curl_easy_strerror ZENTREL_LAZY(kCurlLibraries, curl_easy_strerror)
+#define curl_free ZENTREL_LAZY(kCurlLibraries, curl_free)
+#define curl_global_init ZENTREL_LAZY(kCurlLibraries, curl_global_init)
+#define curl_slist_append ZENTREL_LAZY(kCurlLibraries, curl_slist_append)
+#define curl_slist_free_all ZENTREL_LAZY(kCurlLibraries, curl_slist_free_all)
+#define curl_url ZENTREL_LAZY(kCurlLibraries, curl_url)
+#define curl_url_cleanup ZENTREL_LAZY(kCurlLibraries, curl_url_cleanup)
+#define curl_url_get ZENTREL_LAZY(kCurlLibraries, curl_url_get)
+#define curl_url_set ZENTREL_LAZY(kCurlLibraries, curl_url_set)
 
 namespace {
 

@@ -174,7 +174,8 @@ void TableView::placeRows() {
   contentSize = Size{w, y};
 
   // Rows that left the bounds give their cells back; rows that came in get theirs.
-  const auto [top, bottom] = viewport();
+  // Plain copies: a lambda may not capture structured bindings in every compiler we build with.
+  const double top = viewport().first, bottom = viewport().second;
   auto shows = [&](IndexPath p) {
     const Section& sec = sections_[size_t(p.section)];
     const double rowTop = sec.tops[size_t(p.row)], h = sec.heights[size_t(p.row)];

@@ -27,6 +27,7 @@
 #include "platform/uikit/Window.h"
 #include "statistics/CategoryStatisticsController.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/BinaryRun.h"
 #include "tests/support/TestPaths.h"
 #include "theme/ApplicationTheme.h"
 
@@ -361,6 +362,35 @@ TEST(FontLoadingTest, FontsLoadWithTheFirstDrawingNeverAtStart) {
   size_t config = drawn.find("Loading config file");
   EXPECT_NE(config, std::string::npos);
   EXPECT_GT(config, drawn.find("> screenshot"));
+}
+
+// The drawing and network libraries (and the sixty-odd libraries behind them) are opened by the
+// first drawing or request, so a start that does neither maps none of them.
+TEST(LibraryLoadingTest, DrawingAndNetworkLibrariesOpenAtFirstUseNeverAtStart) {
+  TempDir home;
+  markWhatsNewSeen(home.path());
+  const std::vector<std::pair<std::string, std::string>> trace{{"LD_DEBUG", "files"}};
+  auto loaded = [](const BinaryRun& run, const std::string& soname) {
+    return run.err.find("file=" + soname) != std::string::npos;
+  };
+  const struct {
+    const char* binary;
+    const char* args;
+    const char* script;
+  } quiet[] = {{"app/zentrel", "", "show\ntab 2\nquit\n"}, {"extensions/kickvane", "stop", ""}};
+  for (const auto& c : quiet) {
+    BinaryRun run = runBinary(home.path(), c.binary, c.args, c.script, trace);
+    EXPECT_FALSE(run.out.empty()) << c.binary;
+    for (const char* soname : {"libcairo.so.2", "libpango-1.0.so.0", "libcurl.so.4"})
+      EXPECT_FALSE(loaded(run, soname)) << c.binary << " loaded " << soname;
+  }
+  TempDir shots;
+  BinaryRun drawn = runBinary(home.path(), "app/zentrel", "",
+                              "screenshot " + shots.path() + "/screen.png\nquit\n", trace);
+  EXPECT_TRUE(loaded(drawn, "libcairo.so.2"));
+  EXPECT_TRUE(loaded(drawn, "libpango-1.0.so.0"));
+  EXPECT_FALSE(loaded(drawn, "libcurl.so.4"));
+  EXPECT_TRUE(std::ifstream(shots.path() + "/screen.png").good());
 }
 
 }  // namespace

@@ -27,9 +27,7 @@ constexpr double kTabBarHeight = 49;
 constexpr double kStatusBarHeight = 20;
 
 Ref<ui::Image> flatBarImage(const std::optional<ui::Color>& color) {
-  ui::View square(ui::Rect(0, 0, 10, 10));
-  square.backgroundColor = color;
-  return imageRepresentation(square);
+  return colorSwatchImage(color, ui::Size{10, 10});
 }
 
 void track(const std::string& event) { UsageAnalytics::first().track(event); }
