@@ -1,6 +1,8 @@
 #include "Classes/Model/DateExtension.h"
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <mutex>
 
 #include "platform/foundation/Locale.h"
@@ -62,6 +64,22 @@ Date dateByAddingDays(Date date, int64_t days) {
 
 Date dateWithZeroSeconds(Date date) {
   const Calendar& cal = sharedAutoupdatingCalendar();
+  // A whole second far from any change of the zone's offset: the wall clock runs in step with
+  // GMT there, so cutting its seconds is arithmetic. Near a change (a repeated or skipped
+  // minute) and for fractions of a second the calendar decides.
+  constexpr double kFarFromChange = 3 * 86400.0;
+  constexpr double kWholeSecondsLimit = 1e15;
+  const double seconds = date.timeIntervalSince1970();
+  if (seconds == std::floor(seconds) && std::fabs(seconds) < kWholeSecondsLimit) {
+    const TimeZone zone = cal.timeZone();
+    if (!zone.hasTransitionBetween(date.dateByAddingTimeInterval(-kFarFromChange),
+                                   date.dateByAddingTimeInterval(kFarFromChange))) {
+      const int64_t offset = zone.secondsFromGMTForDate(date);
+      const int64_t wall = static_cast<int64_t>(seconds) + offset;
+      const int64_t intoMinute = ((wall % 60) + 60) % 60;
+      return Date(static_cast<double>(wall - intoMinute - offset));
+    }
+  }
   return cal.dateFromComponents(
       cal.components(kDayUnits | CalendarUnitHour | CalendarUnitMinute, date));
 }

@@ -1,6 +1,8 @@
 #include "platform/foundation/TimeZone.h"
 
+#include <unicode/basictz.h>
 #include <unicode/simpletz.h>
+#include <unicode/tztrans.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -111,3 +113,11 @@ bool TimeZone::isDaylightSavingTimeForDate(Date date) const {
 }
 
 int TimeZone::rawOffsetSeconds() const { return impl_->zone->getRawOffset() / 1000; }
+
+bool TimeZone::hasTransitionBetween(Date from, Date to) const {
+  const auto* rules = dynamic_cast<const icu::BasicTimeZone*>(impl_->zone.get());
+  if (!rules) return true;
+  icu::TimeZoneTransition next;
+  if (!rules->getNextTransition(toUDate(from), true, next)) return false;
+  return next.getTime() <= toUDate(to);
+}

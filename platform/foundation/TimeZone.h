@@ -33,6 +33,9 @@ class TimeZone {
   bool isDaylightSavingTimeForDate(Date date) const;
   // Offset from GMT without daylight-saving time.
   int rawOffsetSeconds() const;
+  // Whether the zone's rules change its offset (or its daylight-saving state) at any instant in
+  // [from, to]; true when the rules cannot tell.
+  bool hasTransitionBetween(Date from, Date to) const;
 
   bool operator==(const TimeZone& other) const { return name() == other.name(); }
 
