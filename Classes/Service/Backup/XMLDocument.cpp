@@ -51,7 +51,7 @@ Ref<XMLDocument> XMLDocument::parse(std::string_view data, Failure* failure, std
   ctxt->sax->entityDecl = refuseEntityDecl;
   // NOENT, DTDLOAD, DTDATTR, DTDVALID, XINCLUDE and HUGE stay off on purpose.
   xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA |
-                                    XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+                                    XML_PARSE_COMPACT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   xmlParseDocument(ctxt.get());
   xmlDocPtr doc = ctxt->myDoc;
   ctxt->myDoc = nullptr;
