@@ -46,11 +46,10 @@ void WidgetKitHelper::processClickWithAction(const std::string& action,
   auto& logs = LogService::sharedInstance();
   auto log = logs.logByGUID(upperCasedGUID(activityId));
   // A deleted activity counts as absent; only a running one is changed from a link.
+  // The widget is reloaded either way, so a widget that showed a stale state catches up.
   if (!log || log->deleted || log->state != 1) {
     ZLOG_INFO("Widget click ignored: no running activity {}", activityId);
-    return;
-  }
-  if (action == "stop")
+  } else if (action == "stop")
     logs.stop(log, minDuration());
   else if (action == "pause")
     logs.pause(log, minDuration());

@@ -88,7 +88,10 @@ void Button::drawRect(Canvas& canvas, Rect rect) {
     std::string title = currentTitle();
     double total = s.width + titleLabel_->font.widthOfText(title);
     x = content.midX() - total / 2;
-    canvas.drawImage(*img, Rect(x, content.midY() - s.height / 2, s.width, s.height));
+    // The image's insets move the image alone (a title menu's arrow sits beside its title).
+    const Rect imageArea = insetRect(content, imageEdgeInsets);
+    canvas.drawImage(*img, Rect(imageArea.midX() - total / 2, imageArea.midY() - s.height / 2,
+                                s.width, s.height));
     x += s.width;
   }
   std::string title = currentTitle();

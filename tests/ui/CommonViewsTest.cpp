@@ -11,6 +11,7 @@
 #include "Classes/UI/Common/UIViewResizable.h"
 #include "platform/graphics/DeferredImage.h"
 #include "platform/graphics/ImageCache.h"
+#include "platform/uikit/Button.h"
 #include "tests/support/ZentrelTest.h"
 
 using namespace ui;
@@ -187,6 +188,22 @@ TEST_F(CommonViewsTest, RoundedCellBackgroundRendersClearCornersAndColouredFill)
   EXPECT_FALSE(view->borderLayer);  // only roundCorners keeps the layers
   view->roundCorners();
   EXPECT_TRUE(view->borderLayer && view->mask && view->gradient);
+}
+
+TEST_F(CommonViewsTest, ImageInsetsMoveTheButtonsImage) {
+  // A title menu's arrow is pushed right of its title by a left inset; the image moves by half
+  // the inset, as it stays centred in what the inset leaves.
+  auto red = std::make_shared<Image>(10, 10, 1, std::vector<uint32_t>(100, 0xFFFF0000));
+  for (const auto& [insets, centreX] : {std::pair{EdgeInsets{}, 100.0},
+                                        std::pair{EdgeInsets{0, 80, 0, 0}, 140.0}}) {
+    auto button = std::make_shared<Button>(ButtonType::Custom);
+    button->setFrame(Rect(0, 0, 200, 40));
+    button->setImage(red, ControlState::Normal);
+    button->imageEdgeInsets = insets;
+    Ref<Image> drawn = imageRepresentation(*button);
+    EXPECT_EQ(drawn->pixelAtPoint(centreX, 20), (RGBA8{255, 0, 0, 255})) << centreX;
+    EXPECT_EQ(drawn->pixelAtPoint(centreX == 100 ? 140 : 100, 20).a, 0) << centreX;
+  }
 }
 
 TEST_F(CommonViewsTest, HeaderViewFollowsTheTableBackground) {
