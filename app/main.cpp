@@ -64,13 +64,15 @@ int runApplication() {
       return 2;
     }
   }
+  // An unusable database is reported before anything runs on it: the first-launch steps
+  // (remembered as done) must not run on a file that cannot hold what they record.
+  if (!databaseUsable()) return 1;
   ui::Application& app = ui::Application::sharedApplication();
   ScreenWiring::install();
   auto delegate = std::make_shared<ZentrelAppDelegate>();
   DeviceBridge::install(*delegate);
   app.delegate = delegate;
   app.launch();
-  if (!databaseUsable()) return 1;
   app.runUntilIdle();
 
   ui::Shell shell(*delegate->window);

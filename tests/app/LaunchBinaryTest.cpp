@@ -1,7 +1,9 @@
 // The shipped `zentrel` on a fresh home: what its start-up does, read back from its own rolling log
 // and the home it leaves behind, and what survives into the next start.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/cloudkit/CloudDatabase.h"
 #include "platform/foundation/Home.h"
@@ -72,6 +74,20 @@ TEST_F(LaunchBinaryTest, FreshHomeRunsEveryLaunchStepInOrderWithTheWatchSessionA
                                    std::string::npos;
                           }),
             1);
+}
+
+TEST_F(LaunchBinaryTest, AnUnusableDatabaseIsReportedBeforeAnyLaunchStepRuns) {
+  std::filesystem::create_directories(home() + "/group.com.quillmoss.zentrel2");
+  std::ofstream(home() + "/group.com.quillmoss.zentrel2/database.sqlite", std::ios::trunc)
+      << "plain text where the database should be";
+  BinaryRun run = zentrel("quit\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot be used"), std::string::npos) << run.err;
+  // No first-launch step ran, so none is remembered as done for when the file is repaired.
+  EXPECT_LT(find(log(), "Launch step: "), 0);
+  std::ifstream prefs(home() + "/Library/Preferences/com.quillmoss.zentrel2.plist");
+  const std::string stored((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(stored.find("runBefore"), std::string::npos);
 }
 
 TEST_F(LaunchBinaryTest, ChoicesMadeInOneRunHoldInTheNext) {
