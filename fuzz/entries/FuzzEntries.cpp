@@ -119,10 +119,13 @@ int url(const uint8_t* data, size_t size) {
     launched = true;
   }
   std::string link = text(data, size);
-  // Only commands change data; any other link at most queues a question.
-  const bool command = link.rfind("zentrel2://start", 0) == 0 ||
-                       link.rfind("zentrel2://stop", 0) == 0 ||
-                       link.rfind("zentrel2://pause", 0) == 0;
+  // Only commands change data; any other link at most queues a question. The scheme and the
+  // command word are read without regard to case, as the application reads them.
+  std::string head = link.substr(0, std::min<size_t>(link.size(), 16));
+  for (auto& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool command = head.rfind("zentrel2://start", 0) == 0 ||
+                       head.rfind("zentrel2://stop", 0) == 0 ||
+                       head.rfind("zentrel2://pause", 0) == 0;
   const std::string before = databaseDump();
   app.receiveURL(link);
   app.runUntilIdle();
