@@ -625,7 +625,8 @@ TEST_F(SyncCycleTest, SilentSyncOutcomes) {
   EXPECT_EQ(finished, 1);
   EXPECT_TRUE(BackupService::sharedInstance().dbFileLastUpdate());  // a copy before syncing
   EXPECT_EQ(ui::Application::sharedApplication().activeBackgroundTasks(), 0u);
-  auto events = UsageAnalytics::first().events();
+  // The sync's events go to the second analytics service, as every event of this part does.
+  auto events = UsageAnalytics::second().events();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().name, "DidSuccessSync");
   EXPECT_EQ(serverRow("activityTypes", "T")["name"], "edited");

@@ -504,7 +504,7 @@ void SyncService::silentDownloadFailed(const Error& error) {
     ZLOG_ERROR("Sync cancelled");
     needsCancel_ = false;
     endBackgroundSyncTask();
-    UsageAnalytics::first().track("DidCancelSync");
+    UsageAnalytics::second().track("DidCancelSync");
     syncingSilently_ = false;
     scheduleRetry();
     return;
@@ -544,7 +544,7 @@ void SyncService::silentMerged(const Ref<SyncResult>& result) {
   }
   postResults(result, [this](Value, std::optional<Error> error) {
     if (!error) {
-      UsageAnalytics::first().track("DidSuccessSync");
+      UsageAnalytics::second().track("DidSuccessSync");
       ZLOG_INFO("Synced successfully");
       return finishSilent(LastSyncStatusSuccess, false, /*postFinished=*/true);
     }
@@ -556,7 +556,7 @@ void SyncService::silentMerged(const Ref<SyncResult>& result) {
       status = LastSyncStatusNotActivated;
     }
     if (error->code == 999) {
-      UsageAnalytics::first().track("DidCancelSync");
+      UsageAnalytics::second().track("DidCancelSync");
       ZLOG_ERROR("Sync cancelled");
       scheduleRetry();
     }
