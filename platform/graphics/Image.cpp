@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include "platform/graphics/DeferredImage.h"
 #include "platform/graphics/DrawingLibraries.h"  // last: it renames the calls
 
 namespace ui {
@@ -142,23 +143,12 @@ Ref<Image> Image::imageWithOwnPngFileDecodedLater(const std::string& path, doubl
   constexpr uint32_t kMaxSide = 1 << 14;
   if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return nullptr;
 
-  class Decode final : public PixelRecipe {
-   public:
-    Decode(std::shared_ptr<const std::vector<uint8_t>> png, double scale, size_t count)
-        : png_(std::move(png)), scale_(scale), count_(count) {}
-    std::vector<uint32_t> draw() const override {
-      Ref<Image> decoded = Image::imageWithData(*png_, scale_);
-      if (decoded && decoded->pixels().size() == count_) return decoded->pixels();
-      return std::vector<uint32_t>(count_, 0);
-    }
-
-   private:
-    std::shared_ptr<const std::vector<uint8_t>> png_;
-    double scale_;
-    size_t count_;
-  };
-  return std::make_shared<Image>(int(w), int(h), scale,
-                                 std::make_shared<const Decode>(data, scale, size_t(w) * h));
+  const size_t count = size_t(w) * h;
+  return deferredImage(int(w), int(h), scale, [data, scale, count] {
+    Ref<Image> decoded = Image::imageWithData(*data, scale);
+    if (decoded && decoded->pixels().size() == count) return decoded->pixels();
+    return std::vector<uint32_t>(count, 0);
+  });
 }
 
 Ref<Image> Image::imageWithData(const std::vector<uint8_t>& png, double scale) {

@@ -1,7 +1,6 @@
 // Runs the real `zentrel` binary on a home with a script on its standard input, and reads its
 // transcript back command by command (the shell echoes each piped command as "> command").
 #pragma once
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -45,14 +44,10 @@ struct ZentrelRun {
 
 // Runs a shell command line and reads what it prints on standard output.
 inline ZentrelRun runCommand(const std::string& command) {
+  BinaryRun shell = runShell(command);
   ZentrelRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.status = shell.status;
+  run.out = std::move(shell.out);
   return run;
 }
 

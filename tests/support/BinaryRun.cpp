@@ -27,6 +27,18 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
+BinaryRun runShell(const std::string& command) {
+  BinaryRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
 BinaryRun runBinary(const std::string& home, const std::string& relativePath,
                     const std::string& args, const std::string& input,
                     const std::vector<std::pair<std::string, std::string>>& environment) {
@@ -38,14 +50,7 @@ BinaryRun runBinary(const std::string& home, const std::string& relativePath,
   for (const auto& [name, value] : environment) command += " " + name + "=" + quoted(value);
   command += " " + quoted(testpaths::binaryDir() + "/" + relativePath) + " " + args + " < " +
              quoted(inputPath) + " 2> " + quoted(errPath);
-  BinaryRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  BinaryRun run = runShell(command);
   run.err = slurp(errPath);
   return run;
 }

@@ -11,6 +11,9 @@ struct BinaryRun {
   std::string out, err;
 };
 
+// Runs a shell command line; `out` is its standard output (standard error is left alone).
+BinaryRun runShell(const std::string& command);
+
 // `args` is shell text (quote names with spaces); `environment` adds NAME=value pairs.
 BinaryRun runBinary(const std::string& home, const std::string& relativePath,
                     const std::string& args, const std::string& input = "",
