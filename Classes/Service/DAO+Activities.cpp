@@ -307,10 +307,7 @@ bool DAO::saveLog(const Ref<TimeLog>& log, Database& db, bool& rollback) {
   const Plan plan = log->plan ? *log->plan : Plan();
   const int64_t at = now();
   if (!db.executeUpdate(
-          "INSERT INTO logs (guid, start_date, state, comment, planned_duration, plan_type, "
-          "planned_finish, plan_alert_time, plan_alert_repeat_interval, plan_alert_repeat_times, "
-          "category_guid, sync_status, is_deleted, modified_by, updated_on) VALUES (?, ?, ?, ?, "
-          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          kInsertLogSql,
           {log->guid, log->startDate, log->state, log->comment, plan.plannedDuration,
            plan.planType(), plan.plannedFinish, plan.alertTime, plan.alertRepeatInterval,
            plan.alertRepeatTimes, log->categoryGuid(), 1, log->deleted, log->modifiedBy, at}))
@@ -321,9 +318,7 @@ bool DAO::saveLog(const Ref<TimeLog>& log, Database& db, bool& rollback) {
     ZLOG_INFO("Saving interval {{guid: {}, log: {}}}", *interval->guid, *log->guid);
     StoredTimes t = storedTimes(*interval);
     if (!db.executeUpdate(
-            "INSERT INTO time_intervals (guid, start, finish, start_m, finish_m, log_guid, "
-            "sync_status, is_deleted, category_guid, comment, modified_by, updated_on) VALUES (?, "
-            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            kInsertIntervalSql,
             {interval->guid, t.start, t.finish, t.startM, t.finishM, log->guid, 1,
              interval->deleted, log->categoryGuid(), log->comment, log->modifiedBy, at})) {
       rollback = true;

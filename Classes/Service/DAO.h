@@ -58,6 +58,16 @@ class DAO {
   static constexpr long kErrorNotOpened = 1;  // the file could not be opened
   static constexpr long kErrorMigration = 2;  // opening or a migration step failed
   static constexpr long kErrorStatement = 3;  // a statement of an operation failed
+  // The rows a new activity and a new interval are stored as (bulk loads bind the same).
+  static constexpr const char* kInsertLogSql =
+      "INSERT INTO logs (guid, start_date, state, comment, planned_duration, plan_type, "
+      "planned_finish, plan_alert_time, plan_alert_repeat_interval, plan_alert_repeat_times, "
+      "category_guid, sync_status, is_deleted, modified_by, updated_on) VALUES (?, ?, ?, ?, "
+      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+  static constexpr const char* kInsertIntervalSql =
+      "INSERT INTO time_intervals (guid, start, finish, start_m, finish_m, log_guid, "
+      "sync_status, is_deleted, category_guid, comment, modified_by, updated_on) VALUES (?, ?, "
+      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
   static constexpr long kErrorNotFound = 4;   // the row to change is not stored (or deleted)
   static constexpr long kErrorBusy = 5;       // another process held the file past the timeout
   // Busy timeouts the opening waits through while another process holds the file (about a minute).

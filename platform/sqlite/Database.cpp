@@ -114,13 +114,30 @@ std::shared_ptr<Statement> Database::prepare(const std::string& sql) {
 
 void Database::setWorkObserver(WorkObserver observer) { workObserver() = std::move(observer); }
 
+void Database::finishRun(Statement& stmt) {
+  // Taken after every run, observed or not, so that each reading covers one run.
+  const Statement::Work work = stmt.takeWork();
+  if (const auto& observe = workObserver()) observe(stmt.sql(), work);
+  stmt.reset();
+}
+
 void Database::releaseStatement(const std::shared_ptr<Statement>& stmt) {
   if (!stmt) return;
-  // Taken after every run, observed or not, so that each reading covers one run.
-  const Statement::Work work = stmt->takeWork();
-  if (const auto& observe = workObserver()) observe(stmt->sql(), work);
-  stmt->reset();
+  finishRun(*stmt);
   stmt->setInUse(false);
+}
+
+std::shared_ptr<Statement> Database::prepareForRuns(const std::string& sql) { return prepare(sql); }
+
+bool Database::runPrepared(Statement& stmt) {
+  int rc;
+  do {
+    rc = stmt.step();
+  } while (rc == SQLITE_ROW);
+  const bool ok = rc == SQLITE_DONE;
+  if (!ok) logFailure(stmt.sql());
+  finishRun(stmt);
+  return ok;
 }
 
 void Database::noteFailure(int code) {
@@ -141,20 +158,16 @@ void Database::logFailure(const std::string& sql) {
 bool Database::executeUpdate(const std::string& sql, const SqlArgs& args) {
   auto stmt = prepare(sql);
   if (!stmt) return false;
-  bool ok = false;
   int rc = stmt->bindAll(args);
   if (rc != SQLITE_OK) {
     noteFailure(rc);
     ZLOG_ERROR("Database error {}: {} arguments for {} parameters in \"{}\"", rc, args.size(),
                stmt->parameterCount(), sql);
-  } else {
-    do {
-      rc = stmt->step();
-    } while (rc == SQLITE_ROW);  // a PRAGMA or SELECT run for its effect
-    ok = rc == SQLITE_DONE;
-    if (!ok) logFailure(sql);
+    releaseStatement(stmt);
+    return false;
   }
-  releaseStatement(stmt);
+  const bool ok = runPrepared(*stmt);  // a PRAGMA or SELECT runs for its effect
+  stmt->setInUse(false);
   return ok;
 }
 

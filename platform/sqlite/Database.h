@@ -37,6 +37,13 @@ class Database {
 
   // Runs a statement for its effect; false (and the failure logged) when it fails.
   bool executeUpdate(const std::string& sql, const SqlArgs& args = {});
+  // A statement prepared once for many runs (bulk loads): bind its values through the
+  // Statement, run it with runPrepared, and hand it back with releaseStatement when done. Null
+  // (and the failure logged) when it cannot be prepared.
+  std::shared_ptr<Statement> prepareForRuns(const std::string& sql);
+  // Runs it once for its effect and resets it for the next values; false (and the failure
+  // logged) when it fails.
+  bool runPrepared(Statement& stmt);
   // Runs a query; an invalid ResultSet when it cannot be prepared or bound.
   ResultSet executeQuery(const std::string& sql, const SqlArgs& args = {});
   // Runs several ";"-separated statements without arguments (schema scripts).
@@ -104,6 +111,8 @@ class Database {
   Database(sqlite3* handle, std::string path);
   std::shared_ptr<Statement> prepare(const std::string& sql);
   void logFailure(const std::string& sql);
+  // Hands the work of the run just finished to the observer and resets the statement.
+  static void finishRun(Statement& stmt);
 
   sqlite3* db_;
   std::string path_;

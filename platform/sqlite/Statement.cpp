@@ -21,6 +21,18 @@ int Statement::bind(int index, const SqlValue& value) {
   return sqlite3_bind_null(stmt_, index);
 }
 
+int Statement::bindInt64(int index, int64_t value) {
+  return sqlite3_bind_int64(stmt_, index, value);
+}
+
+int Statement::bindText(int index, std::string_view text) {
+  return sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+int Statement::bindTextOrNull(int index, const std::optional<std::string>& text) {
+  return text ? bindText(index, std::string_view(*text)) : sqlite3_bind_null(stmt_, index);
+}
+
 int Statement::bindAll(const SqlArgs& args) {
   if (static_cast<int>(args.size()) != parameterCount()) return SQLITE_RANGE;
   for (size_t i = 0; i < args.size(); ++i) {

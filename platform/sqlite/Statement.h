@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Date.h"
 #include "platform/sqlite/SqlValue.h"
@@ -25,6 +26,11 @@ class Statement {
   int bind(int index, const SqlValue& value);
   // Binds every value in order; fails when the count does not match the statement's "?" count.
   int bindAll(const SqlArgs& args);
+  // Typed binds for statements run many times. The text is not copied: it must stay as it is
+  // until the statement has run and been reset.
+  int bindInt64(int index, int64_t value);
+  int bindText(int index, std::string_view text);
+  int bindTextOrNull(int index, const std::optional<std::string>& text);
   int step();    // SQLITE_ROW, SQLITE_DONE or an error code
   void reset();  // resets and clears the bindings
 

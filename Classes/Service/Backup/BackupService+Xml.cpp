@@ -1,6 +1,7 @@
 // XML backups: writing the current types and activities, and restoring a backup file.
 
 #include <charconv>
+#include <fstream>
 #include <string>
 #include <unordered_set>
 
@@ -125,12 +126,163 @@ void BackupService::writeLogsElementForCategory(const Ref<LogCategory>& category
 
 // --- Restoring ---
 
+// What the restore reads of one `interval`, `log` and `category`/`group` element: for each field
+// the text of the element the restore takes it from (the first of its name; for a type's GUID
+// the only one), absent where the restore tells "no element" from "empty".
+struct BackupService::XmlInterval {
+  std::string guid, from, to;
+};
+
+struct BackupService::XmlLog {
+  std::string guid;
+  std::optional<std::string> comment;
+  std::vector<XmlInterval> intervals;  // of the first `intervals`
+};
+
+struct BackupService::XmlItem {
+  bool isGroup = false;
+  int guidCount = 0;
+  std::string guid;
+  std::optional<std::string> name, color, imageGuid;
+  // A type with a `children` element takes the types of the last one and none of its
+  // activities; otherwise it takes the activities of its first `logs`.
+  bool hasChildren = false;
+  std::vector<XmlItem> children;  // the `category` and `group` elements of the last `children`
+  std::vector<XmlLog> logs;
+};
+
+struct BackupService::RestoreState {
+  std::unordered_set<std::string> intervalGuids;
+  int64_t now = 0;
+};
+
+// Collects XmlItems from the elements as they are read: the element children of the root's
+// first `categories`, with what lies below them.
+class BackupService::XmlItemReader : public XMLDocument::Visitor {
+ public:
+  std::vector<XmlItem> items;
+
+  Content startElement(const XMLElement& element) override {
+    const std::string name = element.name();
+    if (open_.empty()) return enter(Kind::kRoot, name == "backup");
+    Open& parent = open_.back();
+    switch (parent.kind) {
+      case Kind::kRoot:
+        return enter(Kind::kCategories, name == "categories" && !parent.once(1));
+      case Kind::kCategories:
+        items.emplace_back().isGroup = name == "group";
+        return enter(Kind::kItem, &items.back());
+      case Kind::kChildren: {
+        if (name != "category" && name != "group") return Content::kNothing;
+        auto& list = *static_cast<std::vector<XmlItem>*>(parent.target);
+        list.emplace_back().isGroup = name == "group";
+        return enter(Kind::kItem, &list.back());
+      }
+      case Kind::kItem: {
+        auto& item = *static_cast<XmlItem*>(parent.target);
+        if (name == "guid") return ++item.guidCount == 1 ? whole(&item.guid) : Content::kNothing;
+        if (name == "name") return wholeIfFirst(item.name);
+        if (name == "color") return wholeIfFirst(item.color);
+        if (name == "imageGuid") return wholeIfFirst(item.imageGuid);
+        if (name == "children") {
+          // Only the last one counts, and it hides every activity.
+          item.hasChildren = true;
+          item.children.clear();
+          item.logs = {};
+          return enter(Kind::kChildren, &item.children);
+        }
+        if (name == "logs") return enter(Kind::kLogs, &item, !parent.once(1) && !item.hasChildren);
+        return Content::kNothing;
+      }
+      case Kind::kLogs:
+        if (name != "log") return Content::kNothing;
+        return enter(Kind::kLog, &static_cast<XmlItem*>(parent.target)->logs.emplace_back());
+      case Kind::kLog: {
+        auto& log = *static_cast<XmlLog*>(parent.target);
+        if (name == "guid") return wholeIfFirst(parent, 1, log.guid);
+        if (name == "comment") return wholeIfFirst(log.comment);
+        if (name == "intervals") return enter(Kind::kIntervals, &log, !parent.once(2));
+        return Content::kNothing;
+      }
+      case Kind::kIntervals:
+        if (name != "interval") return Content::kNothing;
+        return enter(Kind::kInterval,
+                     &static_cast<XmlLog*>(parent.target)->intervals.emplace_back());
+      case Kind::kInterval: {
+        auto& interval = *static_cast<XmlInterval*>(parent.target);
+        if (name == "guid") return wholeIfFirst(parent, 1, interval.guid);
+        if (name == "from") return wholeIfFirst(parent, 2, interval.from);
+        if (name == "to") return wholeIfFirst(parent, 4, interval.to);
+        return Content::kNothing;
+      }
+      case Kind::kText:
+        break;
+    }
+    return Content::kNothing;
+  }
+
+  void endElement(const XMLElement& element) override {
+    if (open_.back().kind == Kind::kText)
+      *static_cast<std::string*>(open_.back().target) = element.text();
+    open_.pop_back();
+  }
+
+ private:
+  enum class Kind {
+    kRoot,
+    kCategories,
+    kItem,
+    kChildren,
+    kLogs,
+    kLog,
+    kIntervals,
+    kInterval,
+    kText
+  };
+  struct Open {
+    Kind kind;
+    void* target;
+    unsigned seen = 0;
+    // Whether a child of the kind `bit` names was seen before; notes it.
+    bool once(unsigned bit) {
+      const bool before = (seen & bit) != 0;
+      seen |= bit;
+      return before;
+    }
+  };
+
+  Content enter(Kind kind, void* target, bool wanted = true) {
+    if (!wanted) return Content::kNothing;
+    open_.push_back(Open{kind, target});
+    return Content::kChildren;
+  }
+  Content enter(Kind kind, bool wanted) { return enter(kind, nullptr, wanted); }
+  Content whole(std::string* text) {
+    open_.push_back(Open{Kind::kText, text});
+    return Content::kWhole;
+  }
+  // The first element of its name (absent before it) or of the kind `bit` names in `parent`.
+  Content wholeIfFirst(std::optional<std::string>& text) {
+    if (text) return Content::kNothing;
+    return whole(&text.emplace());
+  }
+  Content wholeIfFirst(Open& parent, unsigned bit, std::string& text) {
+    return parent.once(bit) ? Content::kNothing : whole(&text);
+  }
+
+  std::vector<Open> open_;
+};
+
 bool BackupService::restoreBackup(const std::string& path, Error* error) {
-  std::string data;
-  if (!readBackupFile(path, &data, error)) return false;
+  std::ifstream in;
+  size_t size = 0;
+  if (!openBackupFile(path, &in, &size, error)) return false;
   XMLDocument::Failure failure = XMLDocument::Failure::None;
   std::string problem;
-  Ref<XMLDocument> document = XMLDocument::parse(data, &failure, &problem);
+  // Read a piece at a time, element by element: a backup of many years never stands in memory
+  // whole, as bytes or as a tree.
+  XmlItemReader reader;
+  Ref<XMLDocument> document = XMLDocument::parse(in, size, reader, &failure, &problem);
   if (!document) {
     if (failure == XMLDocument::Failure::DeclaresEntities)
       return restoreFailed(error,
@@ -138,10 +290,17 @@ bool BackupService::restoreBackup(const std::string& path, Error* error) {
     return setError(error,
                     Error{kErrorDomain, kErrorInvalidXml, LocalizedString("Invalid xml"), problem});
   }
-  return restoreBackupFromXMLDocument(*document, error);
+  return restoreXmlItems(*document, reader.items, error);
 }
 
 bool BackupService::restoreBackupFromXMLDocument(const XMLDocument& document, Error* error) {
+  XmlItemReader reader;
+  document.visit(reader);
+  return restoreXmlItems(document, reader.items, error);
+}
+
+bool BackupService::restoreXmlItems(const XMLDocument& document, const std::vector<XmlItem>& items,
+                                    Error* error) {
   XMLElement root = document.rootElement();
   if (!root || root.name() != "backup")
     return setError(error, Error{"", kErrorWrongXml, LocalizedString("Wrong xml"),
@@ -152,7 +311,6 @@ bool BackupService::restoreBackupFromXMLDocument(const XMLDocument& document, Er
   if (!dao_ || !dao_->dbQueue())
     return restoreFailed(error, LocalizedString("The database is not available"));
 
-  const std::vector<XMLElement> items = root.firstChildElement("categories").childElements();
   RestoreState state;
   state.now = static_cast<int64_t>(Clock::now().timeIntervalSince1970());
   Error failure;
@@ -196,29 +354,27 @@ bool BackupService::restoreBackupFromXMLDocument(const XMLDocument& document, Er
 }
 
 Ref<LogCategory> BackupService::categoryOrGroupFromXMLElement(
-    const XMLElement& element, const std::optional<std::string>& parentGiud) {
-  Ref<LogCategory> item = element.name() == "group" ? std::make_shared<CategoryGroup>()
-                                                    : std::make_shared<LogCategory>();
-  const std::vector<XMLElement> guids = element.childElements("guid");
-  if (guids.size() == 1) {
-    std::string guid = upperCasedGUID(guids.front().text());
+    const XmlItem& element, const std::optional<std::string>& parentGiud) {
+  Ref<LogCategory> item =
+      element.isGroup ? std::make_shared<CategoryGroup>() : std::make_shared<LogCategory>();
+  if (element.guidCount == 1) {
+    std::string guid = upperCasedGUID(element.guid);
     if (isUsableGuid(guid)) item->guid = std::move(guid);
   }
   // Without exactly one usable GUID the type still gets an identity of its own.
   if (!item->hasGuid()) item->guid = generateGUID();
   item->parentGuid = parentGiud;
-  if (XMLElement name = element.firstChildElement("name")) item->name = name.text();
-  item->color =
-      static_cast<uint64_t>(integerValue(element.firstChildElement("color").text())) & 0xFFFFFF;
-  if (XMLElement image = element.firstChildElement("imageGuid")) {
-    std::string icon = image.text();
+  if (element.name) item->name = *element.name;
+  item->color = static_cast<uint64_t>(integerValue(element.color.value_or(""))) & 0xFFFFFF;
+  if (element.imageGuid) {
+    const std::string& icon = *element.imageGuid;
     // Icon names become file names; anything but a known form shows the default icon.
     item->imageGuid = icon.empty() || SyncWire::isAcceptableIconName(icon) ? icon : std::string();
   }
   return item;
 }
 
-bool BackupService::saveCategoryOrGroupFromXMLElement(const XMLElement& element,
+bool BackupService::saveCategoryOrGroupFromXMLElement(const XmlItem& element,
                                                       const std::optional<std::string>& parentGiud,
                                                       Error* error, Database& db, bool& rollback,
                                                       RestoreState& state, int depth) {
@@ -226,22 +382,18 @@ bool BackupService::saveCategoryOrGroupFromXMLElement(const XMLElement& element,
     rollback = true;
     return restoreFailed(error, LocalizedString("Groups are nested too deeply"));
   }
-  if (XMLElement color = element.firstChildElement("color");
-      color && !InputRange::isColor(integerValue(color.text()))) {
+  if (element.color && !InputRange::isColor(integerValue(*element.color))) {
     rollback = true;
     return restoreFailed(error, LocalizedString("An activity type has a colour out of range") +
-                                    " (" + color.text().substr(0, 32) + ")");
+                                    " (" + element.color->substr(0, 32) + ")");
   }
   Ref<LogCategory> item = categoryOrGroupFromXMLElement(element, parentGiud);
   if (!dao_->saveCategory(item, db, rollback)) {
     rollback = true;
     return cannotSave(error, "Cannot save category");
   }
-  const std::vector<XMLElement> children = element.childElements("children");
-  if (!children.empty()) {
-    for (const auto& child : children.back().childElements()) {
-      const std::string name = child.name();
-      if (name != "category" && name != "group") continue;
+  if (element.hasChildren) {
+    for (const auto& child : element.children) {
       if (!saveCategoryOrGroupFromXMLElement(child, item->guid, error, db, rollback, state,
                                              depth + 1))
         return false;
@@ -251,28 +403,31 @@ bool BackupService::saveCategoryOrGroupFromXMLElement(const XMLElement& element,
   return saveTimeLogsFromXMLElement(element, item, error, db, rollback, state);
 }
 
-bool BackupService::saveTimeLogsFromXMLElement(const XMLElement& element,
+bool BackupService::saveTimeLogsFromXMLElement(const XmlItem& element,
                                                const Ref<LogCategory>& category, Error* error,
                                                Database& db, bool& rollback, RestoreState& state) {
+  const std::string categoryGuid = category->guid.value_or("");
+  BackupStore::RestoreWriter writer(db);
   std::unordered_set<std::string> seen;
-  for (const auto& logElement : element.firstChildElement("logs").childElements("log")) {
-    std::string guid = upperCasedGUID(logElement.firstChildElement("guid").text());
+  for (const auto& logElement : element.logs) {
+    std::string guid = upperCasedGUID(logElement.guid);
     if (isUsableGuid(guid)) {
       if (!seen.insert(guid).second) continue;  // the first copy of an activity wins
     } else {
       guid = generateGUID();
     }
-    auto log = std::make_shared<TimeLog>();
-    log->guid = guid;
-    log->setCategoryGuid(category->guid);
-    if (XMLElement comment = logElement.firstChildElement("comment")) log->comment = comment.text();
+    const std::optional<std::string>& comment = logElement.comment;
 
-    std::vector<Ref<TimeInterval>> intervals;
-    for (const auto& intervalElement :
-         logElement.firstChildElement("intervals").childElements("interval")) {
+    // Every interval is checked before the activity is written.
+    struct Checked {
+      int64_t from, to;
+      std::string guid;
+    };
+    std::vector<Checked> intervals;
+    intervals.reserve(logElement.intervals.size());
+    for (const auto& intervalElement : logElement.intervals) {
       int64_t from = 0, to = 0;
-      if (!strictInteger(intervalElement.firstChildElement("from").text(), &from) ||
-          !strictInteger(intervalElement.firstChildElement("to").text(), &to)) {
+      if (!strictInteger(intervalElement.from, &from) || !strictInteger(intervalElement.to, &to)) {
         rollback = true;
         return restoreFailed(
             error, LocalizedString("An interval has no readable time") + " (" + guid + ")");
@@ -284,25 +439,21 @@ bool BackupService::saveTimeLogsFromXMLElement(const XMLElement& element,
             LocalizedString("An interval ends before it starts or lies outside 1970 to 9999") +
                 " (" + guid + ")");
       }
-      auto interval = std::make_shared<TimeInterval>();
       // Intervals keep their identity, so a later sync does not see every interval twice.
-      std::string intervalGuid = upperCasedGUID(intervalElement.firstChildElement("guid").text());
+      std::string intervalGuid = upperCasedGUID(intervalElement.guid);
       if (!isUsableGuid(intervalGuid) || state.intervalGuids.count(intervalGuid))
         intervalGuid = generateGUID();
       state.intervalGuids.insert(intervalGuid);
-      interval->guid = intervalGuid;
-      interval->logGuid = guid;
-      interval->range =
-          DateRange::dateRangeFrom(Date(static_cast<double>(from)), Date(static_cast<double>(to)));
-      intervals.push_back(interval);
+      intervals.push_back(Checked{from, to, std::move(intervalGuid)});
     }
 
-    if (!dao_->saveLog(log, db, rollback)) {
+    if (!writer.insertLog(guid, comment, categoryGuid, state.now)) {
       rollback = true;
       return cannotSave(error, "Cannot save time log");
     }
     for (const auto& interval : intervals) {
-      if (!BackupStore::insertInterval(db, *interval, *log, state.now)) {
+      if (!writer.insertInterval(interval.guid, interval.from, interval.to, guid, categoryGuid,
+                                 comment, state.now)) {
         rollback = true;
         return cannotSave(error, "Cannot save time log");
       }

@@ -143,15 +143,24 @@ bool BackupService::isSafeFileName(const std::string& name) {
          name.find('\0') == std::string::npos;
 }
 
-bool BackupService::readBackupFile(const std::string& path, std::string* data, Error* error) {
+bool BackupService::openBackupFile(const std::string& path, std::ifstream* in, size_t* size,
+                                   Error* error) {
   std::error_code ec;
-  const auto size = fs::file_size(path, ec);
+  const auto bytes = fs::file_size(path, ec);
   if (ec) return fileError(error, "Could not read backup", ec.value());
-  if (size > kMaxBackupFileSize)
+  if (bytes > kMaxBackupFileSize)
     return restoreFailed(error, LocalizedString("The file is too large to be a backup"));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fileError(error, "Could not read backup", errno ? errno : EIO);
-  data->assign(static_cast<size_t>(size), '\0');
+  in->open(path, std::ios::binary);
+  if (!*in) return fileError(error, "Could not read backup", errno ? errno : EIO);
+  *size = static_cast<size_t>(bytes);
+  return true;
+}
+
+bool BackupService::readBackupFile(const std::string& path, std::string* data, Error* error) {
+  std::ifstream in;
+  size_t size = 0;
+  if (!openBackupFile(path, &in, &size, error)) return false;
+  data->assign(size, '\0');
   in.read(data->data(), static_cast<std::streamsize>(size));
   data->resize(static_cast<size_t>(in.gcount()));
   return true;

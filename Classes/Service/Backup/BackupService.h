@@ -19,6 +19,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -33,7 +34,6 @@ class DAO;
 class Database;
 class LogCategory;
 class XMLDocument;
-class XMLElement;
 class XMLWriter;
 
 class BackupService {
@@ -119,10 +119,13 @@ class BackupService {
     int64_t timeLogged = 0;
   };
   // What one XML restore has handed out so far.
-  struct RestoreState {
-    std::unordered_set<std::string> intervalGuids;
-    int64_t now = 0;
-  };
+  struct RestoreState;
+  // What a restore reads of a backup's elements (the element that each field comes from is
+  // chosen as the restore always has): the types, each with its activities or its children.
+  struct XmlItem;
+  struct XmlLog;
+  struct XmlInterval;
+  class XmlItemReader;
 
   void writeXMLElementForCategoryOrGroup(const Ref<LogCategory>& item, Totals& extra,
                                          XMLWriter& writer, int depth);
@@ -130,17 +133,22 @@ class BackupService {
   void writeLogsElementForCategory(const Ref<LogCategory>& category, Totals& extra,
                                    XMLWriter& writer);
 
-  Ref<LogCategory> categoryOrGroupFromXMLElement(const XMLElement& element,
+  bool restoreXmlItems(const XMLDocument& document, const std::vector<XmlItem>& items,
+                       Error* error);
+  Ref<LogCategory> categoryOrGroupFromXMLElement(const XmlItem& element,
                                                  const std::optional<std::string>& parentGiud);
-  bool saveCategoryOrGroupFromXMLElement(const XMLElement& element,
+  bool saveCategoryOrGroupFromXMLElement(const XmlItem& element,
                                          const std::optional<std::string>& parentGiud, Error* error,
                                          Database& db, bool& rollback, RestoreState& state,
                                          int depth);
-  bool saveTimeLogsFromXMLElement(const XMLElement& element, const Ref<LogCategory>& category,
+  bool saveTimeLogsFromXMLElement(const XmlItem& element, const Ref<LogCategory>& category,
                                   Error* error, Database& db, bool& rollback, RestoreState& state);
 
   bool saveCategoryOrGroup(const Ref<LogCategory>& item, Database& db, bool& rollback, int depth);
 
+  // Opens a backup file of at most kMaxBackupFileSize bytes; *size is its size.
+  static bool openBackupFile(const std::string& path, std::ifstream* in, size_t* size,
+                             Error* error);
   // Reads a whole backup file of at most kMaxBackupFileSize bytes.
   static bool readBackupFile(const std::string& path, std::string* data, Error* error);
   // The leading integer of the text as a C-style conversion reads it ("12ab" 12, "" 0); never

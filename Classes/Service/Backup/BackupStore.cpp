@@ -1,23 +1,23 @@
 #include "Classes/Service/Backup/BackupStore.h"
 
 #include <signal.h>
-
-#include <cstdlib>
-#include <string_view>
-#include <utility>
-#include <vector>
-
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Classes/Model/DateExtension.h"
-#include "Classes/Model/TimeInterval.h"
+#include "Classes/Model/Plan.h"
 #include "Classes/Model/TimeLog.h"
+#include "Classes/Service/DAO.h"
 #include "platform/foundation/Log.h"
 #include "platform/sqlite/Database.h"
+#include "platform/sqlite/Statement.h"
 
 namespace fs = std::filesystem;
 
@@ -51,19 +51,58 @@ std::string quotedIdentifier(const std::string& name) {
 
 }  // namespace
 
-bool BackupStore::insertInterval(Database& db, const TimeInterval& interval, const TimeLog& log,
-                                 int64_t updatedOn) {
-  if (!interval.range) return false;
-  const Date from = Date(static_cast<double>(interval.range->fromDateSeconds()));
-  const Date to = Date(static_cast<double>(interval.range->toDateSeconds()));
-  return db.executeUpdate(
-      "INSERT INTO time_intervals (guid, start, finish, start_m, finish_m, log_guid, "
-      "sync_status, is_deleted, category_guid, comment, modified_by, updated_on) VALUES (?, ?, "
-      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {interval.guid, interval.range->fromDateSeconds(), interval.range->toDateSeconds(),
-       DateExtension::dateWithZeroSeconds(from).seconds(),
-       DateExtension::dateWithZeroSeconds(to).seconds(), log.guid, 1, false, log.categoryGuid(),
-       log.comment, log.modifiedBy, updatedOn});
+BackupStore::RestoreWriter::RestoreWriter(Database& db)
+    : db_(db),
+      log_(db.prepareForRuns(DAO::kInsertLogSql)),
+      interval_(db.prepareForRuns(DAO::kInsertIntervalSql)) {}
+
+BackupStore::RestoreWriter::~RestoreWriter() {
+  db_.releaseStatement(log_);
+  db_.releaseStatement(interval_);
+}
+
+bool BackupStore::RestoreWriter::insertLog(const std::string& guid,
+                                           const std::optional<std::string>& comment,
+                                           const std::string& categoryGuid, int64_t updatedOn) {
+  if (!log_) return false;
+  Statement& s = *log_;
+  const Plan plan;
+  // Column by column as DAO::saveLog binds a new TimeLog; every unbound parameter is NULL.
+  s.bindText(1, guid);                      // guid
+  s.bindInt64(3, ActivityState::kStopped);  // state (start_date NULL: not running)
+  s.bindTextOrNull(4, comment);             // comment
+  s.bindInt64(5, static_cast<int64_t>(plan.plannedDuration));
+  s.bindInt64(6, plan.planType());
+  s.bind(7, plan.plannedFinish);
+  s.bindInt64(8, plan.alertTime);
+  s.bindInt64(9, plan.alertRepeatInterval);
+  s.bindInt64(10, plan.alertRepeatTimes);
+  s.bindText(11, categoryGuid);  // category_guid
+  s.bindInt64(12, 1);            // sync_status
+  s.bindInt64(13, 0);            // is_deleted (modified_by NULL)
+  s.bindInt64(15, updatedOn);
+  return db_.runPrepared(s);
+}
+
+bool BackupStore::RestoreWriter::insertInterval(const std::string& guid, int64_t from, int64_t to,
+                                                const std::string& logGuid,
+                                                const std::string& categoryGuid,
+                                                const std::optional<std::string>& comment,
+                                                int64_t updatedOn) {
+  if (!interval_) return false;
+  Statement& s = *interval_;
+  s.bindText(1, guid);
+  s.bindInt64(2, from);
+  s.bindInt64(3, to);
+  s.bindInt64(4, DateExtension::dateWithZeroSeconds(Date(static_cast<double>(from))).seconds());
+  s.bindInt64(5, DateExtension::dateWithZeroSeconds(Date(static_cast<double>(to))).seconds());
+  s.bindText(6, logGuid);
+  s.bindInt64(7, 1);  // sync_status
+  s.bindInt64(8, 0);  // is_deleted
+  s.bindText(9, categoryGuid);
+  s.bindTextOrNull(10, comment);  // (modified_by NULL)
+  s.bindInt64(12, updatedOn);
+  return db_.runPrepared(s);
 }
 
 bool BackupStore::loadInBulk(Database& db, const bool& rollback,

@@ -1,27 +1,48 @@
-// The database work of backups that the DAO does not offer: writing a restored interval under
-// the GUID it had in the backup, loading a restore in bulk, and copying the live database file
-// through the database engine's online backup (a consistent snapshot even while the app or an
-// extension writes).
+// The database work of backups that the DAO does not offer: writing restored activities and
+// intervals under the GUIDs they had in the backup, loading a restore in bulk, and copying the live
+// database file through the database engine's online backup (a consistent snapshot even while the
+// app or an extension writes).
 //
-// Stateless. insertInterval and loadInBulk run inside a transaction the caller opened on the
-// DAO's queue; copyDatabase opens its own connections and may run on any thread.
+// Stateless but for RestoreWriter. RestoreWriter and loadInBulk run inside a transaction the
+// caller opened on the DAO's queue; copyDatabase opens its own connections and may run on any
+// thread.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Error.h"
 
 class Database;
-class TimeInterval;
-class TimeLog;
+class Statement;
 
 class BackupStore {
  public:
-  // Inserts the interval's row with its own GUID; type, comment and writer come from `log`,
-  // sync_status 1, not deleted, updated_on = `updatedOn`. False when the statement fails.
-  static bool insertInterval(Database& db, const TimeInterval& interval, const TimeLog& log,
-                             int64_t updatedOn);
+  // Writes the activities and intervals of a restore through statements prepared once, inside
+  // the transaction the caller opened; lives no longer than that transaction.
+  class RestoreWriter {
+   public:
+    explicit RestoreWriter(Database& db);
+    ~RestoreWriter();
+    RestoreWriter(const RestoreWriter&) = delete;
+    RestoreWriter& operator=(const RestoreWriter&) = delete;
+
+    // The row of a new activity (stopped, without a plan, sync_status 1, not deleted, no writer,
+    // updated_on = `updatedOn`), as DAO::saveLog writes it. False when the statement fails.
+    bool insertLog(const std::string& guid, const std::optional<std::string>& comment,
+                   const std::string& categoryGuid, int64_t updatedOn);
+    // The interval's row under its own GUID, whole seconds `from` to `to`; type and comment of
+    // its activity, sync_status 1, not deleted, no writer, updated_on = `updatedOn`.
+    bool insertInterval(const std::string& guid, int64_t from, int64_t to,
+                        const std::string& logGuid, const std::string& categoryGuid,
+                        const std::optional<std::string>& comment, int64_t updatedOn);
+
+   private:
+    Database& db_;
+    std::shared_ptr<Statement> log_, interval_;
+  };
 
   // Runs `load` (the bulk insert of a restore into the activity tables) with their secondary
   // indexes set aside: dropped before, and made again afterwards from their own stored
