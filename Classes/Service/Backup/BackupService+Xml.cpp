@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 #include "Classes/Model/CategoryGroup.h"
@@ -277,30 +281,44 @@ bool BackupService::restoreBackup(const std::string& path, Error* error) {
   std::ifstream in;
   size_t size = 0;
   if (!openBackupFile(path, &in, &size, error)) return false;
+  // Read a piece at a time, element by element: a backup of many years never stands in memory
+  // whole, as bytes or as a tree. The file is read on a thread of its own while the restore's
+  // transaction clears the old rows, which are kept unless the file reads as a backup.
+  XmlItemReader reader;
+  Ref<XMLDocument> document;
   XMLDocument::Failure failure = XMLDocument::Failure::None;
   std::string problem;
-  // Read a piece at a time, element by element: a backup of many years never stands in memory
-  // whole, as bytes or as a tree.
-  XmlItemReader reader;
-  Ref<XMLDocument> document = XMLDocument::parse(in, size, reader, &failure, &problem);
-  if (!document) {
-    if (failure == XMLDocument::Failure::DeclaresEntities)
-      return restoreFailed(error,
-                           LocalizedString("The file declares XML entities; backups never do"));
-    return setError(error,
-                    Error{kErrorDomain, kErrorInvalidXml, LocalizedString("Invalid xml"), problem});
+  auto parse = [&] { document = XMLDocument::parse(in, size, reader, &failure, &problem); };
+  std::thread reading;
+  try {
+    reading = std::thread(parse);
+  } catch (const std::system_error&) {
+    parse();  // no thread to spare: read it first
   }
-  return restoreXmlItems(*document, reader.items, error);
+  auto read = [&](Error* readError) {
+    if (reading.joinable()) reading.join();
+    if (!document) {
+      if (failure == XMLDocument::Failure::DeclaresEntities)
+        return restoreFailed(readError,
+                             LocalizedString("The file declares XML entities; backups never do"));
+      return setError(readError, Error{kErrorDomain, kErrorInvalidXml,
+                                       LocalizedString("Invalid xml"), problem});
+    }
+    return isXmlBackup(*document, readError);
+  };
+  const bool restored = restoreXmlItems(read, reader.items, error);
+  if (reading.joinable()) reading.join();
+  return restored;
 }
 
 bool BackupService::restoreBackupFromXMLDocument(const XMLDocument& document, Error* error) {
   XmlItemReader reader;
   document.visit(reader);
-  return restoreXmlItems(document, reader.items, error);
+  return restoreXmlItems([&](Error* readError) { return isXmlBackup(document, readError); },
+                         reader.items, error);
 }
 
-bool BackupService::restoreXmlItems(const XMLDocument& document, const std::vector<XmlItem>& items,
-                                    Error* error) {
+bool BackupService::isXmlBackup(const XMLDocument& document, Error* error) {
   XMLElement root = document.rootElement();
   if (!root || root.name() != "backup")
     return setError(error, Error{"", kErrorWrongXml, LocalizedString("Wrong xml"),
@@ -308,8 +326,22 @@ bool BackupService::restoreXmlItems(const XMLDocument& document, const std::vect
   if (document.version() != "1.0")
     return restoreFailed(
         error, LocalizedString("Unsupported XML version") + " \"" + document.version() + "\"");
-  if (!dao_ || !dao_->dbQueue())
+  return true;
+}
+
+bool BackupService::restoreXmlItems(const std::function<bool(Error*)>& read,
+                                    const std::vector<XmlItem>& items, Error* error) {
+  if (!dao_ || !dao_->dbQueue()) {
+    if (!read(error)) return false;
     return restoreFailed(error, LocalizedString("The database is not available"));
+  }
+  // The file's faults come first, then the database's.
+  Error readError;
+  std::optional<bool> readable;
+  auto isReadable = [&] {
+    if (!readable) readable = read(&readError);
+    return *readable;
+  };
 
   RestoreState state;
   state.now = static_cast<int64_t>(Clock::now().timeIntervalSince1970());
@@ -322,6 +354,10 @@ bool BackupService::restoreXmlItems(const XMLDocument& document, const std::vect
           if (!dao_->deleteActivitiesAndTypes(db, rollback)) {
             failed = true;
             restoreFailed(&failure, LocalizedString("The old data could not be removed"));
+            rollback = true;
+            return;
+          }
+          if (!isReadable()) {
             rollback = true;
             return;
           }
@@ -342,6 +378,7 @@ bool BackupService::restoreXmlItems(const XMLDocument& document, const std::vect
         if (rollback) failed = true;
       },
       &transactionError);
+  if (!isReadable()) return setError(error, readError);
   if (!committed) {
     if (failed) return setError(error, failure);
     return restoreFailed(error,

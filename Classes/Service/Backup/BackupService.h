@@ -19,6 +19,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -133,7 +134,11 @@ class BackupService {
   void writeLogsElementForCategory(const Ref<LogCategory>& category, Totals& extra,
                                    XMLWriter& writer);
 
-  bool restoreXmlItems(const XMLDocument& document, const std::vector<XmlItem>& items,
+  // Whether the document is an XML backup this version reads (root and version).
+  static bool isXmlBackup(const XMLDocument& document, Error* error);
+  // Replaces the types and activities with `items` once `read` (called once, before anything
+  // is kept) says they were read from an XML backup.
+  bool restoreXmlItems(const std::function<bool(Error*)>& read, const std::vector<XmlItem>& items,
                        Error* error);
   Ref<LogCategory> categoryOrGroupFromXMLElement(const XmlItem& element,
                                                  const std::optional<std::string>& parentGiud);
