@@ -1,10 +1,12 @@
 // XML backups: writing the current types and activities, and restoring a backup file.
 
 #include <charconv>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -28,7 +30,7 @@
 namespace {
 
 // A GUID from a file that can serve as a key: 1 to 64 letters, digits and hyphens.
-bool isUsableGuid(const std::string& guid) {
+bool isUsableGuid(std::string_view guid) {
   if (guid.empty() || guid.size() > 64) return false;
   for (char c : guid)
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-'))
@@ -134,11 +136,11 @@ void BackupService::writeLogsElementForCategory(const Ref<LogCategory>& category
 // the text of the element the restore takes it from (the first of its name; for a type's GUID
 // the only one), absent where the restore tells "no element" from "empty".
 struct BackupService::XmlInterval {
-  std::string guid, from, to;
+  std::string guid, from, to;  // guid upper-cased
 };
 
 struct BackupService::XmlLog {
-  std::string guid;
+  std::string guid;  // upper-cased
   std::optional<std::string> comment;
   std::vector<XmlInterval> intervals;  // of the first `intervals`
 };
@@ -156,7 +158,8 @@ struct BackupService::XmlItem {
 };
 
 struct BackupService::RestoreState {
-  std::unordered_set<std::string> intervalGuids;
+  std::unordered_set<std::string_view> intervalGuids;  // of the file's records or generatedGuids
+  std::deque<std::string> generatedGuids;
   int64_t now = 0;
 };
 
@@ -203,7 +206,7 @@ class BackupService::XmlItemReader : public XMLDocument::Visitor {
         return enter(Kind::kLog, &static_cast<XmlItem*>(parent.target)->logs.emplace_back());
       case Kind::kLog: {
         auto& log = *static_cast<XmlLog*>(parent.target);
-        if (name == "guid") return wholeIfFirst(parent, 1, log.guid);
+        if (name == "guid") return wholeIfFirst(parent, 1, log.guid, true);
         if (name == "comment") return wholeIfFirst(log.comment);
         if (name == "intervals") return enter(Kind::kIntervals, &log, !parent.once(2));
         return Content::kNothing;
@@ -214,20 +217,25 @@ class BackupService::XmlItemReader : public XMLDocument::Visitor {
                      &static_cast<XmlLog*>(parent.target)->intervals.emplace_back());
       case Kind::kInterval: {
         auto& interval = *static_cast<XmlInterval*>(parent.target);
-        if (name == "guid") return wholeIfFirst(parent, 1, interval.guid);
+        if (name == "guid") return wholeIfFirst(parent, 1, interval.guid, true);
         if (name == "from") return wholeIfFirst(parent, 2, interval.from);
         if (name == "to") return wholeIfFirst(parent, 4, interval.to);
         return Content::kNothing;
       }
       case Kind::kText:
+      case Kind::kGuid:
         break;
     }
     return Content::kNothing;
   }
 
   void endElement(const XMLElement& element) override {
-    if (open_.back().kind == Kind::kText)
-      *static_cast<std::string*>(open_.back().target) = element.text();
+    const Open& open = open_.back();
+    if (open.kind == Kind::kText || open.kind == Kind::kGuid) {
+      std::string& text = *static_cast<std::string*>(open.target);
+      text = element.text();
+      if (open.kind == Kind::kGuid) text = upperCasedGUID(std::move(text));
+    }
     open_.pop_back();
   }
 
@@ -241,7 +249,8 @@ class BackupService::XmlItemReader : public XMLDocument::Visitor {
     kLog,
     kIntervals,
     kInterval,
-    kText
+    kText,
+    kGuid  // text of an activity's or interval's GUID, upper-cased
   };
   struct Open {
     Kind kind;
@@ -261,8 +270,8 @@ class BackupService::XmlItemReader : public XMLDocument::Visitor {
     return Content::kChildren;
   }
   Content enter(Kind kind, bool wanted) { return enter(kind, nullptr, wanted); }
-  Content whole(std::string* text) {
-    open_.push_back(Open{Kind::kText, text});
+  Content whole(std::string* text, bool guid = false) {
+    open_.push_back(Open{guid ? Kind::kGuid : Kind::kText, text});
     return Content::kWhole;
   }
   // The first element of its name (absent before it) or of the kind `bit` names in `parent`.
@@ -270,8 +279,8 @@ class BackupService::XmlItemReader : public XMLDocument::Visitor {
     if (text) return Content::kNothing;
     return whole(&text.emplace());
   }
-  Content wholeIfFirst(Open& parent, unsigned bit, std::string& text) {
-    return parent.once(bit) ? Content::kNothing : whole(&text);
+  Content wholeIfFirst(Open& parent, unsigned bit, std::string& text, bool guid = false) {
+    return parent.once(bit) ? Content::kNothing : whole(&text, guid);
   }
 
   std::vector<Open> open_;
@@ -445,43 +454,44 @@ bool BackupService::saveTimeLogsFromXMLElement(const XmlItem& element,
                                                Database& db, bool& rollback, RestoreState& state) {
   const std::string categoryGuid = category->guid.value_or("");
   BackupStore::RestoreWriter writer(db);
-  std::unordered_set<std::string> seen;
+  // GUIDs read from the file are upper-cased already; those made here stay in the state.
+  std::unordered_set<std::string_view> seen;
+  struct Checked {
+    int64_t from, to;
+    std::string_view guid;
+  };
+  std::vector<Checked> intervals;
   for (const auto& logElement : element.logs) {
-    std::string guid = upperCasedGUID(logElement.guid);
+    std::string_view guid = logElement.guid;
     if (isUsableGuid(guid)) {
       if (!seen.insert(guid).second) continue;  // the first copy of an activity wins
     } else {
-      guid = generateGUID();
+      guid = state.generatedGuids.emplace_back(generateGUID());
     }
     const std::optional<std::string>& comment = logElement.comment;
 
     // Every interval is checked before the activity is written.
-    struct Checked {
-      int64_t from, to;
-      std::string guid;
-    };
-    std::vector<Checked> intervals;
-    intervals.reserve(logElement.intervals.size());
+    intervals.clear();
     for (const auto& intervalElement : logElement.intervals) {
       int64_t from = 0, to = 0;
       if (!strictInteger(intervalElement.from, &from) || !strictInteger(intervalElement.to, &to)) {
         rollback = true;
-        return restoreFailed(
-            error, LocalizedString("An interval has no readable time") + " (" + guid + ")");
+        return restoreFailed(error, LocalizedString("An interval has no readable time") + " (" +
+                                        std::string(guid) + ")");
       }
       if (!InputRange::isTime(from) || !InputRange::isTime(to) || from > to) {
         rollback = true;
         return restoreFailed(
             error,
             LocalizedString("An interval ends before it starts or lies outside 1970 to 9999") +
-                " (" + guid + ")");
+                " (" + std::string(guid) + ")");
       }
       // Intervals keep their identity, so a later sync does not see every interval twice.
-      std::string intervalGuid = upperCasedGUID(intervalElement.guid);
+      std::string_view intervalGuid = intervalElement.guid;
       if (!isUsableGuid(intervalGuid) || state.intervalGuids.count(intervalGuid))
-        intervalGuid = generateGUID();
+        intervalGuid = state.generatedGuids.emplace_back(generateGUID());
       state.intervalGuids.insert(intervalGuid);
-      intervals.push_back(Checked{from, to, std::move(intervalGuid)});
+      intervals.push_back(Checked{from, to, intervalGuid});
     }
 
     if (!writer.insertLog(guid, comment, categoryGuid, state.now)) {

@@ -61,9 +61,9 @@ BackupStore::RestoreWriter::~RestoreWriter() {
   db_.releaseStatement(interval_);
 }
 
-bool BackupStore::RestoreWriter::insertLog(const std::string& guid,
+bool BackupStore::RestoreWriter::insertLog(std::string_view guid,
                                            const std::optional<std::string>& comment,
-                                           const std::string& categoryGuid, int64_t updatedOn) {
+                                           std::string_view categoryGuid, int64_t updatedOn) {
   if (!log_) return false;
   Statement& s = *log_;
   const Plan plan;
@@ -84,9 +84,9 @@ bool BackupStore::RestoreWriter::insertLog(const std::string& guid,
   return db_.runPrepared(s);
 }
 
-bool BackupStore::RestoreWriter::insertInterval(const std::string& guid, int64_t from, int64_t to,
-                                                const std::string& logGuid,
-                                                const std::string& categoryGuid,
+bool BackupStore::RestoreWriter::insertInterval(std::string_view guid, int64_t from, int64_t to,
+                                                std::string_view logGuid,
+                                                std::string_view categoryGuid,
                                                 const std::optional<std::string>& comment,
                                                 int64_t updatedOn) {
   if (!interval_) return false;

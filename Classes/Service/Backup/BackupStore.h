@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Error.h"
 
@@ -31,13 +32,13 @@ class BackupStore {
 
     // The row of a new activity (stopped, without a plan, sync_status 1, not deleted, no writer,
     // updated_on = `updatedOn`), as DAO::saveLog writes it. False when the statement fails.
-    bool insertLog(const std::string& guid, const std::optional<std::string>& comment,
-                   const std::string& categoryGuid, int64_t updatedOn);
+    bool insertLog(std::string_view guid, const std::optional<std::string>& comment,
+                   std::string_view categoryGuid, int64_t updatedOn);
     // The interval's row under its own GUID, whole seconds `from` to `to`; type and comment of
     // its activity, sync_status 1, not deleted, no writer, updated_on = `updatedOn`.
-    bool insertInterval(const std::string& guid, int64_t from, int64_t to,
-                        const std::string& logGuid, const std::string& categoryGuid,
-                        const std::optional<std::string>& comment, int64_t updatedOn);
+    bool insertInterval(std::string_view guid, int64_t from, int64_t to, std::string_view logGuid,
+                        std::string_view categoryGuid, const std::optional<std::string>& comment,
+                        int64_t updatedOn);
 
    private:
     Database& db_;
