@@ -28,7 +28,8 @@ void foldFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     return;
   }
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  const std::string folded = caseFolded(std::string_view(text, size_t(sqlite3_value_bytes(argv[0]))));
+  const std::string folded =
+      caseFolded(std::string_view(text, size_t(sqlite3_value_bytes(argv[0]))));
   sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 }  // namespace
@@ -114,29 +115,37 @@ std::shared_ptr<Statement> Database::prepare(const std::string& sql) {
 
 void Database::setWorkObserver(WorkObserver observer) { workObserver() = std::move(observer); }
 
-void Database::finishRun(Statement& stmt) {
+void Database::finishRun(Statement& stmt, bool keepBindings) {
   // Taken after every run, observed or not, so that each reading covers one run.
   const Statement::Work work = stmt.takeWork();
   if (const auto& observe = workObserver()) observe(stmt.sql(), work);
-  stmt.reset();
+  if (keepBindings)
+    stmt.rewind();
+  else
+    stmt.reset();
 }
 
 void Database::releaseStatement(const std::shared_ptr<Statement>& stmt) {
   if (!stmt) return;
-  finishRun(*stmt);
+  finishRun(*stmt, false);
   stmt->setInUse(false);
 }
 
 std::shared_ptr<Statement> Database::prepareForRuns(const std::string& sql) { return prepare(sql); }
 
-bool Database::runPrepared(Statement& stmt) {
+bool Database::stepToEnd(Statement& stmt) {
   int rc;
   do {
     rc = stmt.step();
-  } while (rc == SQLITE_ROW);
+  } while (rc == SQLITE_ROW);  // a PRAGMA or SELECT run for its effect
   const bool ok = rc == SQLITE_DONE;
   if (!ok) logFailure(stmt.sql());
-  finishRun(stmt);
+  return ok;
+}
+
+bool Database::runPrepared(Statement& stmt) {
+  const bool ok = stepToEnd(stmt);
+  finishRun(stmt, true);
   return ok;
 }
 
@@ -166,8 +175,8 @@ bool Database::executeUpdate(const std::string& sql, const SqlArgs& args) {
     releaseStatement(stmt);
     return false;
   }
-  const bool ok = runPrepared(*stmt);  // a PRAGMA or SELECT runs for its effect
-  stmt->setInUse(false);
+  const bool ok = stepToEnd(*stmt);
+  releaseStatement(stmt);
   return ok;
 }
 

@@ -41,8 +41,8 @@ class Database {
   // Statement, run it with runPrepared, and hand it back with releaseStatement when done. Null
   // (and the failure logged) when it cannot be prepared.
   std::shared_ptr<Statement> prepareForRuns(const std::string& sql);
-  // Runs it once for its effect and resets it for the next values; false (and the failure
-  // logged) when it fails.
+  // Runs it once for its effect and resets it, its values still bound, for the next run (bind
+  // only what changes); false (and the failure logged) when it fails.
   bool runPrepared(Statement& stmt);
   // Runs a query; an invalid ResultSet when it cannot be prepared or bound.
   ResultSet executeQuery(const std::string& sql, const SqlArgs& args = {});
@@ -111,8 +111,10 @@ class Database {
   Database(sqlite3* handle, std::string path);
   std::shared_ptr<Statement> prepare(const std::string& sql);
   void logFailure(const std::string& sql);
+  // Steps the statement to its end; false (and the failure logged) when it fails.
+  bool stepToEnd(Statement& stmt);
   // Hands the work of the run just finished to the observer and resets the statement.
-  static void finishRun(Statement& stmt);
+  static void finishRun(Statement& stmt, bool keepBindings);
 
   sqlite3* db_;
   std::string path_;

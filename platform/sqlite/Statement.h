@@ -31,8 +31,9 @@ class Statement {
   int bindInt64(int index, int64_t value);
   int bindText(int index, std::string_view text);
   int bindTextOrNull(int index, const std::optional<std::string>& text);
-  int step();    // SQLITE_ROW, SQLITE_DONE or an error code
-  void reset();  // resets and clears the bindings
+  int step();     // SQLITE_ROW, SQLITE_DONE or an error code
+  void reset();   // resets and clears the bindings
+  void rewind();  // resets and keeps the bindings
 
   // The work of the run since the last reset: virtual machine steps, forward steps of full table
   // scans, and rows returned. Reading it starts the counts again.

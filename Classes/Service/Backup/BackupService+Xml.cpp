@@ -453,7 +453,7 @@ bool BackupService::saveTimeLogsFromXMLElement(const XmlItem& element,
                                                const Ref<LogCategory>& category, Error* error,
                                                Database& db, bool& rollback, RestoreState& state) {
   const std::string categoryGuid = category->guid.value_or("");
-  BackupStore::RestoreWriter writer(db);
+  BackupStore::RestoreWriter writer(db, categoryGuid, state.now);
   // GUIDs read from the file are upper-cased already; those made here stay in the state.
   std::unordered_set<std::string_view> seen;
   struct Checked {
@@ -494,13 +494,12 @@ bool BackupService::saveTimeLogsFromXMLElement(const XmlItem& element,
       intervals.push_back(Checked{from, to, intervalGuid});
     }
 
-    if (!writer.insertLog(guid, comment, categoryGuid, state.now)) {
+    if (!writer.insertLog(guid, comment)) {
       rollback = true;
       return cannotSave(error, "Cannot save time log");
     }
     for (const auto& interval : intervals) {
-      if (!writer.insertInterval(interval.guid, interval.from, interval.to, guid, categoryGuid,
-                                 comment, state.now)) {
+      if (!writer.insertInterval(interval.guid, interval.from, interval.to, guid, comment)) {
         rollback = true;
         return cannotSave(error, "Cannot save time log");
       }

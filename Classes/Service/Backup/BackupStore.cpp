@@ -51,10 +51,36 @@ std::string quotedIdentifier(const std::string& name) {
 
 }  // namespace
 
-BackupStore::RestoreWriter::RestoreWriter(Database& db)
+BackupStore::RestoreWriter::RestoreWriter(Database& db, std::string_view categoryGuid,
+                                          int64_t updatedOn)
     : db_(db),
       log_(db.prepareForRuns(DAO::kInsertLogSql)),
-      interval_(db.prepareForRuns(DAO::kInsertIntervalSql)) {}
+      interval_(db.prepareForRuns(DAO::kInsertIntervalSql)) {
+  // What every row of the type has in common is bound once; unbound parameters are NULL.
+  if (log_) {
+    // Column by column as DAO::saveLog binds a new TimeLog.
+    Statement& s = *log_;
+    const Plan plan;
+    s.bindInt64(3, ActivityState::kStopped);  // state (start_date NULL: not running)
+    s.bindInt64(5, static_cast<int64_t>(plan.plannedDuration));
+    s.bindInt64(6, plan.planType());
+    s.bind(7, plan.plannedFinish);
+    s.bindInt64(8, plan.alertTime);
+    s.bindInt64(9, plan.alertRepeatInterval);
+    s.bindInt64(10, plan.alertRepeatTimes);
+    s.bindText(11, categoryGuid);
+    s.bindInt64(12, 1);  // sync_status
+    s.bindInt64(13, 0);  // is_deleted (modified_by NULL)
+    s.bindInt64(15, updatedOn);
+  }
+  if (interval_) {
+    Statement& s = *interval_;
+    s.bindInt64(7, 1);  // sync_status
+    s.bindInt64(8, 0);  // is_deleted
+    s.bindText(9, categoryGuid);
+    s.bindInt64(12, updatedOn);  // (modified_by NULL)
+  }
+}
 
 BackupStore::RestoreWriter::~RestoreWriter() {
   db_.releaseStatement(log_);
@@ -62,33 +88,16 @@ BackupStore::RestoreWriter::~RestoreWriter() {
 }
 
 bool BackupStore::RestoreWriter::insertLog(std::string_view guid,
-                                           const std::optional<std::string>& comment,
-                                           std::string_view categoryGuid, int64_t updatedOn) {
+                                           const std::optional<std::string>& comment) {
   if (!log_) return false;
-  Statement& s = *log_;
-  const Plan plan;
-  // Column by column as DAO::saveLog binds a new TimeLog; every unbound parameter is NULL.
-  s.bindText(1, guid);                      // guid
-  s.bindInt64(3, ActivityState::kStopped);  // state (start_date NULL: not running)
-  s.bindTextOrNull(4, comment);             // comment
-  s.bindInt64(5, static_cast<int64_t>(plan.plannedDuration));
-  s.bindInt64(6, plan.planType());
-  s.bind(7, plan.plannedFinish);
-  s.bindInt64(8, plan.alertTime);
-  s.bindInt64(9, plan.alertRepeatInterval);
-  s.bindInt64(10, plan.alertRepeatTimes);
-  s.bindText(11, categoryGuid);  // category_guid
-  s.bindInt64(12, 1);            // sync_status
-  s.bindInt64(13, 0);            // is_deleted (modified_by NULL)
-  s.bindInt64(15, updatedOn);
-  return db_.runPrepared(s);
+  log_->bindText(1, guid);
+  log_->bindTextOrNull(4, comment);
+  return db_.runPrepared(*log_);
 }
 
 bool BackupStore::RestoreWriter::insertInterval(std::string_view guid, int64_t from, int64_t to,
                                                 std::string_view logGuid,
-                                                std::string_view categoryGuid,
-                                                const std::optional<std::string>& comment,
-                                                int64_t updatedOn) {
+                                                const std::optional<std::string>& comment) {
   if (!interval_) return false;
   Statement& s = *interval_;
   s.bindText(1, guid);
@@ -97,11 +106,7 @@ bool BackupStore::RestoreWriter::insertInterval(std::string_view guid, int64_t f
   s.bindInt64(4, DateExtension::dateWithZeroSeconds(Date(static_cast<double>(from))).seconds());
   s.bindInt64(5, DateExtension::dateWithZeroSeconds(Date(static_cast<double>(to))).seconds());
   s.bindText(6, logGuid);
-  s.bindInt64(7, 1);  // sync_status
-  s.bindInt64(8, 0);  // is_deleted
-  s.bindText(9, categoryGuid);
-  s.bindTextOrNull(10, comment);  // (modified_by NULL)
-  s.bindInt64(12, updatedOn);
+  s.bindTextOrNull(10, comment);
   return db_.runPrepared(s);
 }
 

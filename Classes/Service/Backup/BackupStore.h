@@ -25,20 +25,20 @@ class BackupStore {
   // the transaction the caller opened; lives no longer than that transaction.
   class RestoreWriter {
    public:
-    explicit RestoreWriter(Database& db);
+    // For the rows of one type (`categoryGuid`, which must outlive the writer), all written
+    // with updated_on = `updatedOn`.
+    RestoreWriter(Database& db, std::string_view categoryGuid, int64_t updatedOn);
     ~RestoreWriter();
     RestoreWriter(const RestoreWriter&) = delete;
     RestoreWriter& operator=(const RestoreWriter&) = delete;
 
-    // The row of a new activity (stopped, without a plan, sync_status 1, not deleted, no writer,
-    // updated_on = `updatedOn`), as DAO::saveLog writes it. False when the statement fails.
-    bool insertLog(std::string_view guid, const std::optional<std::string>& comment,
-                   std::string_view categoryGuid, int64_t updatedOn);
-    // The interval's row under its own GUID, whole seconds `from` to `to`; type and comment of
-    // its activity, sync_status 1, not deleted, no writer, updated_on = `updatedOn`.
+    // The row of a new activity (stopped, without a plan, sync_status 1, not deleted, no writer),
+    // as DAO::saveLog writes it. False when the statement fails.
+    bool insertLog(std::string_view guid, const std::optional<std::string>& comment);
+    // The interval's row under its own GUID, whole seconds `from` to `to`, with the comment of
+    // its activity: sync_status 1, not deleted, no writer.
     bool insertInterval(std::string_view guid, int64_t from, int64_t to, std::string_view logGuid,
-                        std::string_view categoryGuid, const std::optional<std::string>& comment,
-                        int64_t updatedOn);
+                        const std::optional<std::string>& comment);
 
    private:
     Database& db_;
