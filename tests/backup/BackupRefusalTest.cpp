@@ -107,6 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NegativeTime", withCategories(type("A", log("L", "-5", "100"))), kB, 6,
                 "Restore failed", ""},
         // A time near the 64-bit limit would come back as a negative one.
+        // Read a piece at a time, the parser keeps no text over 10 MB; the types after it must
+        // not be lost while the ones before it are restored as if that were all.
+        Refusal{"TextOverTenMegabytes",
+                withCategories(type("A", "<log><guid>L</guid><comment>" +
+                                             std::string(10'000'001, 'x') + "</comment></log>") +
+                               type("B", "")),
+                kB, 5, "Invalid xml", ""},
         Refusal{"TimeNearTheInt64Limit",
                 withCategories(type("A", log("L", "1700000000", "9223372036854775807"))), kB, 6,
                 "Restore failed", "outside 1970 to 9999"},

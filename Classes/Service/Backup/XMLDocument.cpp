@@ -191,7 +191,9 @@ Ref<XMLDocument> XMLDocument::parseContext(void* context, size_t size, Visitor* 
 
   if (state.declaresEntities)
     return fail(Failure::DeclaresEntities, "The document declares entities");
-  if (!doc || !ctxt->wellFormed) {
+  // A text too long to keep, or memory running out, stops the parser short of the end while
+  // the part read so far can still look well-formed: that is not the document.
+  if (!doc || !ctxt->wellFormed || ctxt->errNo == XML_ERR_NO_MEMORY) {
     const xmlError* e = xmlCtxtGetLastError(ctxt.get());
     std::string text = e && e->message ? trimmed(e->message) : "Not well-formed";
     if (e && e->line > 0) text = "Line " + std::to_string(e->line) + ": " + text;
