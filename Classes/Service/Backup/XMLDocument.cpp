@@ -101,15 +101,6 @@ std::string trimmed(const char* message) {
 
 }  // namespace
 
-Ref<XMLDocument> XMLDocument::parse(std::string_view data, Failure* failure, std::string* problem) {
-  return parseWith(data, nullptr, failure, problem);
-}
-
-Ref<XMLDocument> XMLDocument::parse(std::string_view data, Visitor& visitor, Failure* failure,
-                                    std::string* problem) {
-  return parseWith(data, &visitor, failure, problem);
-}
-
 namespace {
 
 // The next bytes of a stream, never more than `left` in all.
@@ -151,14 +142,13 @@ Ref<XMLDocument> XMLDocument::parse(std::istream& in, size_t size, Visitor& visi
   return parseContext(ctxt, size, &visitor, failure, problem);
 }
 
-Ref<XMLDocument> XMLDocument::parseWith(std::string_view data, Visitor* visitor, Failure* failure,
-                                        std::string* problem) {
+Ref<XMLDocument> XMLDocument::parse(std::string_view data, Failure* failure, std::string* problem) {
   initialiseParser();
   xmlParserCtxtPtr ctxt =
       data.size() > static_cast<size_t>(INT_MAX)
           ? nullptr
           : xmlCreateMemoryParserCtxt(data.data(), static_cast<int>(data.size()));
-  return parseContext(ctxt, data.size(), visitor, failure, problem);
+  return parseContext(ctxt, data.size(), nullptr, failure, problem);
 }
 
 Ref<XMLDocument> XMLDocument::parseContext(void* context, size_t size, Visitor* visitor,

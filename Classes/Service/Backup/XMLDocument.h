@@ -40,14 +40,11 @@ class XMLDocument {
   // with its line) when the bytes are not a well-formed document or declare entities.
   static Ref<XMLDocument> parse(std::string_view data, Failure* failure = nullptr,
                                 std::string* problem = nullptr);
-  // Parses as above while reporting every element to `visitor` as it is read, and lets go of each
-  // element's content once the element has ended: memory stays that of the open elements and of
-  // one kWhole element, however long the document. The document returned keeps the root element
+  // Parses at most `size` bytes read from `in` a piece at a time, reporting every element to
+  // `visitor` as it is read and letting go of each element's content once the element has ended:
+  // memory stays that of the open elements and of one kWhole element, however long the document,
+  // and the bytes never stand in memory whole. The document returned keeps the root element
   // (empty) and the version.
-  static Ref<XMLDocument> parse(std::string_view data, Visitor& visitor, Failure* failure = nullptr,
-                                std::string* problem = nullptr);
-  // The same, reading at most `size` bytes from `in` a piece at a time: the bytes never stand in
-  // memory whole either.
   static Ref<XMLDocument> parse(std::istream& in, size_t size, Visitor& visitor,
                                 Failure* failure = nullptr, std::string* problem = nullptr);
   ~XMLDocument();
@@ -61,8 +58,6 @@ class XMLDocument {
 
  private:
   explicit XMLDocument(void* doc) : doc_(doc) {}
-  static Ref<XMLDocument> parseWith(std::string_view data, Visitor* visitor, Failure* failure,
-                                    std::string* problem);
   // Parses with the library's parser context `context` (null when none could be made for `size`
   // bytes), which it frees.
   static Ref<XMLDocument> parseContext(void* context, size_t size, Visitor* visitor,
