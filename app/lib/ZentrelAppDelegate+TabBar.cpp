@@ -124,10 +124,14 @@ void ZentrelAppDelegate::initTabBarImages() {
   }
 
   if (tabBarController) {
+    // A theme with a bar colour is drawn in it, also when the theme before it had an image.
     bool portrait = orientation == ui::InterfaceOrientation::Portrait ||
                     orientation == ui::InterfaceOrientation::PortraitUpsideDown;
+    tabBarController->tabBar.barTintColor = theme->tabBarBkgndColor;
     tabBarController->tabBar.backgroundImage =
-        portrait ? theme->tabBarBkgnd() : theme->tabBarBkgndLandscapeIPad();
+        theme->tabBarBkgndColor ? nullptr
+        : portrait              ? theme->tabBarBkgnd()
+                                : theme->tabBarBkgndLandscapeIPad();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/graphics/AssetCatalog.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -25,8 +26,31 @@ namespace {
 struct Entry {
   double width = 30, height = 30;
   std::string style = "icon";
+  // The artwork's own colours, 0xRRGGBBAA, in the order its style reads them (see assets.txt);
+  // none for the placeholder look.
+  std::vector<uint32_t> colours;
   uint32_t glyph = 0;  // a code point of the icon font, 0 for the placeholder shape
+
+  uint32_t colour(size_t i, uint32_t otherwise) const {
+    return i < colours.size() ? colours[i] : otherwise;
+  }
 };
+
+// "RRGGBB" or "RRGGBBAA" as 0xRRGGBBAA; false for anything else.
+bool parseColour(const std::string& hex, uint32_t* rgba) {
+  if (hex.size() != 6 && hex.size() != 8) return false;
+  if (hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+  const uint32_t v = uint32_t(std::strtoul(hex.c_str(), nullptr, 16));
+  *rgba = hex.size() == 6 ? (v << 8) | 0xFF : v;
+  return true;
+}
+
+// What a person sees for an entry: a glyph of the icon font, artwork drawn from the entry's
+// colours, or the placeholder look of a style whose colours the manifest does not give.
+const char* sourceOf(const Entry& e) {
+  if (e.style == "icon" || e.style == "mark") return e.glyph ? "glyph" : "placeholder";
+  return e.colours.empty() ? "placeholder" : "drawn";
+}
 
 // FNV-1a, so the same name always looks the same.
 uint32_t hashName(const std::string& s) {
@@ -43,6 +67,104 @@ std::string stripName(std::string name, double* scale) {
     if (scale) *scale = 2;
   }
   return name;
+}
+
+// Glyph pixels (black on transparency, premultiplied) in another colour.
+std::vector<uint32_t> inked(std::vector<uint32_t> px, uint32_t rgba) {
+  const uint32_t r = rgba >> 24, g = (rgba >> 16) & 0xFF, b = (rgba >> 8) & 0xFF, a = rgba & 0xFF;
+  if (r == 0 && g == 0 && b == 0 && a == 0xFF) return px;
+  for (uint32_t& p : px) {
+    const uint32_t cover = (p >> 24) * a / 255;
+    p = (cover << 24) | ((r * cover / 255) << 16) | ((g * cover / 255) << 8) | (b * cover / 255);
+  }
+  return px;
+}
+
+// The glyph of an entry in `ink`, `box` points square, as an image to draw; null without the font.
+Ref<Image> glyphImage(uint32_t glyph, double box, double scale, uint32_t ink) {
+  std::vector<uint32_t> px = iconfont::drawGlyph(glyph, Size{box, box}, scale);
+  if (px.empty()) return nullptr;
+  const int side = Canvas::pixelsFor(box, scale);
+  return std::make_shared<Image>(side, side, scale, inked(std::move(px), ink));
+}
+
+Ref<Image> drawPlaceholder(const std::string& name, const Entry& e, double scale);
+
+// Artwork of the non-icon styles from the entry's colours (assets.txt says which colour is
+// which); the glyph, when the entry has one, drawn over it in the ink colour.
+Ref<Image> drawArtwork(const std::string& name, const Entry& e, double scale) {
+  if (e.colours.empty()) return drawPlaceholder(name, e, scale);
+  Canvas c(Size{e.width, e.height}, scale);
+  const Rect all(0, 0, e.width, e.height);
+  const Color fill = Color::fromRGBA32(e.colours[0]);
+  const std::string& s = e.style;
+  uint32_t ink = 0x000000FF;
+  double box = std::min(e.width, e.height) * 0.8;
+  Point centre{e.width / 2, e.height / 2};
+  if (s == "bar") {
+    // A plain colour, stretched to whatever width the bar has.
+    c.setFillColor(fill);
+    c.fillRect(all);
+  } else if (s == "shadow") {
+    c.drawLinearGradient({fill, Color::fromRGBA32(e.colours[0] & 0xFFFFFF00)}, {}, Point{0, 0},
+                         Point{0, e.height});
+  } else if (s == "pattern") {
+    c.setFillColor(fill);
+    c.fillRect(all);
+    c.setFillColor(Color::fromRGBA32(e.colour(1, e.colours[0])));
+    c.fillRect(Rect(0, 0, e.width / 2, e.height / 2));
+    c.fillRect(Rect(e.width / 2, e.height / 2, e.width / 2, e.height / 2));
+  } else if (s == "cell") {
+    // A flat cell with its separator line along the bottom.
+    c.setFillColor(fill);
+    c.fillRect(all);
+    c.setFillColor(Color::fromRGBA32(e.colour(1, e.colours[0])));
+    c.fillRect(Rect(0, e.height - 1, e.width, 1));
+  } else if (s == "button") {
+    // Fill, border, then the glyph's ink.
+    c.beginPath();
+    c.addRoundedRect(all.insetBy(0.5, 0.5), std::min(5.0, e.height / 2));
+    c.setFillColor(fill);
+    c.fillPath();
+    if (e.colours.size() > 1) {
+      c.beginPath();
+      c.addRoundedRect(all.insetBy(0.5, 0.5), std::min(5.0, e.height / 2));
+      c.setStrokeColor(Color::fromRGBA32(e.colours[1]));
+      c.setLineWidth(1);
+      c.strokePath();
+    }
+    ink = e.colour(2, 0xFFFFFFFF);
+    box = std::min(e.width, e.height) * 0.75;
+  } else if (s == "corner") {
+    // The part of a disc centred on the top right corner that lies in the image.
+    const double r = std::min(e.width, e.height);
+    c.beginPath();
+    c.addEllipse(Rect(e.width - r, -r, 2 * r, 2 * r));
+    c.setFillColor(fill);
+    c.fillPath();
+  } else if (s == "frame") {
+    c.beginPath();
+    c.addRoundedRect(all.insetBy(0.5, 0.5), std::min(e.width, e.height) / 10);
+    c.setStrokeColor(fill);
+    c.setLineWidth(1);
+    c.strokePath();
+  } else if (s == "shot") {
+    // A small picture of a screen: its page, a bar in the accent colour, the subject's glyph.
+    c.setFillColor(fill);
+    c.fillRect(all);
+    c.setFillColor(Color::fromRGBA32(e.colour(1, 0x000000FF)));
+    c.fillRect(Rect(0, 0, e.width, e.height / 8));
+    ink = e.colour(1, 0x000000FF);
+    box = e.width * 0.6;
+    centre.y = e.height / 8 + (e.height * 7 / 8) / 2;
+  } else {
+    return drawPlaceholder(name, e, scale);
+  }
+  if (e.glyph) {
+    if (Ref<Image> glyph = glyphImage(e.glyph, box, scale, ink))
+      c.drawImage(*glyph, Rect(centre.x - box / 2, centre.y - box / 2, box, box));
+  }
+  return c.makeImage();
 }
 
 Ref<Image> drawPlaceholder(const std::string& name, const Entry& e, double scale) {
@@ -99,6 +221,20 @@ Ref<Image> drawPlaceholder(const std::string& name, const Entry& e, double scale
   return c.makeImage();
 }
 
+// Appends "name<TAB>source" to the file that ZENTREL_IMAGE_REQUESTS names, once per name and
+// process: what a person would see for each image a screen asked for. Lets a scripted run through
+// the shipped programs list every image it touched. Appends are whole lines, so processes that
+// share the file do not mix their lines.
+void recordRequest(std::map<std::string, bool>& seen, const std::string& name, const char* source) {
+  static const char* path = std::getenv("ZENTREL_IMAGE_REQUESTS");
+  if (!path || !*path || !seen.emplace(name, true).second) return;
+  const std::string line = name + "\t" + source + "\n";
+  int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  [[maybe_unused]] ssize_t n = ::write(fd, line.data(), line.size());
+  ::close(fd);
+}
+
 }  // namespace
 
 struct AssetCatalog::State {
@@ -108,6 +244,7 @@ struct AssetCatalog::State {
   std::string dir;
   std::map<std::string, Entry> entries;
   std::map<std::pair<std::string, double>, Ref<Image>> images;
+  std::map<std::string, bool> recorded;
 
   void load() {
     if (loaded) return;
@@ -121,6 +258,11 @@ struct AssetCatalog::State {
       std::string pattern;
       Entry e;
       if (!(ls >> pattern >> e.width >> e.height >> e.style)) continue;
+      for (std::string word; ls >> word;) {
+        uint32_t rgba = 0;
+        if (word[0] == '#') break;
+        if (parseColour(word, &rgba)) e.colours.push_back(rgba);
+      }
       for (const std::string& name : expandPattern(pattern)) {
         entries[stripName(name, nullptr)] = e;
       }
@@ -136,6 +278,9 @@ struct AssetCatalog::State {
       for (const std::string& name : expandPattern(pattern)) {
         if (auto it = entries.find(stripName(name, nullptr)); it != entries.end())
           it->second.glyph = codepoint;
+        // A name the font draws that the size table does not list is a 30-point icon.
+        else
+          entries[stripName(name, nullptr)].glyph = codepoint;
       }
     }
   }
@@ -206,28 +351,34 @@ Ref<Image> AssetCatalog::imageNamed(const std::string& rawName, double scale) {
   std::lock_guard lock(s.mu);
   s.load();
   auto it = s.entries.find(name);
-  if (it == s.entries.end() || name.empty()) return nullptr;
+  if (it == s.entries.end() || name.empty()) {
+    recordRequest(s.recorded, name, "missing");
+    return nullptr;
+  }
   auto key = std::make_pair(name, s2);
   if (auto hit = s.images.find(key); hit != s.images.end()) return hit->second;
   Ref<Image> img;
   fs::path images = fs::path(s.dir) / "Images";
   if (s2 >= 2) img = Image::imageWithContentsOfFile((images / (name + "@2x.png")).string(), 2);
   if (!img) img = Image::imageWithContentsOfFile((images / (name + ".png")).string(), 1);
-  if (!img && it->second.glyph) {
+  recordRequest(s.recorded, name, img ? "png" : sourceOf(it->second));
+  if (!img && it->second.glyph && (it->second.style == "icon" || it->second.style == "mark")) {
     // Drawn when first shown, so that starting never waits for the font; without the font the
     // placeholder shape stands in.
     const Entry e = it->second;
     img = deferredImage(
         Canvas::pixelsFor(e.width, s2), Canvas::pixelsFor(e.height, s2), s2, [name, e, s2] {
-          std::vector<uint32_t> px = iconfont::drawGlyph(e.glyph, Size{e.width, e.height}, s2);
-          return px.empty() ? drawPlaceholder(name, e, s2)->pixels() : px;
+          std::vector<uint32_t> px =
+              iconfont::drawGlyph(e.glyph, Size{e.width, e.height}, s2, e.style == "mark");
+          return px.empty() ? drawPlaceholder(name, e, s2)->pixels()
+                            : inked(std::move(px), e.colour(0, 0x000000FF));
         });
   }
   if (!img) {
-    // The stand-in shape is drawn when first shown too: making it opens the drawing library.
+    // Drawn artwork is made when first shown too: making it opens the drawing library.
     const Entry e = it->second;
     img = deferredImage(Canvas::pixelsFor(e.width, s2), Canvas::pixelsFor(e.height, s2), s2,
-                        [name, e, s2] { return drawPlaceholder(name, e, s2)->pixels(); });
+                        [name, e, s2] { return drawArtwork(name, e, s2)->pixels(); });
   }
   s.images[key] = img;
   return img;
@@ -248,6 +399,18 @@ bool AssetCatalog::contains(const std::string& rawName) {
   std::lock_guard lock(s.mu);
   s.load();
   return s.entries.count(name) > 0;
+}
+
+std::string AssetCatalog::artwork(const std::string& rawName) {
+  const std::string name = stripName(rawName, nullptr);
+  State& s = state();
+  std::lock_guard lock(s.mu);
+  s.load();
+  auto it = s.entries.find(name);
+  if (it == s.entries.end() || name.empty()) return "missing";
+  const fs::path images = fs::path(s.dir) / "Images";
+  if (fs::exists(images / (name + ".png")) || fs::exists(images / (name + "@2x.png"))) return "png";
+  return sourceOf(it->second);
 }
 
 std::vector<std::string> AssetCatalog::names() {

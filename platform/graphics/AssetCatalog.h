@@ -1,7 +1,10 @@
-// The application's image resources. Names come from the manifest "assets.txt" in the resource
-// folder's "Images" directory; each is drawn as a deterministic placeholder when first asked for
-// (or read from a PNG file of that name in the same folder, which takes precedence). An unknown
-// name gives nothing. Images are kept per name and scale for the process.
+// The application's image resources. Names come from the manifests "assets.txt" (sizes, styles
+// and colours) and "glyphs.txt" (glyphs of the icon font) in the resource folder's "Images"
+// directory; each is drawn when first shown (or read from a PNG file of that name in the same
+// folder, which takes precedence); a style the manifest gives no colours is drawn as a
+// placeholder shape. An unknown name gives nothing. Images are kept per name and scale for the
+// process. With ZENTREL_IMAGE_REQUESTS naming a file, every name asked for is appended to it once
+// with its artwork() answer.
 // The resource folder is Home::resources() unless a caller points the catalog elsewhere.
 // Thread-safe.
 #pragma once
@@ -25,6 +28,9 @@ class AssetCatalog {
   // otherwise `scale`. Empty for a name the catalogue does not know.
   Ref<Image> imageNamed(const std::string& name, double scale);
   bool contains(const std::string& name);
+  // What a name is drawn as: "png", "glyph" (of the icon font), "drawn" (from the manifest's
+  // colours), "placeholder" or "missing".
+  std::string artwork(const std::string& name);
   // The name a catalogue image was handed out under ("x", without scale or type); empty for an
   // image made any other way (a tinted or drawn copy). Lets a screen reader or the shell name a
   // picture.

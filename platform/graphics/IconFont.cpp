@@ -51,7 +51,7 @@ bool fontLoaded() {
   return gFace != nullptr;
 }
 
-std::vector<uint32_t> drawGlyph(uint32_t codepoint, Size size, double scale) {
+std::vector<uint32_t> drawGlyph(uint32_t codepoint, Size size, double scale, bool fitInk) {
   std::lock_guard lock(gMutex);
   cairo_font_face_t* font = face();
   if (!font) return {};
@@ -70,9 +70,17 @@ std::vector<uint32_t> drawGlyph(uint32_t codepoint, Size size, double scale) {
   cairo_text_extents_t te;
   cairo_text_extents(cr, text.c_str(), &te);
   // The em square (ascent + descent tall, advance wide) sits in the middle of the box, so every
-  // glyph keeps the padding its designer gave it.
-  const double x = (size.width - te.x_advance) / 2;
-  const double y = (size.height - (fe.ascent + fe.descent)) / 2 + fe.ascent;
+  // glyph keeps the padding its designer gave it; a fitted mark centres its own shape instead.
+  double x = (size.width - te.x_advance) / 2;
+  double y = (size.height - (fe.ascent + fe.descent)) / 2 + fe.ascent;
+  if (fitInk && te.width > 0 && te.height > 0) {
+    const double grow =
+        std::min(size.width * 0.9 / te.width, size.height * 0.9 / te.height);
+    cairo_set_font_size(cr, em * grow);
+    cairo_text_extents(cr, text.c_str(), &te);
+    x = (size.width - te.width) / 2 - te.x_bearing;
+    y = (size.height - te.height) / 2 - te.y_bearing;
+  }
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   cairo_move_to(cr, x, y);
   cairo_show_text(cr, text.c_str());

@@ -13,8 +13,10 @@ inline constexpr const char* kFamily = "Material Design Icons";
 
 // Draws `codepoint` with its em square, nine tenths of the box, centred in a box of `size`
 // points at `scale` pixels per point: premultiplied ARGB32 rows of as many pixels as a
-// canvas of that size has; empty when the font is not installed.
-std::vector<uint32_t> drawGlyph(uint32_t codepoint, Size size, double scale);
+// canvas of that size has; empty when the font is not installed. With `fitInk` the glyph's drawn
+// shape rather than its em square fills nine tenths of the box (for chevrons and arrows, whose
+// image is the mark itself).
+std::vector<uint32_t> drawGlyph(uint32_t codepoint, Size size, double scale, bool fitInk = false);
 
 // Whether the font has been opened yet (it is opened by the first drawGlyph).
 bool fontLoaded();

@@ -144,3 +144,150 @@ TEST_F(GlyphArtworkTest, APngOfTheSameNameWinsAndUnlistedNamesKeepThePlaceholder
   EXPECT_NE(placeholder->pixels(), glyph->pixels());
   EXPECT_GT(inkOf(*placeholder).covered, 0);
 }
+
+TEST_F(GlyphArtworkTest, EveryListedNameHasArtworkAndUnknownStylesStayPlaceholders) {
+  for (const std::string& name : catalog().names()) {
+    const std::string artwork = catalog().artwork(name);
+    EXPECT_TRUE(artwork == "glyph" || artwork == "drawn" || artwork == "png")
+        << name << " is " << artwork;
+  }
+  EXPECT_EQ(catalog().artwork("no_such_image"), "missing");
+
+  // A manifest line without colours, or an icon without a glyph, is still a placeholder.
+  TempDir resources;
+  fs::create_directories(fs::path(resources.path()) / "Images");
+  std::ofstream(fs::path(resources.path()) / "Images" / "assets.txt")
+      << "plain 30 30 icon\nbare 320 44 bar\nblue 320 44 bar 0000FF\n";
+  std::ofstream(fs::path(resources.path()) / "Images" / "glyphs.txt") << "";
+  catalog().setResourceDirectory(resources.path());
+  EXPECT_EQ(catalog().artwork("plain"), "placeholder");
+  EXPECT_EQ(catalog().artwork("bare"), "placeholder");
+  EXPECT_EQ(catalog().artwork("blue"), "drawn");
+  Ref<ui::Image> blue = catalog().imageNamed("blue", 1);
+  catalog().setResourceDirectory("");
+  ASSERT_TRUE(blue);
+  // A bar is one plain colour from end to end, top to bottom.
+  for (auto [x, y] : {std::pair{0, 0}, {319, 0}, {160, 43}})
+    EXPECT_EQ(blue->pixelAt(x, y), (ui::RGBA8{0, 0, 255, 255})) << x << "," << y;
+}
+
+// What a person sees of each themed image: the glyph that says what the control does, in a colour
+// that stands out from the cells of the themes that show it.
+TEST_F(GlyphArtworkTest, ThemedControlsAreReadableGlyphs) {
+  struct Case {
+    const char* name;
+    const char* sameGlyphAs;  // another image with the same glyph, or ""
+    ui::RGBA8 ink;            // the colour of every covered pixel
+  };
+  const ui::RGBA8 black{0, 0, 0, 255}, paleBlue{0xCA, 0xDF, 0xEC, 255}, grey{0x8E, 0x8E, 0x93, 255};
+  const Case cases[] = {
+      // Pause and stop of the dark themes are light on their black and near-black cells.
+      {"ac_btnPause_ios7_dark", "ac_btnPause_ios7", paleBlue},
+      {"ac_btnStop_ios7_dark", "ac_btnStop_ios7", paleBlue},
+      // The History mode switch: a list, a pie and a calendar, grey until chosen.
+      {"btnList_ios7", "", grey},
+      {"btnChart_ios7", "", grey},
+      {"btnCalendar_ios7", "", grey},
+      {"btnChart_ios7_h", "btnChart_ios7", {0x33, 0x33, 0x33, 255}},
+      // Period arrows and chevrons read on light and dark cells.
+      {"disclosureIndicatorBack_ios7", "", grey},
+      {"disclosureIndicator_ios7", "", grey},
+      // The More rows' icons and the backup buttons, tinted by their cells.
+      {"iconSync_ios7", "iconSync", black},
+      {"iconGoals_ios7", "", black},
+      {"iconBackup_ios7", "", black},
+      // The backup screen's buttons show theirs untinted, on light and dark cells.
+      {"iconBackup", "iconBackup_ios7", {0x1E, 0x88, 0xE5, 255}},
+      {"cm_iconMail", "", {0x1E, 0x88, 0xE5, 255}},
+      // The goal bell, the details button, the Live Activity's buttons and the "Go back" tile.
+      {"etl_imgBell_ios7", "etl_imgBell", black},
+      {"pc_btnDetails_wht", "pc_btnDetails", black},
+      {"pause_widget_light", "pause_widget", {255, 255, 255, 255}},
+      {"stop_widget", "", {0xE5, 0x5A, 0x53, 255}},
+      {"ca_iconBack_ios7", "", black},
+      // The symbols of the what's-new sheet and the migration notice, in their own colours.
+      {"exclamationmark.circle.fill", "", {0xFF, 0x95, 0, 255}},
+      {"exclamationmark.triangle.fill", "", {0xFF, 0xCC, 0, 255}},
+      {"xmark", "", {255, 255, 255, 255}},
+  };
+  std::map<std::string, std::string> shapes;  // coverage pattern -> name, for distinctness
+  for (const Case& c : cases) {
+    Ref<ui::Image> image = catalog().imageNamed(c.name, 2);
+    ASSERT_TRUE(image) << c.name;
+    std::string coverage;
+    int covered = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+      for (int x = 0; x < image->pixelWidth(); ++x) {
+        ui::RGBA8 p = image->pixelAt(x, y);
+        coverage += char(p.a);
+        if (p.a < 255) continue;
+        ++covered;
+        EXPECT_EQ(p, c.ink) << c.name << " at " << x << "," << y;
+        if (p != c.ink) break;
+      }
+    EXPECT_GT(covered, 10) << c.name;
+    if (*c.sameGlyphAs) {
+      Ref<ui::Image> other = catalog().imageNamed(c.sameGlyphAs, 2);
+      ASSERT_TRUE(other);
+      std::string otherCoverage;
+      for (int y = 0; y < other->pixelHeight(); ++y)
+        for (int x = 0; x < other->pixelWidth(); ++x) otherCoverage += char(other->pixelAt(x, y).a);
+      EXPECT_EQ(coverage, otherCoverage) << c.name;
+    } else {
+      auto [at, fresh] = shapes.emplace(coverage, c.name);
+      EXPECT_TRUE(fresh) << c.name << " looks like " << at->second;
+    }
+  }
+}
+
+TEST_F(GlyphArtworkTest, IconPacksShipTwelveDistinctGlyphsEach) {
+  std::set<std::vector<uint32_t>> seen;
+  for (const char* pack : {"flat", "swift", "outline"}) {
+    std::set<uint32_t> inks;  // 0xRRGGBB of the fully covered pixels
+    for (int i = 1; i <= 12; ++i) {
+      const std::string name = std::string(pack) + "_" + std::to_string(i);
+      EXPECT_EQ(catalog().artwork(name), "glyph") << name;
+      Ref<ui::Image> icon = catalog().imageNamed(name, 2);
+      ASSERT_TRUE(icon) << name;
+      EXPECT_TRUE(seen.insert(icon->pixels()).second) << name << " repeats another pack icon";
+      for (int y = 0; y < icon->pixelHeight(); ++y)
+        for (int x = 0; x < icon->pixelWidth(); ++x)
+          if (ui::RGBA8 p = icon->pixelAt(x, y); p.a == 255)
+            inks.insert(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
+    }
+    // Flat and Swift keep their own colours on the watch; Outline is black and tinted.
+    if (std::string(pack) == "outline") {
+      EXPECT_EQ(inks, (std::set<uint32_t>{0}));
+    } else {
+      EXPECT_EQ(inks.count(0), 0u) << pack;
+    }
+  }
+}
+
+TEST_F(GlyphArtworkTest, BadgesCoversAndDividersAreDrawnAtTheirOwnSize) {
+  // The running row's divider is a thin upright line, not a line across the row.
+  Ref<ui::Image> divider = catalog().imageNamed("ac_delimiterDescending_ios7", 1);
+  ASSERT_TRUE(divider);
+  EXPECT_EQ(divider->size(), (ui::Size{2, 31}));
+  EXPECT_EQ(divider->pixelAt(1, 15).a, 255);
+
+  // A count badge is a quarter disc in the top right corner that white digits read on.
+  Ref<ui::Image> badge = catalog().imageNamed("ca_cellGroupCountCorner_ios7", 1);
+  ASSERT_TRUE(badge);
+  EXPECT_EQ(badge->pixelAt(18, 1), (ui::RGBA8{0x24, 0x5C, 0x95, 255}));
+  EXPECT_EQ(badge->pixelAt(1, 18).a, 0);
+
+  // The colour cover leaves the colour under it seen: only its rim is drawn.
+  Ref<ui::Image> cover = catalog().imageNamed("ca_colorCover", 1);
+  ASSERT_TRUE(cover);
+  EXPECT_EQ(cover->pixelAt(15, 15).a, 0);
+  EXPECT_GT(cover->pixelAt(15, 0).a, 0);
+
+  // An older theme's add button carries its plus in the bar's item colour.
+  Ref<ui::Image> add = catalog().imageNamed("cm_btnAdd_wht", 2);
+  ASSERT_TRUE(add);
+  int plus = 0;
+  for (int x = 0; x < add->pixelWidth(); ++x) plus += add->pixelAt(x, 30) == ui::RGBA8{0x60, 0x60, 0x60, 255};
+  EXPECT_GT(plus, 20);
+  EXPECT_EQ(add->pixelAt(10, 10), (ui::RGBA8{255, 255, 255, 255}));
+}

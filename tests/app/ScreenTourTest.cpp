@@ -1,0 +1,247 @@
+// A screenshot tour through the real `zentrel`, `dawnpane` and `tickwell`: every screen of the
+// activities, history, types, goals, reports, sync, backup and settings areas, at the small and
+// the default phone and on a tablet in both orientations, each size in its own sample of the ten
+// themes (together every theme). Each image a screen asks for is recorded by the programs
+// themselves (ZENTREL_IMAGE_REQUESTS); none may be missing or drawn as a placeholder shape.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bridge/ActivityAttribute.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/app/ZentrelRun.h"
+#include "tests/support/ZentrelTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TourCase {
+  const char* name;
+  const char* screen;                // ZENTREL_SCREEN
+  bool landscape;                    // turn the tablet first
+  std::vector<const char*> themes;   // display names, as the theme list shows them
+  bool signupClosed;                 // the server forbids sign-ups: the migration notice shows
+};
+
+void PrintTo(const TourCase& tour, std::ostream* os) { *os << tour.name; }
+
+// The tour of one theme. OUT is the folder the screenshots go to; the activities Work and Read
+// are running. A phone 320 points wide has no Goals tab (Types is tab 3, More tab 4, and the goals
+// are a row of More); the others have five tabs.
+const char* const kTour = R"(tab MORE
+tap Settings
+tap Theme
+tap THEME
+back
+tab 1
+screenshot OUT/activities.png
+tap #2
+tap My plan
+back
+tap Cancel
+tab 2
+screenshot OUT/history-list.png
+tap Pie chart
+screenshot OUT/history-pie.png
+tap Details
+screenshot OUT/history-pie-details.png
+tap Calendar
+screenshot OUT/history-calendar.png
+tap List
+tab TYPES
+screenshot OUT/types.png
+tap Cinema
+screenshot OUT/type-details.png
+tap Bar chart
+screenshot OUT/type-chart.png
+back
+tap Edit
+tap Color
+screenshot OUT/type-colours.png
+back
+tap Icon
+tap Packs
+screenshot OUT/type-icon-packs.png
+back
+back
+back
+GOALS
+screenshot OUT/goals.png
+tap #GOAL
+screenshot OUT/goal-details.png
+back
+LEAVE_GOALS
+tab MORE
+screenshot OUT/more.png
+tap Reports
+tap Create report
+screenshot OUT/report.png
+back
+back
+tap Synchronization
+screenshot OUT/sync.png
+tap Sign in
+screenshot OUT/sync-sign-in.png
+back
+tap Sign up
+screenshot OUT/sync-sign-up.png
+back
+back
+tap Backup/Restore
+screenshot OUT/backups.png
+tap #3
+screenshot OUT/backup-details.png
+back
+back
+tap Bulk Delete
+screenshot OUT/bulk-delete.png
+back
+tap Settings
+screenshot OUT/settings.png
+tap Activities
+back
+tap Advanced
+tap Remind
+tap Hours
+screenshot OUT/reminder-hours.png
+back
+back
+back
+back
+tap About
+screenshot OUT/about.png
+back
+tap Help
+tap Quick Tour
+screenshot OUT/quick-tour.png
+back
+back
+)";
+
+// What every tour starts from, on a new home: the what's-new sheet, two activities running, the
+// Types tab's hints dismissed, one goal and one backup.
+const char* const kSetUp = R"(screenshot OUT/whats-new.png
+tap Continue
+tap Work
+alert Start
+wait 4000
+tap Read
+alert Start
+wait 700
+tab TYPES
+tap Continue
+tap Continue
+GOALS
+tap #ADD_GOAL
+tap Activity type
+tap Work
+tap Save
+tap Save
+LEAVE_GOALS
+tab MORE
+tap Backup/Restore
+tap #2
+tap Save
+back
+)";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The tab numbers and the way to the goals for a screen of that width.
+std::string forTabs(std::string script, bool fiveTabs) {
+  script = replaced(script, "LEAVE_GOALS\n", fiveTabs ? "" : "back\n");
+  script = replaced(script, "GOALS\n", fiveTabs ? "tab 3\n" : "tab 4\ntap Goals\n");
+  // The goals screen's add button and first goal: below the More tab's back button there.
+  script = replaced(script, "#ADD_GOAL", fiveTabs ? "#1" : "#2");
+  script = replaced(script, "#GOAL", fiveTabs ? "#2" : "#3");
+  script = replaced(script, "TYPES", fiveTabs ? "4" : "3");
+  return replaced(script, "MORE", fiveTabs ? "5" : "4");
+}
+
+class ScreenTourTest : public ZentrelTest, public ::testing::WithParamInterface<TourCase> {
+ protected:
+  // Every recorded image name with what it was drawn as (the last answer for a name).
+  std::map<std::string, std::string> requests() const {
+    std::map<std::string, std::string> out;
+    std::ifstream in(requestsFile());
+    for (std::string name, artwork; in >> name >> artwork;) out[name] = artwork;
+    return out;
+  }
+  std::string requestsFile() const { return home() + "/image-requests.txt"; }
+  std::string shots() const { return home() + "/shots"; }
+};
+
+TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
+  const TourCase& tour = GetParam();
+  fs::create_directories(shots());
+  asNewInstallation();
+  if (tour.signupClosed) UserDefaults::standardUserDefaults().setObject(Value(true), "forbid_signup");
+
+  std::string script = tour.landscape ? "rotate\n" : "";
+  script += replaced(kSetUp, "OUT", shots());
+  for (const char* theme : tour.themes) {
+    const std::string out = shots() + "/" + replaced(theme, " ", "-");
+    fs::create_directories(out);
+    script += replaced(replaced(kTour, "THEME", theme), "OUT", out);
+  }
+  script = forTabs(script, std::string(tour.screen) != "320x568");
+  const std::string env = std::string("ZENTREL_SCREEN=") + tour.screen +
+                          " ZENTREL_IMAGE_REQUESTS=" + requestsFile();
+  ZentrelRun run = runZentrel(home(), script + "quit\n", "", env);
+  ASSERT_EQ(run.status, 0) << run.out;
+  // The tour reached every screen it meant to: no command was refused on the way.
+  EXPECT_EQ(run.out.find("\n? "), std::string::npos) << run.out;
+  for (const char* theme : tour.themes)
+    EXPECT_TRUE(fs::exists(shots() + "/" + replaced(theme, " ", "-") + "/quick-tour.png")) << theme;
+
+  // The extensions on the same home: the Today widget, the home-screen widget and the Live
+  // Activity in both schemes.
+  const std::vector<std::pair<std::string, std::string>> environment = {
+      {"ZENTREL_IMAGE_REQUESTS", requestsFile()}, {"ZENTREL_SCREEN", tour.screen}};
+  BinaryRun today = runBinary(home(), "extensions/dawnpane", "",
+                              "screenshot " + shots() + "/today.png\nquit\n", environment);
+  EXPECT_EQ(today.status, 0) << today.out << today.err;
+  ActivityAttribute::ContentState state{"A", "Work", "cat_36", 0xF38A25, Date(1797450000), ""};
+  for (const char* args : {"medium", "small dark", "medium dark"}) {
+    BinaryRun widget = runBinary(home(), "extensions/tickwell",
+                                 "screenshot '" + shots() + "/widget.png' " + args, "", environment);
+    EXPECT_EQ(widget.status, 0) << args << widget.out << widget.err;
+  }
+  for (const char* scheme : {"", " dark"}) {
+    BinaryRun live = runBinary(home(), "extensions/tickwell",
+                               "screenshot '" + shots() + "/live.png' live '" + state.encode() + "'" +
+                                   scheme,
+                               "", environment);
+    EXPECT_EQ(live.status, 0) << live.out << live.err;
+  }
+
+  const std::map<std::string, std::string> asked = requests();
+  EXPECT_GT(asked.size(), 100u);
+  for (const auto& [name, artwork] : asked)
+    EXPECT_TRUE(artwork == "glyph" || artwork == "drawn" || artwork == "png")
+        << name << " was drawn as: " << artwork;
+  // Images the reviews found blank or as placeholders are among those asked for.
+  for (const char* name : {"iconSync", "pause_widget", "stop_widget", "cm_iconMail", "iconBackup"})
+    EXPECT_TRUE(asked.count(name) || asked.count(std::string(name) + "_ios7") ||
+                asked.count(std::string(name) + "_light"))
+        << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SizesAndThemes, ScreenTourTest,
+    ::testing::Values(
+        TourCase{"SmallPhone", "320x568", false, {"Old Default", "Old Black", "White Red"}, false},
+        TourCase{"Phone", "375x667", false, {"Old Blue", "Old White", "White Blue", "White"}, false},
+        TourCase{"TabletPortrait", "pad", false, {"Dark", "Dark Blue"}, true},
+        TourCase{"TabletLandscape", "pad", true, {"Black"}, false}),
+    [](const ::testing::TestParamInfo<TourCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
