@@ -1,6 +1,8 @@
 // The application's entry point. With no arguments it launches the application (the window with
 // its tab bar) and runs the interactive shell on standard input and output, so a person or a
-// script can use every screen; "--print-home" only reports where the data lives.
+// script can use every screen; "--window" shows the phone's screen in a desktop window that takes
+// the mouse and keyboard as touches, with the shell still reading standard input beside it;
+// "--print-home" only reports where the data lives.
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "platform/foundation/Home.h"
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Log.h"
+#include "platform/desktop/DeviceWindow.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Shell.h"
 #include "platform/uikit/Window.h"
@@ -25,9 +28,11 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: zentrel [--print-home]\n"
+               "usage: zentrel [--window | --print-home]\n"
                "  with no arguments: start the application and read shell commands from standard "
-               "input (\"help\" lists them)\n");
+               "input (\"help\" lists them)\n"
+               "  --window: show the phone's screen in a window (mouse and keyboard are touches); "
+               "the shell still reads standard input\n");
   return 2;
 }
 
@@ -51,7 +56,7 @@ int printHome() {
   return 0;
 }
 
-int runApplication() {
+int runApplication(bool inWindow) {
   // The language chosen in the settings takes effect here, before any text is made.
   LanguageChoice::applyAtStart();
   // The device's screen: ZENTREL_SCREEN=320x568 (a narrow phone), =pad, ... (see Screen).
@@ -78,7 +83,8 @@ int runApplication() {
   ui::Shell shell(*delegate->window);
   DeviceBridge::addShellCommands(shell);
   shell.echo = !isatty(STDIN_FILENO);  // a piped script reads better with its commands shown
-  int status = shell.run(std::cin, std::cout);
+  int status = inWindow ? ui::DeviceWindow::run("zentrel", shell, std::cin, std::cout)
+                        : shell.run(std::cin, std::cout);
   DeviceBridge::settle();
   app.terminate();
   Log::flush();
@@ -93,7 +99,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zentrel: %s\n", error.c_str());
     return 1;
   }
-  if (argc == 1) return runApplication();
+  if (argc == 1) return runApplication(false);
+  if (argc == 2 && std::strcmp(argv[1], "--window") == 0) return runApplication(true);
   if (argc == 2 && std::strcmp(argv[1], "--print-home") == 0) return printHome();
   return usage();
 }

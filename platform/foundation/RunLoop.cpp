@@ -34,6 +34,17 @@ struct RunLoop::State {
   std::map<ScheduleKey, Scheduled> schedule;
   unsigned long long nextSeq = 0;
   bool stopRequested = false;
+  std::function<void()> waker;
+
+  void wakeUp() {
+    wake.notify_all();
+    std::function<void()> call;
+    {
+      std::lock_guard lock(mutex);
+      call = waker;
+    }
+    if (call) call();
+  }
 
   void schedule_(Date due, Scheduled item) {
     schedule.emplace(ScheduleKey{due.timeIntervalSince1970(), nextSeq++}, std::move(item));
@@ -57,7 +68,7 @@ void RunLoop::perform(Block block) {
     std::lock_guard lock(s_->mutex);
     s_->pending.push_back(std::move(block));
   }
-  s_->wake.notify_all();
+  s_->wakeUp();
 }
 
 void RunLoop::performAt(Date due, Block block) {
@@ -65,7 +76,7 @@ void RunLoop::performAt(Date due, Block block) {
     std::lock_guard lock(s_->mutex);
     s_->schedule_(due, Scheduled{std::move(block), nullptr});
   }
-  s_->wake.notify_all();
+  s_->wakeUp();
 }
 
 void RunLoop::addTimer(const Ref<Timer>& timer) {
@@ -74,7 +85,7 @@ void RunLoop::addTimer(const Ref<Timer>& timer) {
     std::lock_guard lock(s_->mutex);
     s_->schedule_(timer->fireDate(), Scheduled{nullptr, timer});
   }
-  s_->wake.notify_all();
+  s_->wakeUp();
 }
 
 void RunLoop::removeTimer(const Timer* timer) {
@@ -169,7 +180,7 @@ void RunLoop::stop() {
     std::lock_guard lock(s_->mutex);
     s_->stopRequested = true;
   }
-  s_->wake.notify_all();
+  s_->wakeUp();
 }
 
 void RunLoop::reset() {
@@ -184,6 +195,19 @@ void RunLoop::reset() {
   for (auto& [key, item] : schedule) {
     if (item.timer) item.timer->invalidate();
   }
+}
+
+double RunLoop::secondsUntilWork(double ceiling) const {
+  std::lock_guard lock(s_->mutex);
+  if (!s_->pending.empty()) return 0;
+  if (s_->schedule.empty()) return ceiling;
+  const double untilDue = s_->schedule.begin()->first.first - Clock::now().timeIntervalSince1970();
+  return std::clamp(untilDue, 0.0, ceiling);
+}
+
+void RunLoop::setWaker(std::function<void()> waker) {
+  std::lock_guard lock(s_->mutex);
+  s_->waker = std::move(waker);
 }
 
 std::size_t RunLoop::pendingCount() const {

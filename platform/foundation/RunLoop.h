@@ -39,6 +39,14 @@ class RunLoop {
   void run();
   void stop();
 
+  // Real seconds until the loop has work: 0 when blocks wait, else the time until the first delayed
+  // block or timer is due, never more than `ceiling`. For a loop that waits on something else
+  // too (a window's events) and must come back in time for its own work.
+  double secondsUntilWork(double ceiling) const;
+  // Called, from the thread that sends it, whenever work is sent to the loop, so that such a
+  // loop can end its other wait. Empty to remove it.
+  void setWaker(std::function<void()> waker);
+
   // Drops all pending work and timers (tests start clean).
   void reset();
 

@@ -448,10 +448,13 @@ void ScreenRenderer::drawController(Canvas& c, ViewController& vc, Rect frame, d
 }
 
 Ref<Image> ScreenRenderer::snapshot(Window& window) {
+  return snapshot(window, Screen::mainScreen().scale());
+}
+
+Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
   window.layoutIfNeeded();
-  Screen& screen = Screen::mainScreen();
-  Rect bounds = screen.bounds();
-  Canvas c(bounds.size, screen.scale(), true);
+  Rect bounds = Screen::mainScreen().bounds();
+  Canvas c(bounds.size, scale, true);
   c.setFillColor(window.backgroundColor.value_or(Color::whiteColor()));
   c.fillRect(bounds);
   double status = statusBarHeight(window);

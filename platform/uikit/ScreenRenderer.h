@@ -25,6 +25,8 @@ class ScreenRenderer {
 
   // The whole screen as the person sees it.
   static Ref<Image> snapshot(Window& window);
+  // The same at `scale` pixels per point (a desktop window's own scale).
+  static Ref<Image> snapshot(Window& window, double scale);
   // Writes the snapshot as PNG; false (and a reason) when the file cannot be written.
   static bool savePNG(Window& window, const std::string& path, std::string* error = nullptr);
   // Any view alone, in its own bounds, at the screen's scale (what an extension shows).

@@ -1,6 +1,7 @@
 #include "platform/uikit/TextField.h"
 
 #include "platform/uikit/FirstResponder.h"
+#include "platform/uikit/Keyboard.h"
 #include "platform/foundation/AutoreleasePool.h"
 
 namespace ui {
@@ -44,6 +45,12 @@ bool TextField::replaceText(const std::string& replacement) {
   AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
   if (!becomeFirstResponder()) return false;
   return change(0, text.size(), replacement);
+}
+
+bool TextField::deleteBackward() {
+  if (!becomeFirstResponder()) return false;
+  const size_t from = Keyboard::lastCharacterStart(text);
+  return from < text.size() && change(from, text.size() - from, "");
 }
 
 void TextField::pressReturn() {

@@ -57,6 +57,8 @@ class TextField : public Control {
   bool replaceText(const std::string& replacement);
   // The person presses the return key.
   void pressReturn();
+  // The person presses the delete key: the last character goes (begins editing first).
+  bool deleteBackward();
 
   void drawRect(Canvas& canvas, Rect rect) override;
 

@@ -1,10 +1,10 @@
 #include "platform/uikit/TextView.h"
 
-#include "platform/uikit/FirstResponder.h"
-
 #include <sstream>
 
 #include "platform/foundation/AutoreleasePool.h"
+#include "platform/uikit/FirstResponder.h"
+#include "platform/uikit/Keyboard.h"
 
 namespace ui {
 
@@ -42,6 +42,12 @@ bool TextView::replaceText(const std::string& replacement) {
   AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
   if (!becomeFirstResponder()) return false;
   return change(0, text.size(), replacement);
+}
+
+bool TextView::deleteBackward() {
+  if (!becomeFirstResponder()) return false;
+  const size_t from = Keyboard::lastCharacterStart(text);
+  return from < text.size() && change(from, text.size() - from, "");
 }
 
 void TextView::drawRect(Canvas& canvas, Rect rect) {

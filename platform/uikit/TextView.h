@@ -33,6 +33,8 @@ class TextView : public View {
   bool resignFirstResponder();
   bool typeText(const std::string& typed);
   bool replaceText(const std::string& replacement);
+  // The delete key: the last character goes.
+  bool deleteBackward();
 
   void drawRect(Canvas& canvas, Rect rect) override;
 

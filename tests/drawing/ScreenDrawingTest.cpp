@@ -364,8 +364,8 @@ TEST(FontLoadingTest, FontsLoadWithTheFirstDrawingNeverAtStart) {
   EXPECT_GT(config, drawn.find("> screenshot"));
 }
 
-// The drawing and network libraries (and the sixty-odd libraries behind them) are opened by the
-// first drawing or request, so a start that does neither maps none of them.
+// The drawing, network and window libraries (and the sixty-odd libraries behind them) are opened
+// by the first drawing, request or window, so a start that does none of them maps none of them.
 TEST(LibraryLoadingTest, DrawingAndNetworkLibrariesOpenAtFirstUseNeverAtStart) {
   TempDir home;
   markWhatsNewSeen(home.path());
@@ -381,7 +381,8 @@ TEST(LibraryLoadingTest, DrawingAndNetworkLibrariesOpenAtFirstUseNeverAtStart) {
   for (const auto& c : quiet) {
     BinaryRun run = runBinary(home.path(), c.binary, c.args, c.script, trace);
     EXPECT_FALSE(run.out.empty()) << c.binary;
-    for (const char* soname : {"libcairo.so.2", "libpango-1.0.so.0", "libcurl.so.4"})
+    for (const char* soname :
+         {"libcairo.so.2", "libpango-1.0.so.0", "libcurl.so.4", "libSDL2-2.0.so.0", "libX11.so.6"})
       EXPECT_FALSE(loaded(run, soname)) << c.binary << " loaded " << soname;
   }
   TempDir shots;
@@ -390,6 +391,7 @@ TEST(LibraryLoadingTest, DrawingAndNetworkLibrariesOpenAtFirstUseNeverAtStart) {
   EXPECT_TRUE(loaded(drawn, "libcairo.so.2"));
   EXPECT_TRUE(loaded(drawn, "libpango-1.0.so.0"));
   EXPECT_FALSE(loaded(drawn, "libcurl.so.4"));
+  EXPECT_FALSE(loaded(drawn, "libSDL2-2.0.so.0"));
   EXPECT_TRUE(std::ifstream(shots.path() + "/screen.png").good());
 }
 

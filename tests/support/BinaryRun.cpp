@@ -14,7 +14,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
 std::string quoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -25,7 +24,6 @@ std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-}  // namespace
 
 BinaryRun runShell(const std::string& command) {
   BinaryRun run;

@@ -11,6 +11,11 @@ struct BinaryRun {
   std::string out, err;
 };
 
+// `text` quoted for the shell, as one word.
+std::string quoted(const std::string& text);
+// A whole file's bytes; empty when it cannot be read.
+std::string slurp(const std::string& path);
+
 // Runs a shell command line; `out` is its standard output (standard error is left alone).
 BinaryRun runShell(const std::string& command);
 

@@ -1,0 +1,241 @@
+#include "platform/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/desktop/SdlLibrary.h"
+#include "platform/foundation/AutoreleasePool.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace ui {
+
+struct DesktopWindow::Sdl {
+  SDL_Window* window = nullptr;
+  Uint32 wakeEvent = 0;
+  std::atomic<bool> wakePending{false};
+  std::atomic<bool> closing{false};
+  Ref<Image> shown;
+  bool pressed = false;
+  Point pointer;
+
+  // Any thread: ends the wait for events, once until the loop has seen it.
+  void wake() {
+    if (wakePending.exchange(true)) return;
+    SDL_Event event{};
+    event.type = wakeEvent;
+    SDL_PushEvent(&event);
+  }
+};
+
+namespace {
+
+double monotonicSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string keyName(SDL_Keycode key) {
+  if (key == SDLK_RETURN || key == SDLK_KP_ENTER) return "Return";
+  if (key == SDLK_BACKSPACE) return "Backspace";
+  if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(key - SDLK_F1 + 1);
+  return "";
+}
+
+}  // namespace
+
+double DesktopWindow::chooseScale(Size points, Size display, const char* requested) {
+  if (requested && *requested) {
+    char* end = nullptr;
+    double value = std::strtod(requested, &end);
+    if (end != requested && !*end && value >= 0.25 && value <= 8) return value;
+  }
+  for (double scale : {3.0, 2.0, 1.5, 1.0, 0.75}) {
+    if (points.width * scale <= display.width && points.height * scale <= display.height)
+      return scale;
+  }
+  return 0.5;
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Size points,
+                                                   Client client, std::string* error) {
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return nullptr;
+  };
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) return fail("no display (DISPLAY is not set)");
+  // A click on a window that has no focus yet is a touch too, as on the phone.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::string why = std::string("no display: ") + SDL_GetError();
+    SDL_Quit();
+    return fail(why);
+  }
+  std::unique_ptr<DesktopWindow> window(new DesktopWindow());
+  window->sdl_ = std::make_unique<Sdl>();
+  window->client_ = std::move(client);
+  SDL_Rect usable{0, 0, 1280, 800};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  // Room for the window's title bar.
+  window->scale_ = chooseScale(points, Size{double(usable.w), double(usable.h - 40)},
+                               std::getenv("ZENTREL_WINDOW_SCALE"));
+  const int w = std::max(1, int(std::lround(points.width * window->scale_)));
+  const int h = std::max(1, int(std::lround(points.height * window->scale_)));
+  window->sdl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+  if (!window->sdl_->window) {
+    std::string why = std::string("cannot open a window: ") + SDL_GetError();
+    window.reset();
+    return fail(why);
+  }
+  window->sdl_->wakeEvent = SDL_RegisterEvents(1);
+  SDL_StartTextInput();
+  window->timings_ = std::getenv("ZENTREL_WINDOW_TIMINGS") != nullptr;
+  return window;
+}
+
+DesktopWindow::~DesktopWindow() {
+  RunLoop::main().setWaker(nullptr);
+  if (sdl_ && sdl_->window) SDL_DestroyWindow(sdl_->window);
+  // SDL stays initialised until the process ends (it ends right after its window): shutting it
+  // down unloads the X libraries it opened, and what they keep could no longer be told apart.
+}
+
+void DesktopWindow::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(sdl_->window, title.c_str());
+}
+
+void DesktopWindow::close() {
+  sdl_->closing = true;
+  sdl_->wake();
+}
+
+void DesktopWindow::present() {
+  dirty_ = false;
+  drawnMinute_ = (long long)std::floor(Clock::now().timeIntervalSince1970() / 60);
+  Ref<Image> frame = client_.draw ? client_.draw(scale_) : nullptr;
+  if (!frame) return;
+  sdl_->shown = frame;
+  SDL_Surface* target = SDL_GetWindowSurface(sdl_->window);
+  if (target && (target->w != frame->pixelWidth() || target->h != frame->pixelHeight())) {
+    // The picture changed its size (the device turned): the window follows.
+    SDL_SetWindowSize(sdl_->window, frame->pixelWidth(), frame->pixelHeight());
+    target = SDL_GetWindowSurface(sdl_->window);
+  }
+  if (!target) return;
+  const auto& pixels = frame->pixels();
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(pixels.data()), frame->pixelWidth(), frame->pixelHeight(), 32,
+      frame->pixelWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!source) return;
+  SDL_BlitSurface(source, nullptr, target, nullptr);
+  SDL_FreeSurface(source);
+  SDL_UpdateWindowSurface(sdl_->window);
+  if (timings_) {
+    const double now = monotonicSeconds();
+    if (!firstFrameShown_) std::fprintf(stderr, "window: first frame at %.6f\n", now);
+    if (inputAt_ >= 0) std::fprintf(stderr, "window: frame %.3f ms after the press\n",
+                                    (now - inputAt_) * 1000);
+    std::fflush(stderr);
+  }
+  firstFrameShown_ = true;
+  inputAt_ = -1;
+}
+
+void DesktopWindow::handle(const void* raw) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  WindowInput input;
+  auto at = [this](int x, int y) { return Point{x / scale_, y / scale_}; };
+  switch (e.type) {
+    case SDL_QUIT:
+      sdl_->closing = true;
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) sdl_->closing = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        dirty_ = true;
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button != SDL_BUTTON_LEFT) return;
+      sdl_->pressed = true;
+      input.kind = WindowInput::Kind::Press;
+      input.at = sdl_->pointer = at(e.button.x, e.button.y);
+      input.clicks = e.button.clicks;
+      if (timings_) inputAt_ = monotonicSeconds();
+      break;
+    case SDL_MOUSEMOTION:
+      sdl_->pointer = at(e.motion.x, e.motion.y);
+      // A touch exists only while the finger is down: hovering is nothing.
+      if (!sdl_->pressed) return;
+      input.kind = WindowInput::Kind::Move;
+      input.at = sdl_->pointer;
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || !sdl_->pressed) return;
+      sdl_->pressed = false;
+      input.kind = WindowInput::Kind::Release;
+      input.at = sdl_->pointer = at(e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      input.kind = WindowInput::Kind::Wheel;
+      input.at = at(e.wheel.mouseX, e.wheel.mouseY);
+      const double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+      input.dx = e.wheel.preciseX * flip;
+      input.dy = e.wheel.preciseY * flip;
+      input.modifier = (SDL_GetModState() & KMOD_CTRL) != 0;
+      break;
+    }
+    case SDL_TEXTINPUT:
+      input.kind = WindowInput::Kind::Text;
+      input.text = e.text.text;
+      break;
+    case SDL_KEYDOWN:
+      input.kind = WindowInput::Kind::Key;
+      input.text = keyName(e.key.keysym.sym);
+      if (input.text.empty()) return;
+      break;
+    default:
+      if (e.type == sdl_->wakeEvent) sdl_->wakePending = false;
+      return;
+  }
+  if (client_.input) {
+    AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
+    client_.input(input);
+  }
+  dirty_ = true;
+}
+
+void DesktopWindow::run() {
+  RunLoop& loop = RunLoop::main();
+  Sdl* sdl = sdl_.get();
+  loop.setWaker([sdl] { sdl->wake(); });
+  while (!sdl_->closing) {
+    if (loop.runUntilIdle() > 0) dirty_ = true;
+    if (client_.idle) client_.idle();
+    if (sdl_->closing) break;
+    // The status bar's clock shows the minute.
+    const double now = Clock::now().timeIntervalSince1970();
+    if ((long long)std::floor(now / 60) != drawnMinute_) dirty_ = true;
+    if (dirty_) present();
+    const double untilMinute = 60 - std::fmod(now, 60) + 0.001;
+    const double wait = loop.secondsUntilWork(untilMinute);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000)))) {
+      handle(&event);
+      while (!sdl_->closing && SDL_PollEvent(&event)) handle(&event);
+    }
+  }
+  loop.setWaker(nullptr);
+}
+
+}  // namespace ui

@@ -1,0 +1,82 @@
+// A desktop window that shows a device's picture (the phone's screen, a widget) at a scale of
+// pixels per point and reports the mouse and the keyboard in the picture's points. SDL is opened
+// when the first window opens (see SdlLibrary.h). run() is the process's main loop while the
+// window is open: it waits on the window's events and on the main run loop's own work and timers,
+// in real time, and draws again whenever something ran. Main thread only; one window at a time.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Ref.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+
+namespace ui {
+
+// One thing a person did in the window, in the picture's points.
+struct WindowInput {
+  enum class Kind { Press, Move, Release, Wheel, Text, Key };
+  Kind kind = Kind::Move;
+  Point at;
+  // Press: 2 for the second press of a double click.
+  int clicks = 1;
+  // Wheel: notches turned; positive `dy` is away from the person (the content moves down).
+  double dx = 0, dy = 0;
+  // The Control key was held (with the wheel: a pinch).
+  bool modifier = false;
+  // Text: what was typed (UTF-8). Key: the key's name ("Return", "Backspace", "F1", ...).
+  std::string text;
+};
+
+class DesktopWindow {
+ public:
+  struct Client {
+    // The picture at `scale` pixels per point; its size in points sizes the window.
+    std::function<Ref<Image>(double scale)> draw;
+    std::function<void(const WindowInput&)> input;
+    // Called every turn after the run loop's work (work the loop does not schedule itself).
+    std::function<void()> idle;
+  };
+
+  // Opens a window for a picture of `points`: null, and why in `error`, when there is no display.
+  static std::unique_ptr<DesktopWindow> open(const std::string& title, Size points, Client client,
+                                             std::string* error);
+  // The scale for a picture of `points` on a display of `display` pixels: `requested` when it is
+  // a number from 0.25 to 8 (ZENTREL_WINDOW_SCALE), else the largest of 3, 2, 1.5, 1, 0.75 and
+  // 0.5 that fits (0.5 when none does).
+  static double chooseScale(Size points, Size display, const char* requested);
+
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  double scale() const { return scale_; }
+  void setTitle(const std::string& title);
+  // Draws again at the next turn of run() (what the picture shows changed without work on the
+  // run loop).
+  void setNeedsDisplay() { dirty_ = true; }
+
+  // Runs until the person closes the window or close() is called.
+  void run();
+  // Ends run() after the current turn; any thread.
+  void close();
+
+ private:
+  DesktopWindow() = default;
+  struct Sdl;
+  void present();
+  void handle(const void* event);
+  std::unique_ptr<Sdl> sdl_;
+  Client client_;
+  double scale_ = 1;
+  bool dirty_ = true;
+  long long drawnMinute_ = -1;
+  // Times frames (ZENTREL_WINDOW_TIMINGS): the monotonic time of the first frame and, for each
+  // frame that answers a press, the milliseconds from the press to the frame on screen.
+  bool timings_ = false;
+  bool firstFrameShown_ = false;
+  double inputAt_ = -1;
+};
+
+}  // namespace ui

@@ -1,0 +1,148 @@
+#include "platform/desktop/DeviceWindow.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/MouseTouches.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Keyboard.h"
+#include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenRenderer.h"
+#include "platform/uikit/Shell.h"
+#include "platform/uikit/Window.h"
+
+namespace ui {
+
+namespace {
+
+// A file name in the working folder that no earlier screenshot took.
+std::string nextScreenshotName() {
+  for (int n = 1;; ++n) {
+    std::string name = "zentrel-screenshot-" + std::to_string(n) + ".png";
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) return name;
+  }
+}
+
+}  // namespace
+
+std::vector<DeviceWindow::DeviceKey> DeviceWindow::deviceKeys() {
+  std::vector<DeviceKey> keys = {{"F1", "home", ""}, {"F2", "shake", "shake"}};
+  if (Screen::mainScreen().idiom() == UserInterfaceIdiom::Pad)
+    keys.push_back({"F3", "rotate", "rotate"});
+  keys.push_back({"F4", "lock", "lock"});
+  keys.push_back({"F5", "screenshot", "screenshot"});
+  keys.push_back({"F6", "notification", "notification"});
+  return keys;
+}
+
+std::string DeviceWindow::title(const std::string& name) {
+  std::string title = name;
+  if (!title.empty() && title[0] >= 'a' && title[0] <= 'z') title[0] = char(title[0] - 'a' + 'A');
+  title += " \xE2\x80\x94";  // an em dash
+  const char* separator = " ";
+  for (const DeviceKey& key : deviceKeys()) {
+    title += separator + key.key + " " + key.label;
+    separator = " \xC2\xB7 ";  // a middle dot
+  }
+  return title;
+}
+
+int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,
+                      std::ostream& out) {
+  Window& device = shell.window();
+  Application& app = Application::sharedApplication();
+  MouseTouches touches(device);
+  std::unique_ptr<DesktopWindow> window;
+
+  // A shell command run for the window (a device key), answered on the terminal like a typed one.
+  auto runCommand = [&](const std::string& line) {
+    out << "> " << line << "\n";
+    if (!shell.execute(line, out)) window->close();
+    out.flush();
+  };
+  auto deviceKey = [&](const std::string& key) {
+    for (const DeviceKey& k : deviceKeys()) {
+      if (k.key != key) continue;
+      if (k.label == "home") {
+        runCommand(app.applicationState() == ApplicationState::Background ? "foreground"
+                                                                           : "background");
+      } else if (k.label == "screenshot") {
+        runCommand("screenshot " + nextScreenshotName());
+      } else {
+        runCommand(k.command);
+      }
+    }
+  };
+
+  DesktopWindow::Client client;
+  client.draw = [&device](double scale) { return ScreenRenderer::snapshot(device, scale); };
+  client.input = [&](const WindowInput& input) {
+    switch (input.kind) {
+      case WindowInput::Kind::Text:
+        Keyboard::type(input.text);
+        break;
+      case WindowInput::Kind::Key:
+        if (input.text == "Return") {
+          Keyboard::pressReturn();
+        } else if (input.text == "Backspace") {
+          Keyboard::backspace();
+        } else {
+          deviceKey(input.text);
+        }
+        break;
+      default:
+        touches.handle(input);
+        break;
+    }
+    app.runUntilIdle();
+  };
+  client.idle = [&app] { app.deliverDueNotifications(); };
+
+  std::string error;
+  window = DesktopWindow::open(title(name), Screen::mainScreen().bounds().size, client, &error);
+  if (!window) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "%s: the window's device keys:", name.c_str());
+  for (const DeviceKey& key : deviceKeys())
+    std::fprintf(stderr, " %s %s", key.key.c_str(), key.label.c_str());
+  std::fprintf(stderr, "\n");
+
+  app.runUntilIdle();
+  shell.show(out);
+  out.flush();
+
+  // Standard input keeps its commands coming while the window is open; each runs on the main
+  // loop as one event. The reader is left blocked in its read when the window closes: the
+  // process ends without waiting for a line that may never come.
+  auto open = std::make_shared<std::atomic<bool>>(true);
+  DesktopWindow* shown = window.get();
+  std::thread([&in, &out, &shell, open, shown] {
+    std::string line;
+    while (std::getline(in, line)) {
+      RunLoop::main().perform([line, &out, &shell, open, shown] {
+        if (!*open) return;
+        if (shell.echo) out << "> " << line << "\n";
+        if (!shell.execute(line, out)) shown->close();
+        out.flush();
+      });
+    }
+  }).detach();
+
+  window->run();
+  *open = false;
+  window.reset();
+  return 0;
+}
+
+}  // namespace ui
