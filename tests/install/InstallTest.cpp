@@ -45,6 +45,13 @@ TEST_F(InstallTest, InstalledProgramsFindTheirResourcesFromAnyWorkingFolder) {
   EXPECT_TRUE(fs::exists(share / "ru.lproj" / "Application.strings"));
   EXPECT_TRUE(fs::exists(share / "Images" / "assets.txt"));
   EXPECT_TRUE(fs::exists(share / "template_html.mustache"));
+  // Desktop menus find the entry and the icon; the entry starts the installed program's window.
+  const std::string entry =
+      slurp(prefix.path() + "/share/applications/zentrel.desktop");
+  EXPECT_NE(entry.find("\nExec=" + prefix.path() + "/bin/zentrel --window\n"), std::string::npos)
+      << entry;
+  EXPECT_NE(entry.find("\nIcon=zentrel\n"), std::string::npos) << entry;
+  EXPECT_TRUE(fs::exists(fs::path(prefix.path()) / "share/icons/hicolor/scalable/apps/zentrel.svg"));
 
   // A screen in Russian, with the activity types' pictures loaded and a screenshot drawn.
   std::ofstream(elsewhere.path() + "/script.txt") << "tab 2\ntab 1\nscreenshot shot.png\nquit\n";
