@@ -17,12 +17,6 @@ build="${BUILD_DIR:-$repo/build/release}"
 # --- Tools ---
 "$repo/scripts/setup.sh" hyperfine timewarrior sqlite3
 
-gen=""
-for dir in "${ZENTREL_BENCH_DIR:-}" "$repo/../shared/bench" "$repo/../../shared/bench"; do
-  if [ -n "$dir" ] && [ -f "$dir/gen_dataset.py" ]; then gen="$dir/gen_dataset.py"; break; fi
-done
-[ -n "$gen" ] || { echo "gen_dataset.py not found; set ZENTREL_BENCH_DIR" >&2; exit 1; }
-
 # --- Release build ---
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTREL_TESTS=OFF >/dev/null
 cmake --build "$build" -j"${JOBS:-2}" --target zentrel kickvane zentrel_load_dataset
@@ -33,16 +27,10 @@ loader="$build/bench/zentrel_load_dataset"
 # --- Dataset, homes ---
 work="$(mktemp -d "${TMPDIR:-/tmp}/zentrel-process-bench-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-python3 "$gen" "$work/data" >/dev/null
-export ZENTREL_HOME="$work/home"
-"$loader" "$work/data/intervals.jsonl" "$ZENTREL_HOME"
+source "$repo/bench/five-year-home.sh"
+five_year_home "$zentrel" "$loader" "$work"
 db="$(find "$ZENTREL_HOME" -name database.sqlite | head -n1)"
 export TIMEWARRIORDB="$work/data/timewdb"
-export ZENTREL_LOCALE=en_US
-
-# A new home shows the one-time what's-new sheet over the first screen; see it once, as a person
-# would, so the measured runs start where a returning user does.
-printf 'tap Continue\nquit\n' | "$zentrel" >/dev/null
 
 # The History screen on the year view of the dataset's last year (2025), then quit.
 {
