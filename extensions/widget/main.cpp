@@ -1,4 +1,5 @@
-// `tickwell`: the widget extension's host on the command line (see TickwellCommand).
+// `tickwell`: the widget extension's host on the command line (see TickwellCommand), or in a
+// desktop window with --window (see TickwellWindow).
 // Its log lines go to its own rolling files in the shared container; the terminal shows warnings
 // and errors only (every line with ZENTREL_LOG=debug).
 #include <iostream>
@@ -7,6 +8,7 @@
 
 #include "Classes/Service/Utils.h"
 #include "extensions/widget/lib/TickwellCommand.h"
+#include "extensions/widget/lib/TickwellWindow.h"
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Log.h"
 
@@ -15,7 +17,10 @@ int main(int argc, char** argv) {
   Log::addFileLogger(Utils::groupedPathByAppendingFileName("applog-tickwell"), 7, Log::kDailyRolling);
   Log::addConsoleLogger();
   std::vector<std::string> args(argv + 1, argv + argc);
-  const int status = TickwellCommand::run(args, std::cout, std::cerr);
+  const int status =
+      !args.empty() && args[0] == "--window"
+          ? TickwellWindow::run({args.begin() + 1, args.end()}, std::cin, std::cout, std::cerr)
+          : TickwellCommand::run(args, std::cout, std::cerr);
   Log::flush();
   return status;
 }

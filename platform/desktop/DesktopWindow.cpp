@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <istream>
+#include <thread>
 
 #include "platform/desktop/SdlLibrary.h"
 #include "platform/foundation/AutoreleasePool.h"
@@ -105,6 +107,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
 
 DesktopWindow::~DesktopWindow() {
   RunLoop::main().setWaker(nullptr);
+  // Lines read after this are dropped.
+  if (command_) *command_ = nullptr;
   if (sdl_ && sdl_->window) SDL_DestroyWindow(sdl_->window);
   // SDL stays initialised until the process ends (it ends right after its window): shutting it
   // down unloads the X libraries it opened, and what they keep could no longer be told apart.
@@ -117,6 +121,19 @@ void DesktopWindow::setTitle(const std::string& title) {
 void DesktopWindow::close() {
   sdl_->closing = true;
   sdl_->wake();
+}
+
+void DesktopWindow::readCommands(std::istream& in,
+                                 std::function<bool(const std::string&)> command) {
+  command_ = std::make_shared<std::function<bool(const std::string&)>>(std::move(command));
+  std::thread([&in, shared = command_, this] {
+    std::string line;
+    while (std::getline(in, line)) {
+      RunLoop::main().perform([line, shared, this] {
+        if (*shared && !(*shared)(line)) close();
+      });
+    }
+  }).detach();
 }
 
 void DesktopWindow::present() {
@@ -137,6 +154,9 @@ void DesktopWindow::present() {
       const_cast<uint32_t*>(pixels.data()), frame->pixelWidth(), frame->pixelHeight(), 32,
       frame->pixelWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!source) return;
+  // What a picture leaves transparent (a widget's rounded corners) shows a quiet backdrop, as
+  // the wallpaper behind a widget.
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 200, 205, 215));
   SDL_BlitSurface(source, nullptr, target, nullptr);
   SDL_FreeSurface(source);
   SDL_UpdateWindowSurface(sdl_->window);

@@ -5,6 +5,7 @@
 // in real time, and draws again whenever something ran. Main thread only; one window at a time.
 #pragma once
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,12 @@ class DesktopWindow {
   // run loop).
   void setNeedsDisplay() { dirty_ = true; }
 
+  // Lines of `in` keep coming while the window is open: each runs `command` on the main loop as
+  // one event, and the window closes when it answers false. The end of the input changes nothing;
+  // the reader is left blocked in its read when the window closes (the process ends without
+  // waiting for a line that may never come). `in` must outlive the process's main loop.
+  void readCommands(std::istream& in, std::function<bool(const std::string&)> command);
+
   // Runs until the person closes the window or close() is called.
   void run();
   // Ends run() after the current turn; any thread.
@@ -68,6 +75,7 @@ class DesktopWindow {
   void present();
   void handle(const void* event);
   std::unique_ptr<Sdl> sdl_;
+  std::shared_ptr<std::function<bool(const std::string&)>> command_;
   Client client_;
   double scale_ = 1;
   bool dirty_ = true;

@@ -2,16 +2,13 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/MouseTouches.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Keyboard.h"
 #include "platform/uikit/Screen.h"
@@ -122,25 +119,13 @@ int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,
   shell.show(out);
   out.flush();
 
-  // Standard input keeps its commands coming while the window is open; each runs on the main
-  // loop as one event. The reader is left blocked in its read when the window closes: the
-  // process ends without waiting for a line that may never come.
-  auto open = std::make_shared<std::atomic<bool>>(true);
-  DesktopWindow* shown = window.get();
-  std::thread([&in, &out, &shell, open, shown] {
-    std::string line;
-    while (std::getline(in, line)) {
-      RunLoop::main().perform([line, &out, &shell, open, shown] {
-        if (!*open) return;
-        if (shell.echo) out << "> " << line << "\n";
-        if (!shell.execute(line, out)) shown->close();
-        out.flush();
-      });
-    }
-  }).detach();
-
+  window->readCommands(in, [&shell, &out](const std::string& line) {
+    if (shell.echo) out << "> " << line << "\n";
+    const bool more = shell.execute(line, out);
+    out.flush();
+    return more;
+  });
   window->run();
-  *open = false;
   window.reset();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/sqlite/Database.h"
 #include "platform/sqlite/ResultSet.h"
+#include "tests/support/BinaryRun.h"
 #include "tests/support/ZentrelTest.h"
 #include "tests/window/WindowSupport.h"
 
@@ -27,12 +28,12 @@ class DeviceWindowTest : public ZentrelTest {
     ZentrelTest::TearDown();
   }
 
-  // Starts the application's window at `scale`; false when no frame came.
-  bool start(double scale, const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    auto variables = env;
-    variables.emplace_back("ZENTREL_WINDOW_SCALE", std::to_string(scale));
-    app = std::make_unique<WindowProgram>(*display, home(), folder.path(), "app/zentrel",
-                                          std::vector<std::string>{"--window"}, variables);
+  // Starts a program's window at `scale`; false when no frame came.
+  bool start(double scale, const std::string& program = "app/zentrel",
+             std::vector<std::string> args = {"--window"},
+             std::vector<std::pair<std::string, std::string>> env = {}) {
+    env.emplace_back("ZENTREL_WINDOW_SCALE", std::to_string(scale));
+    app = std::make_unique<WindowProgram>(*display, home(), folder.path(), program, args, env);
     return app->waitForFirstFrame();
   }
 
@@ -82,6 +83,22 @@ TEST_F(DeviceWindowTest, TheWindowShowsTheRenderersPicture) {
   }
   EXPECT_EQ(captured.width, 750);
   EXPECT_EQ(captured.height, 1334);
+  EXPECT_EQ(app->quit(), 0) << app->err();
+}
+
+// The home-screen widget's stop button, clicked in tickwell's window, stops the activity in
+// the widget's own process.
+TEST_F(DeviceWindowTest, TheHomeScreenWidgetsStopButtonStopsTheActivity) {
+  // The application's first start makes the default types.
+  ASSERT_EQ(runBinary(home(), "app/zentrel", "", "quit\n").status, 0);
+  ASSERT_EQ(runBinary(home(), "extensions/kickvane", "start Work").status, 0);
+  ASSERT_TRUE(start(1, "extensions/tickwell", {"--window", "medium"})) << app->err();
+  // The medium widget's stop button: the outermost on the right, beside the timer.
+  app->click(ui::Point{326, 76});
+  EXPECT_TRUE(eventually([&] { return app->out().find("(stop)") != std::string::npos; }))
+      << app->out() << app->err();
+  const BinaryRun timeline = runBinary(home(), "extensions/tickwell", "timeline");
+  EXPECT_NE(timeline.out.find("entry guid= name="), std::string::npos) << timeline.out;
   EXPECT_EQ(app->quit(), 0) << app->err();
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 int usage(std::ostream& err) {
-  err << "usage: tickwell widgets | timeline [small|medium] [light|dark] | placeholder "
+  err << "usage: tickwell --window [small|medium] [light|dark] | widgets | timeline [small|medium] [light|dark] | placeholder "
          "[small|medium] | intent stop|pause <activityId> | live ['<state JSON>'] [light|dark] | "
          "screenshot <file.png> [small|medium] [light|dark] | "
          "screenshot <file.png> live '<state JSON>' [light|dark]\n";

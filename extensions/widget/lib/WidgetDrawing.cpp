@@ -62,8 +62,8 @@ void drawIconAndName(ui::Canvas& c, const Ref<ui::Image>& icon, const std::strin
              ui::Font::boldSystemFontOfSize(15), ink);
 }
 
-Ref<ui::Image> message(ui::Size size, const std::string& text, const Ink& ink) {
-  ui::Canvas c(size, ui::Screen::mainScreen().scale());
+Ref<ui::Image> message(ui::Size size, const std::string& text, const Ink& ink, double scale) {
+  ui::Canvas c(size, scale);
   platter(c, size, ink.background, 22);
   ui::drawWrappedText(c, text, ui::Rect(ui::Point{}, size).insetBy(12, 12),
                       ui::Font::systemFontOfSize(15), ink.secondary, ui::TextAlignment::Center);
@@ -72,21 +72,55 @@ Ref<ui::Image> message(ui::Size size, const std::string& text, const Ink& ink) {
 
 }  // namespace
 
-Ref<ui::Image> drawWidgetEntry(const ActivitiesWidgetEntryView& view, ColorScheme scheme, Date now) {
+namespace {
+
+constexpr double kButtonSize = 44;
+
+// The main timer's type size.
+double mainTimerSize(bool medium) { return medium ? 44 : 34; }
+
+}  // namespace
+
+ui::Size widgetEntrySize(const ActivitiesWidgetEntryView& view) {
+  const bool medium = std::holds_alternative<MediumRunningActivityView>(view.body());
+  return ui::Size{medium ? 364.0 : 170.0, 170};
+}
+
+std::vector<std::pair<WidgetButton, ui::Rect>> widgetEntryButtons(
+    const ActivitiesWidgetEntryView& view) {
+  std::vector<std::pair<WidgetButton, ui::Rect>> placed;
+  const auto* body = std::get_if<MediumRunningActivityView>(&view.body());
+  if (!body || !body->model) return placed;
+  const ui::Rect inner = ui::Rect(ui::Point{}, widgetEntrySize(view)).insetBy(16, 16);
+  // From the right edge leftwards, the last button outermost.
+  const double y = inner.minY() + 34 + mainTimerSize(true) * 0.6;
+  double x = inner.maxX() - kButtonSize / 2;
+  const auto& buttons = body->buttons();
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+    placed.emplace_back(*it, ui::Rect(x - kButtonSize / 2, y - kButtonSize / 2, kButtonSize,
+                                      kButtonSize));
+    x -= kButtonSize + 10;
+  }
+  return placed;
+}
+
+Ref<ui::Image> drawWidgetEntry(const ActivitiesWidgetEntryView& view, ColorScheme scheme, Date now,
+                               double scale) {
   Ink ink = inkFor(scheme);
+  if (scale <= 0) scale = ui::Screen::mainScreen().scale();
   return std::visit(
       [&](const auto& body) -> Ref<ui::Image> {
         using T = std::decay_t<decltype(body)>;
         constexpr bool medium = std::is_same_v<T, MediumRunningActivityView>;
-        ui::Size size{medium ? 364.0 : 170.0, 170};
-        if (!body.model) return message(size, body.message().value_or(""), ink);
-        ui::Canvas c(size, ui::Screen::mainScreen().scale());
+        ui::Size size = widgetEntrySize(view);
+        if (!body.model) return message(size, body.message().value_or(""), ink, scale);
+        ui::Canvas c(size, scale);
         platter(c, size, ink.background, 22);
         ui::Rect inner = ui::Rect(ui::Point{}, size).insetBy(16, 16);
         drawIconAndName(c, body.model->icon, body.model->name,
                         ui::Rect(inner.minX(), inner.minY(), inner.width(), 24), ink.text);
         auto timers = body.timers();
-        double mainSize = medium ? 44 : 34;
+        double mainSize = mainTimerSize(medium);
         double timerWidth = medium ? inner.width() - 110 : inner.width();
         c.drawText(timers.front().text(now),
                    ui::Rect(inner.minX(), inner.minY() + 34, timerWidth, mainSize * 1.2),
@@ -96,14 +130,8 @@ Ref<ui::Image> drawWidgetEntry(const ActivitiesWidgetEntryView& view, ColorSchem
                      ui::Rect(inner.minX(), inner.maxY() - 20, inner.width(), 20),
                      ui::Font::systemFontOfSize(15), ink.secondary);
         }
-        if constexpr (medium) {
-          const auto& buttons = body.buttons();
-          double x = inner.maxX() - 22;
-          for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-            drawButton(c, *it, ui::Point{x, inner.minY() + 34 + mainSize * 0.6}, 44);
-            x -= 54;
-          }
-        }
+        for (const auto& [button, frame] : widgetEntryButtons(view))
+          drawButton(c, button, ui::Point{frame.midX(), frame.midY()}, frame.width());
         return c.makeImage();
       },
       view.body());

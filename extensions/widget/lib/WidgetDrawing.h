@@ -7,5 +7,14 @@
 #include "extensions/widget/lib/LockScreenLiveActivityView.h"
 #include "platform/graphics/Image.h"
 
-Ref<ui::Image> drawWidgetEntry(const ActivitiesWidgetEntryView& view, ColorScheme scheme, Date now);
+#include <utility>
+#include <vector>
+
+// `scale` is pixels per point; 0 is the screen's.
+Ref<ui::Image> drawWidgetEntry(const ActivitiesWidgetEntryView& view, ColorScheme scheme, Date now,
+                               double scale = 0);
+// The widget's size in points, and where its buttons are drawn (the medium family has them).
+ui::Size widgetEntrySize(const ActivitiesWidgetEntryView& view);
+std::vector<std::pair<WidgetButton, ui::Rect>> widgetEntryButtons(
+    const ActivitiesWidgetEntryView& view);
 Ref<ui::Image> drawLockScreenLiveActivity(const LockScreenLiveActivityView& view, Date now);
