@@ -2,8 +2,10 @@
 // on a virtual display of the test's own, the mouse and keyboard moved by xdotool, standard input
 // carrying only "where" (to find what to click) and "quit". What the clicks did is read from the
 // database and from "where" (the screen's own text).
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/graphics/Image.h"
 #include "platform/sqlite/Database.h"
@@ -13,6 +15,8 @@
 #include "tests/window/WindowSupport.h"
 
 namespace {
+
+ui::Point centre(const ui::Rect& r) { return ui::Point{r.midX(), r.midY()}; }
 
 
 class DeviceWindowTest : public ZentrelTest {
@@ -35,6 +39,26 @@ class DeviceWindowTest : public ZentrelTest {
     env.emplace_back("ZENTREL_WINDOW_SCALE", std::to_string(scale));
     app = std::make_unique<WindowProgram>(*display, home(), folder.path(), program, args, env);
     return app->waitForFirstFrame();
+  }
+
+  // Clicks the middle of a target found with "where"; false when it is not on screen.
+  bool clickOn(const std::string& target) {
+    auto frame = app->waitFor(target);
+    if (!frame) return false;
+    app->click(centre(*frame));
+    return true;
+  }
+  // The Types tab, past its one-time hints.
+  void openTypes() {
+    ASSERT_TRUE(clickOn("Types"));
+    ASSERT_TRUE(clickOn("Continue"));
+    ASSERT_TRUE(eventually([&] { return app->where("Continue", 5).has_value(); }, 10));
+    ASSERT_TRUE(clickOn("Continue"));
+    ASSERT_TRUE(eventually([&] { return !app->where("Continue", 5); }, 20));
+  }
+  long long running(const std::string& type) {
+    return count("SELECT count(*) FROM logs JOIN categories ON categories.guid = category_guid "
+                 "WHERE categories.name = '" + type + "' AND state = 1 AND logs.is_deleted = 0");
   }
 
   // One number from the shared database.
@@ -83,7 +107,11 @@ TEST_F(DeviceWindowTest, TheWindowShowsTheRenderersPicture) {
   }
   EXPECT_EQ(captured.width, 750);
   EXPECT_EQ(captured.height, 1334);
-  EXPECT_EQ(app->quit(), 0) << app->err();
+  // The end of standard input does not end the application; closing its window does.
+  app->closeInput();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(app->running());
+  EXPECT_EQ(app->closeWindow(), 0) << app->err();
 }
 
 // The home-screen widget's stop button, clicked in tickwell's window, stops the activity in

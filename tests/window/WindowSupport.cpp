@@ -22,16 +22,16 @@ namespace {
 
 bool waitExit(pid_t pid, double seconds, int* status) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < until) {
+  for (;;) {
     int raw = 0;
     pid_t done = waitpid(pid, &raw, WNOHANG);
     if (done == pid) {
       if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
       return true;
     }
+    if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return false;
 }
 
 int px(double points, double scale) { return int(std::lround(points * scale)); }
@@ -132,7 +132,7 @@ WindowProgram::WindowProgram(const VirtualDisplay& display, const std::string& h
 
 WindowProgram::~WindowProgram() {
   if (input_ >= 0) close(input_);
-  if (pid_ > 0 && !waitExit(pid_, 0, nullptr)) {
+  if (running()) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
@@ -232,6 +232,21 @@ int WindowProgram::quit(double seconds) {
   send("quit");
   int status = -1;
   if (pid_ > 0 && waitExit(pid_, seconds, &status)) pid_ = -1;
+  return status;
+}
+
+void WindowProgram::closeInput() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+}
+
+bool WindowProgram::running() { return pid_ > 0 && !waitExit(pid_, 0, nullptr); }
+
+int WindowProgram::closeWindow(double seconds) {
+  if (pid_ <= 0) return -1;
+  kill(pid_, SIGTERM);
+  int status = -1;
+  if (waitExit(pid_, seconds, &status)) pid_ = -1;
   return status;
 }
 

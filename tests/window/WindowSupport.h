@@ -60,6 +60,12 @@ class WindowProgram {
 
   // Sends "quit" and waits for the end; the exit status (-1 when it did not end).
   int quit(double seconds = 30);
+  // Ends standard input.
+  void closeInput();
+  bool running();
+  // Asks the program to close its window as the desktop does (SIGTERM) and waits for the end;
+  // the exit status (-1 when it did not end).
+  int closeWindow(double seconds = 30);
   // Standard output and error so far.
   std::string out() const;
   std::string err() const;
