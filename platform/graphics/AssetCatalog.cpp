@@ -135,6 +135,15 @@ Ref<Image> drawArtwork(const std::string& name, const Entry& e, double scale) {
     }
     ink = e.colour(2, 0xFFFFFFFF);
     box = std::min(e.width, e.height) * 0.75;
+  } else if (s == "disc") {
+    // Room below the glyph for a label the screen lays over it.
+    c.beginPath();
+    c.addEllipse(all.insetBy(0.5, 0.5));
+    c.setFillColor(fill);
+    c.fillPath();
+    ink = e.colour(1, 0xFFFFFFFF);
+    box = std::min(e.width, e.height) * 0.5;
+    centre.y = e.height * 0.4;
   } else if (s == "corner") {
     // The part of a disc centred on the top right corner that lies in the image.
     const double r = std::min(e.width, e.height);

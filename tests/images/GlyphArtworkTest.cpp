@@ -184,11 +184,13 @@ TEST_F(GlyphArtworkTest, ThemedControlsAreReadableGlyphs) {
       // Pause and stop of the dark themes are light on their black and near-black cells.
       {"ac_btnPause_ios7_dark", "ac_btnPause_ios7", paleBlue},
       {"ac_btnStop_ios7_dark", "ac_btnStop_ios7", paleBlue},
-      // The History mode switch: a list, a pie and a calendar, grey until chosen.
-      {"btnList_ios7", "", grey},
-      {"btnChart_ios7", "", grey},
-      {"btnCalendar_ios7", "", grey},
-      {"btnChart_ios7_h", "btnChart_ios7", {0x33, 0x33, 0x33, 255}},
+      // The History mode switch: a list, a pie and a calendar, on the white bar grey until
+      // chosen, then blue; white on the coloured and dark bars.
+      {"btnList_ios7_dark", "", grey},
+      {"btnChart_ios7_dark", "", grey},
+      {"btnCalendar_ios7_dark", "", grey},
+      {"btnChartCenter_dark_ios7_h", "btnChart_ios7_dark", {0x05, 0x85, 0xFF, 255}},
+      {"btnChart_ios7_h", "btnChart_ios7_dark", {255, 255, 255, 255}},
       // Period arrows and chevrons read on light and dark cells.
       {"disclosureIndicatorBack_ios7", "", grey},
       {"disclosureIndicator_ios7", "", grey},
@@ -199,9 +201,8 @@ TEST_F(GlyphArtworkTest, ThemedControlsAreReadableGlyphs) {
       // The backup screen's buttons show theirs untinted, on light and dark cells.
       {"iconBackup", "iconBackup_ios7", {0x1E, 0x88, 0xE5, 255}},
       {"cm_iconMail", "", {0x1E, 0x88, 0xE5, 255}},
-      // The goal bell, the details button, the Live Activity's buttons and the "Go back" tile.
+      // The goal bell, the Live Activity's buttons and the "Go back" tile.
       {"etl_imgBell_ios7", "etl_imgBell", black},
-      {"pc_btnDetails_wht", "pc_btnDetails", black},
       {"pause_widget_light", "pause_widget", {255, 255, 255, 255}},
       {"stop_widget", "", {0xE5, 0x5A, 0x53, 255}},
       {"ca_iconBack_ios7", "", black},
@@ -282,6 +283,13 @@ TEST_F(GlyphArtworkTest, BadgesCoversAndDividersAreDrawnAtTheirOwnSize) {
   ASSERT_TRUE(cover);
   EXPECT_EQ(cover->pixelAt(15, 15).a, 0);
   EXPECT_GT(cover->pixelAt(15, 0).a, 0);
+
+  // The pie chart's details button: a grey disc with a white glyph above the label's place.
+  Ref<ui::Image> details = catalog().imageNamed("pc_btnDetails_wht", 1);
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->size(), (ui::Size{55, 55}));
+  EXPECT_EQ(details->pixelAt(27, 48), (ui::RGBA8{0x6D, 0x6D, 0x72, 255}));
+  EXPECT_EQ(details->pixelAt(1, 1).a, 0);
 
   // An older theme's add button carries its plus in the bar's item colour.
   Ref<ui::Image> add = catalog().imageNamed("cm_btnAdd_wht", 2);
