@@ -34,6 +34,7 @@ class BalloonMarker : public charts::ChartMarker {
   void refreshContent(const Ref<charts::ChartEntry>& entry,
                       const charts::ChartHighlight& highlight) override;
   void draw(ui::Canvas& canvas, ui::Point point) override;
+  std::string text() const override { return label_.value_or(""); }
 
   // Where the last draw put the balloon and the text (empty before a draw with a text).
   ui::Rect lastBalloonRect() const { return lastBalloon_; }

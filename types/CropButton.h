@@ -3,10 +3,11 @@
 // (turned) coordinates. Main thread only.
 #pragma once
 #include "platform/uikit/ImageView.h"
+#include "platform/uikit/TouchResponder.h"
 
 class ImageCropper;
 
-class CropButton : public ui::ImageView {
+class CropButton : public ui::ImageView, public ui::TouchResponder {
  public:
   CropButton(ui::Rect frame, int quarterTurns) : ui::ImageView(frame), quarterTurns(quarterTurns) {
     userInteractionEnabled = true;
@@ -18,4 +19,9 @@ class CropButton : public ui::ImageView {
 
   // The person's finger moved by (dx, dy) in the handle's own coordinates.
   void touchesMoved(double dx, double dy);
+
+  // A finger dragging the handle: its moves on the screen, turned into the handle's coordinates.
+  bool dragBegan(ui::Point) override { return true; }
+  void dragMoved(ui::Point previous, ui::Point location) override;
+  std::string touchName() const override;
 };

@@ -1,5 +1,7 @@
 #include "types/ShadowView.h"
 
+#include <cstdio>
+
 #include "platform/graphics/Canvas.h"
 #include "types/ImageCropper.h"
 
@@ -29,6 +31,13 @@ void ShadowView::touchesMoved(ui::Point previous, ui::Point location, int touche
   if (xPos + width > w || xPos + width + dx > w) return;
   if (yPos + height + dy > h) return;
   owner_->moveShadow(dx, dy);
+}
+
+std::string ShadowView::touchState() const {
+  char text[96];
+  std::snprintf(text, sizeof text, "%g %g %g %g", clearFrame_.x(), clearFrame_.y(),
+                clearFrame_.width(), clearFrame_.height());
+  return text;
 }
 
 void ShadowView::pinch(double scale) {

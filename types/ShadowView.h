@@ -2,10 +2,11 @@
 // rectangle when a single finger drags inside it, and zooms the image on a pinch. Main thread.
 #pragma once
 #include "platform/uikit/ImageView.h"
+#include "platform/uikit/TouchResponder.h"
 
 class ImageCropper;
 
-class ShadowView : public ui::View {
+class ShadowView : public ui::View, public ui::TouchResponder {
  public:
   ShadowView(ui::Rect frame, ImageCropper* owner);
   std::string kind() const override { return "ShadowView"; }
@@ -22,6 +23,19 @@ class ShadowView : public ui::View {
   void pinch(double scale);
   // Whether the pinch may run alongside other gestures (always).
   bool shouldRecognizeSimultaneously() const { return true; }
+
+  // A finger's drag and a pinch reach touchesMoved and pinch; the screen's text lists the crop
+  // rectangle.
+  bool dragBegan(ui::Point) override { return true; }
+  void dragMoved(ui::Point previous, ui::Point location) override {
+    touchesMoved(previous, location);
+  }
+  bool pinched(ui::Point, double scale) override {
+    pinch(scale);
+    return true;
+  }
+  std::string touchName() const override { return "crop rectangle"; }
+  std::string touchState() const override;
 
   void drawRect(ui::Canvas& canvas, ui::Rect rect) override;
 

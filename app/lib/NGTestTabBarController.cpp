@@ -17,6 +17,21 @@ bool isPortrait(ui::InterfaceOrientation o) {
          o == ui::InterfaceOrientation::PortraitUpsideDown;
 }
 bool isPad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad; }
+// Where each tab's item lies in the bar: the delegate's item size, centred along the bar.
+std::vector<ui::Rect> itemRects(NGTestTabBarController& tabs, ui::Rect bar) {
+  bool side = tabs.position == NGTestTabBarController::Position::Left;
+  ui::Size size = tabs.itemSize();
+  const size_t count = tabs.viewControllers().size();
+  double step = (side ? size.height : size.width) + tabs.itemPadding;
+  double total = step * double(count) - tabs.itemPadding;
+  double along = std::floor(((side ? bar.height() : bar.width()) - total) / 2);
+  std::vector<ui::Rect> out;
+  for (size_t i = 0; i < count; ++i, along += step)
+    out.emplace_back(side ? bar.x() : bar.x() + along, side ? bar.y() + along : bar.y(), size.width,
+                     size.height);
+  return out;
+}
+
 // The bar as drawn: the theme's background colour and artwork, and one NGTabBarItem per tab at the
 // delegate's item size, centred along the bar, the selected one selected.
 void drawBar(NGTestTabBarController& tabs, ui::Canvas& canvas, ui::Rect bar) {
@@ -42,15 +57,13 @@ void drawBar(NGTestTabBarController& tabs, ui::Canvas& canvas, ui::Rect bar) {
   ui::Size size = tabs.itemSize();
   const auto& screens = tabs.viewControllers();
   // Centred along the bar: across a bottom bar, down a side bar.
-  double step = (side ? size.height : size.width) + tabs.itemPadding;
-  double total = step * double(screens.size()) - tabs.itemPadding;
-  double along = std::floor(((side ? bar.height() : bar.width()) - total) / 2);
+  const std::vector<ui::Rect> places = itemRects(tabs, ui::Rect(0, 0, bar.width(), bar.height()));
   for (size_t i = 0; i < screens.size(); ++i) {
     const ui::TabBarItem& data = screens[i]->tabBarItem();
     auto item = NGTabBarItem::itemWithTitle(data.title, data.image);
     Ref<ui::Image> selectedImage = data.selectedImage;
     item->selectedImageBlock = [selectedImage] { return selectedImage; };
-    item->setFrame(side ? ui::Rect(0, along, 0, 0) : ui::Rect(along, 0, 0, 0));
+    item->setFrame(ui::Rect(places[i].origin, ui::Size{}));
     item->setSize(size);
     item->setSelected(int(i) == tabs.selectedIndex());
     if (tabs.drawItemHighlight && item->isSelectedByUser()) {
@@ -58,7 +71,6 @@ void drawBar(NGTestTabBarController& tabs, ui::Canvas& canvas, ui::Rect bar) {
       item->cornerRadius = 4;
     }
     barView.addSubview(item);
-    along += step;
   }
   barView.layoutIfNeeded();
   canvas.save();
@@ -83,6 +95,9 @@ NGTestTabBarController::NGTestTabBarController(ItemSizeProvider itemSize)
        },
        [](ui::TabBarController& tabs) {
          return static_cast<NGTestTabBarController&>(tabs).position == Position::Left;
+       },
+       [](ui::TabBarController& tabs, ui::Rect bar) {
+         return itemRects(static_cast<NGTestTabBarController&>(tabs), bar);
        }});
   tabBar.backgroundImage = ui::imageNamed("tb_bkgnd.png");
   setupForInterfaceOrientation(ui::Screen::mainScreen().orientation());

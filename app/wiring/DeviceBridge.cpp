@@ -6,16 +6,22 @@
 #include <string>
 
 #include "app/lib/ZentrelAppDelegate.h"
+#include "bridge/ActivityAttribute.h"
 #include "bridge/LiveActivityManager.h"
 #include "bridge/WatchManager.h"
 #include "bridge/WidgetKitHelper.h"
+#include "extensions/widget/lib/LiveActivityOnLockScreen.h"
+#include "extensions/widget/lib/LiveActivityWidget.h"
 #include "platform/cloudkit/CloudDatabase.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/LockScreen.h"
 #include "platform/uikit/Shell.h"
 #include "platform/watch/PairedWatchApp.h"
 #include "platform/watch/WatchSession.h"
+#include "platform/widgets/LiveActivityCenter.h"
 
 namespace {
 
@@ -75,6 +81,25 @@ void watchCommand(const std::string& arg, std::ostream& out) {
   out << app->describe();
 }
 
+// The application's Live Activities on the lock screen, drawn by the widget extension's views.
+// Their buttons run the intent here, in the application; a link (before iOS 17) unlocks the
+// device and opens the application with it.
+std::vector<Ref<ui::View>> liveActivitiesOnLockScreen(double width) {
+  std::vector<Ref<ui::View>> out;
+  LiveActivityWidget widget;
+  for (const auto& live : LiveActivityCenter::shared().activities(ActivityAttribute::kTypeName)) {
+    auto state = ActivityAttribute::ContentState::decode(live.contentState);
+    if (!state) continue;
+    out.push_back(liveActivityOnLockScreen(
+        widget.lockScreen(*state, ColorScheme::Light), width, Clock::now(),
+        [](const std::string& link) {
+          ui::LockScreen::unlock();
+          ui::Application::sharedApplication().receiveURL(link);
+        }));
+  }
+  return out;
+}
+
 }  // namespace
 
 void DeviceBridge::install(ZentrelAppDelegate& delegate) {
@@ -89,6 +114,7 @@ void DeviceBridge::install(ZentrelAppDelegate& delegate) {
     WatchManager::sharedInstance().sendUpdateMessageToWatch(Value());
   };
   delegate.bridge.saveCloudSubscription = saveSubscriptionIfMissing;
+  ui::LockScreen::setLiveActivities(liveActivitiesOnLockScreen);
   WatchManager::setRemindMeScheduler([] {
     if (ZentrelAppDelegate* d = ZentrelAppDelegate::shared()) d->scheduleRemindMeNotifications();
   });

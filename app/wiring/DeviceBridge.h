@@ -2,7 +2,8 @@
 // widgets, the Live Activity manager, the watch session (with the paired watch played by a local
 // counterpart), the private cloud database that keeps the push subscriptions, and the rating
 // prompt. Also gives the shell the "watch" command, with which a person acts as the watch app,
-// and "sleep", which lets real time pass for answers from the network.
+// and "sleep", which lets real time pass for answers from the network. Puts the application's
+// Live Activities on the lock screen, their buttons pressable.
 // Called once by the executable, before launch. Main thread only.
 #pragma once
 

@@ -72,6 +72,13 @@ bool BarLineChartView::pinch(double scale, ui::Point at) {
   return true;
 }
 
+bool BarLineChartView::doubleTapped(ui::Point at) {
+  if (!doubleTapToZoomEnabled || !userInteractionEnabled || !hasDisplayableData()) return false;
+  ui::Point v = valueForTouchPoint(at);
+  zoom(scaleXEnabled ? 1.4 : 1, scaleYEnabled ? 1.4 : 1, v.x, v.y);
+  return true;
+}
+
 ui::Point BarLineChartView::pixelForValues(double x, double y) {
   if (hasDisplayableData()) prepareAll();
   return {px(x), py(y)};

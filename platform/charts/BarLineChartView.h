@@ -42,6 +42,10 @@ class BarLineChartView : public ChartView {
   // The person pinches around a point by a factor: the axes whose scaling is on zoom.
   // False when no axis may scale.
   bool pinch(double scale, ui::Point at);
+  // Two fingers reach pinch(); a double tap zooms in around the point
+  // (by 1.4) when double-tap zoom is on.
+  bool pinched(ui::Point at, double scale) override { return pinch(scale, at); }
+  bool doubleTapped(ui::Point at) override;
 
   // Value and bounds coordinates, through the current layout.
   ui::Point pixelForValues(double x, double y);

@@ -4,6 +4,7 @@
 // offsetForDrawingAtPoint and draw. The chart sets `chartView` when the marker is attached; it is
 // a plain back pointer valid while the chart holds the marker. Shared as Ref; main thread only.
 #pragma once
+#include <string>
 #include "platform/charts/ChartEntry.h"
 #include "platform/charts/ChartHighlight.h"
 #include "platform/graphics/Geometry.h"
@@ -31,6 +32,8 @@ class ChartMarker {
   // Called with the highlighted entry before the chart draws the marker.
   virtual void refreshContent(const Ref<ChartEntry>& entry, const ChartHighlight& highlight);
   virtual void draw(ui::Canvas& canvas, ui::Point point);
+  // The text the marker shows, for the screen's text (none by default).
+  virtual std::string text() const { return ""; }
 
   // What the chart calls: remembers the entry, then runs refreshContent.
   void refresh(const Ref<ChartEntry>& entry, const ChartHighlight& highlight) {

@@ -91,6 +91,12 @@ bool ChartView::tap(ui::Point point) {
   return true;
 }
 
+std::string ChartView::touchState() const {
+  if (highlighted_.empty() || !drawMarkers || !marker_) return "";
+  std::string text = marker_->text();
+  return text.empty() ? "" : "marker " + text;
+}
+
 std::vector<ChartLegend::Entry> ChartView::legendEntries() {
   computeLegend();
   return legend.entries();

@@ -16,11 +16,12 @@
 #include "platform/charts/ChartLegend.h"
 #include "platform/charts/ChartMarker.h"
 #include "platform/charts/ChartViewDelegate.h"
+#include "platform/uikit/TouchResponder.h"
 #include "platform/uikit/View.h"
 
 namespace charts {
 
-class ChartView : public ui::View {
+class ChartView : public ui::View, public ui::TouchResponder {
  public:
   using ui::View::View;
   std::string kind() const override { return "ChartView"; }
@@ -81,6 +82,10 @@ class ChartView : public ui::View {
   // the delegate (again when it was highlighted already), or clears and tells it nothing is
   // selected. False when the chart takes no taps.
   bool tap(ui::Point point);
+  // A finger's tap reaches tap(); the screen's text lists the chart and what its marker says.
+  bool tapped(ui::Point point) override { return tap(point); }
+  std::string touchName() const override { return "chart"; }
+  std::string touchState() const override;
   // The entry a tap at the point would highlight.
   std::optional<ChartHighlight> highlightByTouchPoint(ui::Point point);
 

@@ -63,8 +63,27 @@ void Application::scheduleLocalNotification(const LocalNotification& n) { schedu
 
 void Application::presentLocalNotificationNow(const LocalNotification& n) {
   delivered_.push_back(n);
-  if (state_ == ApplicationState::Active && delegate)
-    delegate->didReceiveLocalNotification(*this, n);
+  if (state_ != ApplicationState::Active) {
+    centre_.push_back(n);
+    return;
+  }
+  if (delegate) delegate->didReceiveLocalNotification(*this, n);
+}
+
+bool Application::openNotification(size_t index) {
+  if (index >= centre_.size()) return false;
+  LocalNotification n = centre_[index];
+  centre_.erase(centre_.begin() + std::ptrdiff_t(index));
+  if (state_ == ApplicationState::Background) {
+    if (delegate) delegate->applicationWillEnterForeground(*this);
+    post(kWillEnterForeground);
+    state_ = ApplicationState::Inactive;
+  }
+  // Pulled over the application, the notification centre leaves it inactive.
+  resignActive();
+  if (delegate) delegate->didReceiveLocalNotification(*this, n);
+  becomeActive();
+  return true;
 }
 
 void Application::cancelLocalNotification(const LocalNotification& n) {

@@ -50,6 +50,13 @@ class Application {
   // Notifications that were due and delivered (or shown to the person while in the background).
   const std::vector<LocalNotification>& deliveredLocalNotifications() const { return delivered_; }
   bool registeredForNotifications = false;
+  // Those delivered while the application was not in front: the person sees them in the
+  // notification centre and on the lock screen until opening one. Oldest first.
+  const std::vector<LocalNotification>& notificationCentre() const { return centre_; }
+  // The person opens one of them: it leaves the centre, the application comes to the front and
+  // is told of it while still inactive, then becomes active, as the platform does. False (and
+  // nothing happens) when there is no such notification.
+  bool openNotification(size_t index);
 
   // Background tasks: identifiers handed out and ended.
   long beginBackgroundTask(std::function<void()> expiration = nullptr);
@@ -81,7 +88,7 @@ class Application {
   Window* keyWindow_ = nullptr;
   std::set<std::string> installedSchemes_;
   std::vector<std::string> opened_;
-  std::vector<LocalNotification> scheduled_, delivered_;
+  std::vector<LocalNotification> scheduled_, delivered_, centre_;
   std::vector<std::pair<long, std::function<void()>>> tasks_;
   long nextTask_ = 1;
 };

@@ -17,6 +17,9 @@
 #include "platform/uikit/DatePicker.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
+#include "platform/uikit/LockScreen.h"
+#include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenLayout.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PageControl.h"
 #include "platform/uikit/PickerView.h"
@@ -29,6 +32,7 @@
 #include "platform/uikit/TextField.h"
 #include "platform/uikit/TextView.h"
 #include "platform/uikit/TouchArea.h"
+#include "platform/uikit/TouchResponder.h"
 #include "platform/uikit/WebPage.h"
 #include "platform/uikit/Window.h"
 
@@ -200,6 +204,13 @@ bool alive(View& control, F touch) {
   return touch();
 }
 
+// Whether controls of their own lie inside a view (then they, not the view, take the taps).
+bool holdsControls(const View& v) {
+  for (const auto& s : v.subviews())
+    if (dynamic_cast<const Control*>(s.get()) || holdsControls(*s)) return true;
+  return false;
+}
+
 std::string disabled(const Control& c) { return c.enabled ? "" : " (disabled)"; }
 
 }  // namespace
@@ -280,21 +291,8 @@ void ScreenDump::sheets() {
 }
 
 void ScreenDump::overlays(ViewController& root) {
-  if (!root.isViewLoaded()) return;
-  std::vector<const View*> screens;
-  auto note = [&](const Ref<ViewController>& vc) {
-    if (vc && vc->isViewLoaded()) screens.push_back(vc->view().get());
-  };
-  if (auto* tab = dynamic_cast<TabBarController*>(&root))
-    for (auto& vc : tab->viewControllers()) note(vc);
-  if (auto* nav = dynamic_cast<NavigationController*>(&root))
-    for (auto& vc : nav->viewControllers()) note(vc);
-  for (auto& vc : root.childViewControllers()) note(vc);
-  if (screens.empty()) return;  // a plain screen: its subviews are its content
-  for (const Ref<View>& sub : std::vector<Ref<View>>(root.view()->subviews())) {
-    if (sub->hidden || sub->alpha <= 0 ||
-        std::find(screens.begin(), screens.end(), sub.get()) != screens.end())
-      continue;
+  for (View* sub : ScreenLayout::overlays(root)) {
+    if (sub->hidden || sub->alpha <= 0) continue;
     line(0, "[Over the screen]");
     const size_t under = targets_.size();
     view(*sub, 1);
@@ -328,6 +326,14 @@ void ScreenDump::line(int depth, const std::string& s) {
 }
 
 ScreenDump::ScreenDump(Window& window) {
+  if (LockScreen::isLocked()) {
+    // Only the lock screen is on show, whatever the application had on its screen.
+    line(0, "[Lock screen]");
+    View& lock = LockScreen::view(Screen::mainScreen().bounds());
+    lock.layoutIfNeeded();
+    view(lock, 1);
+    return;
+  }
   window.layoutIfNeeded();
   Ref<ViewController> root = window.rootViewController;
   if (!root) {
@@ -366,7 +372,9 @@ ScreenDump::ScreenDump(Window& window) {
       Ref<AlertController> keep =
           std::static_pointer_cast<AlertController>(alert->shared_from_this());
       std::string title = a->title;
-      int n = add(mk(Kind::AlertAction, {title}, [keep, title] { return keep->answer(title); }));
+      Target target = mk(Kind::AlertAction, {title}, [keep, title] { return keep->answer(title); });
+      target.action = a.get();
+      int n = add(std::move(target));
       const char* style = a->style == AlertActionStyle::Cancel        ? " (cancel)"
                           : a->style == AlertActionStyle::Destructive ? " (destructive)"
                                                                       : "";
@@ -399,7 +407,10 @@ void ScreenDump::controller(ViewController& vc, int depth) {
       const TabBarItem& item = tabs[size_t(i)]->tabBarItem();
       std::string title = tabTitle(*tabs[size_t(i)]);
       TabBarController* t = tab;
-      int n = add(mk(Kind::Tab, {title}, [t, i] { return t->tapTab(i); }));
+      Target target = mk(Kind::Tab, {title}, [t, i] { return t->tapTab(i); });
+      target.tabs = t;
+      target.tab = i;
+      int n = add(std::move(target));
       std::string shown = i == tab->selectedIndex() ? "*" + title + "*" : title;
       if (item.badgeValue) shown += "(" + *item.badgeValue + ")";
       bar += " " + shown + " " + num(n) + (i + 1 < int(tabs.size()) ? " |" : "");
@@ -413,7 +424,9 @@ void ScreenDump::controller(ViewController& vc, int depth) {
     if (!nav->navigationBarHidden) {
       std::string bar = "[Nav]";
       if (auto back = nav->backButtonTitle()) {
-        int n = add(mk(Kind::Back, {"<", "Back", *back}, [nav] { return nav->goBack(); }));
+        Target target = mk(Kind::Back, {"<", "Back", *back}, [nav] { return nav->goBack(); });
+        target.back = nav;
+        int n = add(std::move(target));
         bar += " < " + *back + " " + num(n) + " |";
       }
       NavigationItem& item = top->navigationItem();
@@ -422,7 +435,10 @@ void ScreenDump::controller(ViewController& vc, int depth) {
           if (it->isSpace()) continue;
           std::string title = it->displayTitle();
           Ref<BarButtonItem> keep = it;
-          int n = add(mk(Kind::BarItem, {title}, [keep] { return keep->tap(); }));
+          Target target = mk(Kind::BarItem, {title}, [keep] { return keep->tap(); });
+          target.barItem = keep.get();
+          target.view = keep->customView.get();
+          int n = add(std::move(target));
           bar += " [" + title + "]" + (it->enabled ? "" : "(disabled)") + " " + num(n);
         }
       };
@@ -433,7 +449,9 @@ void ScreenDump::controller(ViewController& vc, int depth) {
         collectTexts(*item.titleView, texts, {});
         if (!texts.empty()) title = texts.front();
         if (auto* b = dynamic_cast<Button*>(item.titleView.get())) {
-          int n = add(mk(Kind::Button, {b->currentTitle()}, [b] { return alive(*b, [b] { return b->tap(); }); }));
+          Target target = mk(Kind::Button, {b->currentTitle()}, [b] { return alive(*b, [b] { return b->tap(); }); });
+          target.view = b;
+          int n = add(std::move(target));
           title += " " + num(n);
         }
         if (!dynamic_cast<Button*>(item.titleView.get()) &&
@@ -443,7 +461,9 @@ void ScreenDump::controller(ViewController& vc, int depth) {
             auto* b = dynamic_cast<Button*>(sub.get());
             if (!b || b->hidden) continue;
             std::string name = buttonName(*b);
-            int n = add(mk(Kind::Segment, {name}, [b] { return alive(*b, [b] { return b->tap(); }); }));
+            Target target = mk(Kind::Segment, {name}, [b] { return alive(*b, [b] { return b->tap(); }); });
+            target.view = b;
+            int n = add(std::move(target));
             title += (title.empty() ? "" : " ") + std::string(b->selected ? "*" : "") + "[" + name +
                      "]" + (b->selected ? "*" : "") + " " + num(n);
           }
@@ -452,7 +472,10 @@ void ScreenDump::controller(ViewController& vc, int depth) {
           title.clear();
           for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
             std::string st = seg->titleForSegmentAtIndex(i);
-            int n = add(mk(Kind::Segment, {st}, [seg, i] { return alive(*seg, [seg, i] { return seg->select(i); }); }));
+            Target target = mk(Kind::Segment, {st}, [seg, i] { return alive(*seg, [seg, i] { return seg->select(i); }); });
+            target.segments = seg;
+            target.segment = int(i);
+            int n = add(std::move(target));
             title +=
                 (int(i) == seg->selectedSegmentIndex ? "*" + st + "*" : st) + " " + num(n) + " ";
           }
@@ -521,14 +544,18 @@ void ScreenDump::table(TableView& t, int depth) {
       if (ownAccessory) pictureMarks(*cell->accessoryView, extra);
       pictureMarks(*cell->contentView(), extra);
       if (auto* sw = dynamic_cast<Switch*>(cell->accessoryView.get())) {
-        int m = add(mk(Kind::Switch, texts, [sw] { return alive(*sw, [sw] { return sw->toggle(); }); }));
+        Target toggle = mk(Kind::Switch, texts, [sw] { return alive(*sw, [sw] { return sw->toggle(); }); });
+        toggle.view = sw;
+        int m = add(std::move(toggle));
         extra += std::string(" [") + (sw->isOn() ? "on" : "off") + " " + num(m) + "]" + disabled(*sw);
       } else if (cell->accessoryView && !cell->accessoryView->hidden) {
         std::vector<std::string> acc;
         collectTexts(*cell->accessoryView, acc, {});
         for (auto& x : acc) extra += " " + x;
         if (auto* b = dynamic_cast<Button*>(cell->accessoryView.get())) {
-          int m = add(mk(Kind::Button, {b->currentTitle()}, [b] { return alive(*b, [b] { return b->tap(); }); }));
+          Target press = mk(Kind::Button, {b->currentTitle()}, [b] { return alive(*b, [b] { return b->tap(); }); });
+          press.view = b;
+          int m = add(std::move(press));
           extra += " " + num(m);
         }
       }
@@ -620,7 +647,9 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
                                                         : "switch";
     std::vector<std::string> labels{label};
     if (row) labels.insert(labels.end(), row->begin(), row->end());
-    int n = add(mk(Kind::Switch, labels, [sw] { return alive(*sw, [sw] { return sw->toggle(); }); }));
+    Target toggle = mk(Kind::Switch, labels, [sw] { return alive(*sw, [sw] { return sw->toggle(); }); });
+    toggle.view = sw;
+    int n = add(std::move(toggle));
     line(depth, label + ": " + (sw->isOn() ? "on" : "off") + " " + num(n) + disabled(*sw));
     return;
   }
@@ -628,7 +657,10 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
     std::string s = "<";
     for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
       std::string title = seg->titleForSegmentAtIndex(i);
-      int n = add(mk(Kind::Segment, {title}, [seg, i] { return alive(*seg, [seg, i] { return seg->select(i); }); }));
+      Target target = mk(Kind::Segment, {title}, [seg, i] { return alive(*seg, [seg, i] { return seg->select(i); }); });
+      target.segments = seg;
+      target.segment = int(i);
+      int n = add(std::move(target));
       s += " " + (int(i) == seg->selectedSegmentIndex ? "*" + title + "*" : title) + " " + num(n) +
            (seg->isEnabledForSegmentAtIndex(i) ? "" : " (disabled)") +
            (i + 1 < seg->numberOfSegments() ? " |" : "");
@@ -641,6 +673,7 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
     if (row) labels.insert(labels.end(), row->begin(), row->end());
     Target t = mk(Kind::Field, labels, [f] { return f->becomeFirstResponder(); });
     t.field = f;
+    t.view = f;
     int n = add(std::move(t));
     std::string shown = f->secureTextEntry ? std::string(Font::codePoints(f->text), '*') : f->text;
     line(depth, "[field " + f->placeholder + ": \"" + shown + "\"] " + num(n) + disabled(*f));
@@ -651,6 +684,7 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
     if (row) labels.insert(labels.end(), row->begin(), row->end());
     Target t = mk(Kind::Field, labels, [tv] { return tv->becomeFirstResponder(); });
     t.textView = tv;
+    t.view = tv;
     int n = add(std::move(t));
     line(depth, "[text: \"" + tv->text + "\"] " + num(n));
     return;
@@ -718,6 +752,39 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
     int n = add(std::move(t));
     line(depth, "[page " + std::to_string(pc->currentPage + 1) + " of " +
                     std::to_string(pc->numberOfPages) + "] " + num(n));
+    return;
+  }
+  if (auto* surface = dynamic_cast<TouchResponder*>(&v); surface && !surface->touchName().empty()) {
+    Target t = mk(Kind::Surface, named(surface->touchName()), [surface, &v] {
+      Ref<View> keep = v.shared_from_this();
+      return surface->tapped(Point{v.bounds().midX(), v.bounds().midY()});
+    });
+    t.view = &v;
+    int n = add(std::move(t));
+    std::string state = surface->touchState();
+    line(depth, "[" + targets_.back().labels[0] + (state.empty() ? "" : ": " + state) + "] " + num(n));
+    return;
+  }
+  // Any other control that answers a tap (a calendar tile): by its label or the texts it shows.
+  if (auto* c = dynamic_cast<Control*>(&v); c && c->targetCount() > 0 && !holdsControls(v)) {
+    std::vector<std::string> texts;
+    labelTexts(v, texts);
+    std::string name = !v.accessibilityLabel.empty() ? v.accessibilityLabel
+                       : texts.empty()               ? "(control)"
+                                                     : joined(texts);
+    std::vector<std::string> labels{name};
+    labels.insert(labels.end(), texts.begin(), texts.end());
+    Target t = mk(Kind::Button, labels, [c] {
+      return alive(*c, [c] {
+        if (!c->isInteractive()) return false;
+        c->sendActionsForControlEvents(kTouchDown);
+        c->sendActionsForControlEvents(kTouchUpInside);
+        return true;
+      });
+    });
+    t.view = c;
+    int n = add(std::move(t));
+    line(depth, "[" + name + "]" + disabled(*c) + " " + num(n));
     return;
   }
   for (auto& s : v.subviews()) view(*s, depth, row);

@@ -31,6 +31,11 @@ class DatePicker;
 class Slider;
 class PageControl;
 class TouchArea;
+class BarButtonItem;
+class TabBarController;
+class NavigationController;
+class AlertAction;
+class SegmentedControl;
 
 class ScreenDump {
  public:
@@ -47,7 +52,8 @@ class ScreenDump {
     Picker,
     Slider,
     Page,
-    Area
+    Area,
+    Surface  // a view reading touches itself (a chart): reached by point; tap taps its middle
   };
   struct Target {
     Kind kind;
@@ -66,6 +72,15 @@ class ScreenDump {
     Slider* slider = nullptr;
     PageControl* pages = nullptr;
     TouchArea* area = nullptr;
+    // Where a bar's or an alert's pieces are drawn: the bar item, the tab, the back button, the
+    // alert's button; a segment of a segmented control.
+    BarButtonItem* barItem = nullptr;
+    TabBarController* tabs = nullptr;
+    int tab = -1;
+    NavigationController* back = nullptr;
+    AlertAction* action = nullptr;
+    SegmentedControl* segments = nullptr;
+    int segment = -1;
     // For a control inside a table row: the row's number.
     int row = 0;
     // Behind an alert, or under the progress overlay while work is under way: a person cannot

@@ -9,9 +9,11 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/WrappedText.h"
 #include "platform/uikit/AlertController.h"
+#include "platform/uikit/LockScreen.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ProgressOverlay.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenLayout.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
@@ -46,35 +48,26 @@ void drawView(Canvas& c, View& v, Point at, const Rect& clip) {
   c.restore();
 }
 
-// One bar button item placed from `x` towards the centre (left side) or from `x` towards the
-// left (right side); returns the next free x.
-double drawBarItem(Canvas& c, const BarButtonItem& item, double x, const Rect& row, bool left,
-                   const Color& barTint) {
-  if (item.systemItem == BarButtonSystemItem::FixedSpace) return left ? x + item.width : x - item.width;
-  if (item.systemItem == BarButtonSystemItem::FlexibleSpace) return x;
+// One bar button item in the rectangle the layout gave it.
+void drawBarItem(Canvas& c, const BarButtonItem& item, const Rect& r, const Rect& row,
+                 const Color& barTint) {
   Color tint = item.tintColor.value_or(barTint);
   if (!item.enabled) tint = tint.colorWithAlphaComponent(0.35);
   if (item.customView) {
-    Size s = item.customView->frame().size;
-    double ox = left ? x : x - s.width;
-    drawView(c, *item.customView, Point{ox, row.midY() - s.height / 2}, row);
-    return left ? x + s.width : x - s.width;
+    drawView(c, *item.customView, r.origin, row);
+    return;
   }
-  const double pad = 8;
   if (item.image) {
     Size s = item.image->size();
-    double ox = left ? x + pad : x - pad - s.width;
-    drawImage(c, *item.image, Rect(ox, row.midY() - s.height / 2, s.width, s.height), tint);
-    return left ? ox + s.width : ox;
+    drawImage(c, *item.image, Rect(r.minX(), row.midY() - s.height / 2, s.width, s.height), tint);
+    return;
   }
   std::string text = item.systemItem == BarButtonSystemItem::Add ? "+" : item.displayTitle();
   Font font = item.systemItem == BarButtonSystemItem::Add ? Font::systemFontOfSize(28)
               : item.style == BarButtonItemStyle::Done ? Font::boldSystemFontOfSize(17)
                                                        : Font::systemFontOfSize(17);
-  double w = font.widthOfText(text);
-  double ox = left ? x + pad : x - pad - w;
-  c.drawText(text, Rect(ox, row.minY(), w, row.height()), font, tint, TextAlignment::Center);
-  return left ? ox + w : ox;
+  c.drawText(text, Rect(r.minX(), row.minY(), r.width(), row.height()), font, tint,
+             TextAlignment::Center);
 }
 
 // The alert card (or action sheet) over a dimmed screen.
@@ -82,37 +75,13 @@ void drawAlert(Canvas& c, AlertController& alert, const Rect& screen) {
   c.setFillColor(Color::colorWithWhite(0, 0.4));
   c.fillRect(screen);
   bool sheet = alert.preferredStyle() == AlertControllerStyle::ActionSheet;
-  const auto& actions = alert.actions();
-  double width = sheet ? screen.width() - 16 : 270;
+  const ScreenLayout::Alert layout = ScreenLayout::alert(alert, screen);
+  const Rect& card = layout.card;
+  double width = card.width(), inner = width - 32;
+  double headerH = layout.headerHeight, titleH = layout.titleHeight, messageH = layout.messageHeight;
+  const bool fields = !layout.fields.empty();
   Font titleFont = Font::boldSystemFontOfSize(sheet ? 13 : 17);
   Font messageFont = Font::systemFontOfSize(13);
-  double inner = width - 32;
-  double titleH = alert.alertTitle && !alert.alertTitle->empty()
-                      ? titleFont.sizeOfText(*alert.alertTitle, inner).height
-                      : 0;
-  double messageH = alert.message && !alert.message->empty()
-                        ? messageFont.sizeOfText(*alert.message, inner).height
-                        : 0;
-  double headerH = titleH + messageH > 0 ? 20 + titleH + (messageH > 0 ? 4 + messageH : 0) + 20 : 0;
-  double fieldsH = alert.textFields().size() * 30.0 + (alert.textFields().empty() ? 0 : 12);
-  const double buttonH = sheet ? 57 : 44;
-  bool sideBySide = !sheet && actions.size() == 2;
-  std::vector<Ref<AlertAction>> ordered = actions;
-  Ref<AlertAction> cancel;
-  if (sheet) {
-    // An action sheet shows its cancel button apart, at the bottom.
-    auto it = std::find_if(ordered.begin(), ordered.end(),
-                           [](const Ref<AlertAction>& a) { return a->style == AlertActionStyle::Cancel; });
-    if (it != ordered.end()) {
-      cancel = *it;
-      ordered.erase(it);
-    }
-  }
-  double buttonsH = sideBySide ? buttonH : buttonH * double(ordered.size());
-  double cardH = headerH + fieldsH + buttonsH;
-  double cancelH = cancel ? buttonH + 8 : 0;
-  Rect card = sheet ? Rect(screen.minX() + 8, screen.maxY() - 8 - cancelH - cardH, width, cardH)
-                    : Rect(screen.midX() - width / 2, screen.midY() - cardH / 2, width, cardH);
   Color face = Color::colorWithWhite(0.97, 0.98);
   c.beginPath();
   c.addRoundedRect(card, 13);
@@ -131,12 +100,9 @@ void drawAlert(Canvas& c, AlertController& alert, const Rect& screen) {
       drawWrappedText(c, *alert.message, Rect(card.minX() + 16, y, inner, messageH), messageFont,
                       sheet ? Color::colorWithWhite(0.45) : Color::blackColor(),
                       TextAlignment::Center);
-      y += messageH;
     }
-    y = card.minY() + headerH;
   }
-  for (const auto& field : alert.textFields()) {
-    Rect fr(card.minX() + 16, y, inner, 26);
+  for (const auto& [field, fr] : layout.fields) {
     c.setFillColor(Color::whiteColor());
     c.fillRect(fr);
     c.setStrokeColor(Color::colorWithWhite(0.75));
@@ -150,9 +116,7 @@ void drawAlert(Canvas& c, AlertController& alert, const Rect& screen) {
           field->secureTextEntry ? std::string(Font::codePoints(field->text), '*') : field->text;
       c.drawText(shown, tr, Font::systemFontOfSize(13), Color::blackColor());
     }
-    y += 30;
   }
-  if (!alert.textFields().empty()) y += 12;
   auto button = [&](const AlertAction& a, const Rect& r, bool separatorAbove) {
     if (separatorAbove) {
       c.setFillColor(hairline());
@@ -167,25 +131,22 @@ void drawAlert(Canvas& c, AlertController& alert, const Rect& screen) {
                        : Font::systemFontOfSize(sheet ? 20 : 17);
     c.drawText(a.title, r.insetBy(8, 0), f, color, TextAlignment::Center);
   };
-  if (sideBySide) {
-    double half = width / 2;
-    button(*ordered[0], Rect(card.minX(), y, half, buttonH), true);
-    button(*ordered[1], Rect(card.minX() + half, y, half, buttonH), true);
-    c.setFillColor(hairline());
-    c.fillRect(Rect(card.minX() + half - 0.25, y, 0.5, buttonH));
-  } else {
-    for (size_t i = 0; i < ordered.size(); ++i) {
-      button(*ordered[i], Rect(card.minX(), y, width, buttonH), headerH > 0 || i > 0 || fieldsH > 0);
-      y += buttonH;
-    }
+  for (size_t i = 0; i < layout.buttons.size(); ++i) {
+    const auto& [action, r] = layout.buttons[i];
+    button(*action, r, layout.sideBySide || headerH > 0 || i > 0 || fields);
   }
-  if (cancel) {
-    Rect cr(card.minX(), card.maxY() + 8, width, buttonH);
+  if (layout.sideBySide) {
+    c.setFillColor(hairline());
+    c.fillRect(Rect(card.minX() + width / 2 - 0.25, layout.buttons[0].second.minY(), 0.5,
+                    layout.buttons[0].second.height()));
+  }
+  if (layout.cancel) {
+    const Rect& cr = layout.cancelRect;
     c.beginPath();
     c.addRoundedRect(cr, 13);
     c.setFillColor(Color::whiteColor());
     c.fillPath();
-    button(*cancel, cr, false);
+    button(*layout.cancel, cr, false);
   }
 }
 
@@ -282,17 +243,6 @@ void drawStatusBar(Canvas& c, Image& under, double width, double height) {
 
 // ---- Standard bars --------------------------------------------------------------------------
 
-ScreenRenderer::TabBarLook& tabBarLook() {
-  static ScreenRenderer::TabBarLook look;
-  return look;
-}
-
-double tabBarThickness(TabBarController& tabs) {
-  if (tabBarLook().thickness)
-    if (auto t = tabBarLook().thickness(tabs)) return *t;
-  return ScreenRenderer::kTabBarHeight;
-}
-
 // A bar's background (its artwork, else its colour, else the standard light bar) and its edge
 // towards the content (its shadow artwork, else a hairline): above a bottom bar, below a top one.
 void drawBarBackground(Canvas& c, const Rect& bar, const Ref<Image>& image,
@@ -317,14 +267,14 @@ void drawStandardTabBar(TabBarController& tabs, Canvas& c, Rect bar) {
   drawBarBackground(c, bar, tabBar.backgroundImage, tabBar.barTintColor, tabBar.shadowImage, true);
   const auto& items = tabs.viewControllers();
   if (items.empty()) return;
-  double w = bar.width() / double(items.size());
+  const std::vector<Rect> cells = ScreenLayout::tabs(tabs, bar);
   Color selectedTint = tabBar.tintColor.value_or(systemTint());
   Color normalTint = tabBar.unselectedItemTintColor.value_or(Color::colorWithWhite(0.57));
   for (size_t i = 0; i < items.size(); ++i) {
     TabBarItem& item = items[i]->tabBarItem();
     bool selected = int(i) == tabs.selectedIndex();
     Color tint = selected ? selectedTint : normalTint;
-    Rect cell(bar.minX() + w * double(i), bar.minY(), w, bar.height());
+    const Rect& cell = cells[i];
     Ref<Image> image = selected && item.selectedImage ? item.selectedImage : item.image;
     double titleH = item.title.empty() ? 0 : 12;
     if (image) {
@@ -352,8 +302,9 @@ void drawStandardTabBar(TabBarController& tabs, Canvas& c, Rect bar) {
 }
 
 void drawTabBar(TabBarController& tabs, Canvas& c, Rect bar) {
-  if (tabBarLook().thickness && tabBarLook().thickness(tabs) && tabBarLook().draw) {
-    tabBarLook().draw(tabs, c, bar);
+  const auto& look = ScreenRenderer::tabBarLook();
+  if (look.thickness && look.thickness(tabs) && look.draw) {
+    look.draw(tabs, c, bar);
   } else {
     drawStandardTabBar(tabs, c, bar);
   }
@@ -365,10 +316,11 @@ void drawNavigationBar(NavigationController& nav, Canvas& c, Rect bar, double st
   auto top = nav.topViewController();
   if (!top) return;
   NavigationItem& item = top->navigationItem();
-  Rect row(bar.minX(), bar.minY() + statusBar, bar.width(), bar.height() - statusBar);
+  const ScreenLayout::NavigationBar layout = ScreenLayout::navigationBar(nav, bar, statusBar);
+  const Rect& row = layout.row;
   Color tint = style.tintColor.value_or(systemTint());
-  double left = row.minX() + 8;
-  if (auto back = nav.backButtonTitle()) {
+  if (auto back = nav.backButtonTitle(); back && layout.back) {
+    const double left = layout.back->minX();
     c.setStrokeColor(tint);
     c.setLineWidth(3);
     c.beginPath();
@@ -376,26 +328,16 @@ void drawNavigationBar(NavigationController& nav, Canvas& c, Rect bar, double st
     c.lineTo(left + 1, row.midY());
     c.lineTo(left + 10, row.midY() + 10);
     c.strokePath();
-    Font f = Font::systemFontOfSize(17);
-    double w = std::min(f.widthOfText(*back), row.width() / 3);
-    c.drawText(*back, Rect(left + 16, row.minY(), w, row.height()), f, tint);
-    left += 16 + w;
+    c.drawText(*back, Rect(left + 16, row.minY(), layout.back->width() - 16, row.height()),
+               Font::systemFontOfSize(17), tint);
   }
-  if (!nav.backButtonTitle() || item.leftItemsSupplementBackButton) {
-    for (const auto& b : item.leftBarButtonItems) left = drawBarItem(c, *b, left, row, true, tint);
-  }
-  double right = row.maxX() - 8;
-  for (const auto& b : item.rightBarButtonItems) right = drawBarItem(c, *b, right, row, false, tint);
-  // The title is centred on the bar, kept clear of the items on either side.
-  double room = std::max(0.0, std::min(row.midX() - left, right - row.midX()) - 4);
-  if (item.titleView) {
-    Size s = item.titleView->frame().size;
-    drawView(c, *item.titleView, Point{row.midX() - s.width / 2, row.midY() - s.height / 2},
-             Rect(row.midX() - room, row.minY(), 2 * room, row.height()));
+  for (const auto& [b, r] : layout.left) drawBarItem(c, *b, r, row, tint);
+  for (const auto& [b, r] : layout.right) drawBarItem(c, *b, r, row, tint);
+  if (item.titleView && layout.titleView) {
+    drawView(c, *item.titleView, layout.titleView->origin, layout.titleRoom);
   } else if (!item.title.empty()) {
-    c.drawText(item.title, Rect(row.midX() - room, row.minY(), 2 * room, row.height()),
-               Font::boldSystemFontOfSize(17), style.titleTextColor.value_or(Color::blackColor()),
-               TextAlignment::Center);
+    c.drawText(item.title, layout.titleRoom, Font::boldSystemFontOfSize(17),
+               style.titleTextColor.value_or(Color::blackColor()), TextAlignment::Center);
   }
 }
 
@@ -406,45 +348,33 @@ double ScreenRenderer::statusBarHeight(const Window& window) {
 }
 
 void ScreenRenderer::drawController(Canvas& c, ViewController& vc, Rect frame, double statusBar) {
-  if (!vc.isViewLoaded()) return;
-  if (auto* tabs = dynamic_cast<TabBarController*>(&vc)) {
-    double bar = tabs->isTabBarVisible() ? tabBarThickness(*tabs) : 0;
-    bool left = bar > 0 && tabBarLook().atLeft && tabBarLook().atLeft(*tabs);
-    Rect content = left ? Rect(frame.minX() + bar, frame.minY(), frame.width() - bar, frame.height())
-                        : Rect(frame.minX(), frame.minY(), frame.width(), frame.height() - bar);
-    if (auto selected = tabs->selectedViewController())
-      drawController(c, *selected, content, statusBar);
-    if (bar > 0) {
-      c.save();
-      drawTabBar(*tabs, c,
-                 left ? Rect(frame.minX(), frame.minY(), bar, frame.height())
-                      : Rect(frame.minX(), frame.maxY() - bar, frame.width(), bar));
-      c.restore();
+  ScreenLayout::place(vc, frame, statusBar, [&c](const ScreenLayout::Placed& p) {
+    switch (p.kind) {
+      case ScreenLayout::Placed::Kind::TabBar:
+        c.save();
+        drawTabBar(static_cast<TabBarController&>(*p.controller), c, p.rect);
+        c.restore();
+        return;
+      case ScreenLayout::Placed::Kind::NavigationBar:
+        c.save();
+        drawNavigationBar(static_cast<NavigationController&>(*p.controller), c, p.rect,
+                          p.statusBar);
+        c.restore();
+        return;
+      case ScreenLayout::Placed::Kind::Content:
+        break;
     }
-    return;
-  }
-  if (auto* nav = dynamic_cast<NavigationController*>(&vc)) {
-    auto top = nav->topViewController();
-    if (nav->navigationBarHidden) {
-      if (top) drawController(c, *top, frame, statusBar);
-      return;
+    View& v = *p.controller->view();
+    const Rect& frame = p.rect;
+    if (p.statusBar > 0 && v.backgroundColor) {
+      // The screen reaches under the status bar with its background.
+      c.setFillColor(*v.backgroundColor);
+      c.fillRect(Rect(frame.minX(), frame.minY(), frame.width(), p.statusBar));
     }
-    double barH = statusBar + kNavigationBarHeight;
-    Rect content(frame.minX(), frame.minY() + barH, frame.width(), frame.height() - barH);
-    if (top) drawController(c, *top, content, 0);
-    c.save();
-    drawNavigationBar(*nav, c, Rect(frame.minX(), frame.minY(), frame.width(), barH), statusBar);
-    c.restore();
-    return;
-  }
-  View& v = *vc.view();
-  if (statusBar > 0 && v.backgroundColor) {
-    // The screen reaches under the status bar with its background.
-    c.setFillColor(*v.backgroundColor);
-    c.fillRect(Rect(frame.minX(), frame.minY(), frame.width(), statusBar));
-  }
-  Rect content(frame.minX(), frame.minY() + statusBar, frame.width(), frame.height() - statusBar);
-  drawView(c, v, content.origin, content);
+    Rect content(frame.minX(), frame.minY() + p.statusBar, frame.width(),
+                 frame.height() - p.statusBar);
+    drawView(c, v, content.origin, content);
+  });
 }
 
 Ref<Image> ScreenRenderer::snapshot(Window& window) {
@@ -458,6 +388,12 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
   c.setFillColor(window.backgroundColor.value_or(Color::whiteColor()));
   c.fillRect(bounds);
   double status = statusBarHeight(window);
+  if (LockScreen::isLocked()) {
+    drawView(c, LockScreen::view(bounds), bounds.origin, bounds);
+    Ref<Image> under = c.makeImage();
+    drawStatusBar(c, *under, bounds.width(), status);
+    return c.makeImage();
+  }
   ViewController* vc = window.rootViewController.get();
   if (vc) drawController(c, *vc, bounds, status);
   for (ViewController* p = vc ? vc->presentedViewController().get() : nullptr; p;
@@ -489,6 +425,11 @@ bool ScreenRenderer::savePNG(Window& window, const std::string& path, std::strin
   return false;
 }
 
-void ScreenRenderer::setTabBarLook(TabBarLook look) { tabBarLook() = std::move(look); }
+ScreenRenderer::TabBarLook& ScreenRenderer::look() {
+  static TabBarLook look;
+  return look;
+}
+
+void ScreenRenderer::setTabBarLook(TabBarLook look) { ScreenRenderer::look() = std::move(look); }
 
 }  // namespace ui

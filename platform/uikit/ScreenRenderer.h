@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/Image.h"
 
@@ -40,13 +41,19 @@ class ScreenRenderer {
 
   // A tab bar controller that draws its own bar: the thickness of its bar (nothing: not such a
   // controller, the standard bar is drawn), whether the bar stands at the left side instead of
-  // the bottom, and its drawing into the bar's rectangle.
+  // the bottom, its drawing into the bar's rectangle, and where each tab lies in that rectangle
+  // (where a touch finds it).
   struct TabBarLook {
     std::function<std::optional<double>(TabBarController&)> thickness;
     std::function<void(TabBarController&, Canvas&, Rect)> draw;
     std::function<bool(TabBarController&)> atLeft;
+    std::function<std::vector<Rect>(TabBarController&, Rect)> tabs;
   };
   static void setTabBarLook(TabBarLook look);
+  static const TabBarLook& tabBarLook() { return look(); }
+
+ private:
+  static TabBarLook& look();
 };
 
 }  // namespace ui

@@ -16,12 +16,15 @@
 
 #include "platform/foundation/Calendar.h"
 #include "platform/uikit/AlertController.h"
+#include "platform/uikit/BarButtonItem.h"
+#include "platform/uikit/SegmentedControl.h"
 #include "platform/foundation/AutoreleasePool.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/DatePicker.h"
 #include "platform/uikit/DocumentPickerViewController.h"
 #include "platform/uikit/GestureRecognizer.h"
+#include "platform/uikit/LockScreen.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PageControl.h"
 #include "platform/uikit/PickerView.h"
@@ -36,6 +39,7 @@
 #include "platform/uikit/TextField.h"
 #include "platform/uikit/TextView.h"
 #include "platform/uikit/TouchArea.h"
+#include "platform/uikit/TouchPath.h"
 #include "platform/uikit/Window.h"
 
 namespace ui {
@@ -198,6 +202,78 @@ bool waitWhileBusy(double seconds) {
          RunLoop::main().runUntil([] { return !ProgressOverlay::isBusy(); }, seconds);
 }
 
+
+// "@x,y": a point of the screen, in points from its top left corner.
+std::optional<Point> parsePoint(const std::string& text) {
+  double x = 0, y = 0;
+  char rest = 0;
+  if (text.size() < 4 || text[0] != '@' ||
+      std::sscanf(text.c_str() + 1, "%lf,%lf%c", &x, &y, &rest) != 2 || !std::isfinite(x) ||
+      !std::isfinite(y))
+    return std::nullopt;
+  return Point{x, y};
+}
+
+// Where a target is drawn, in screen points; absent when it is not on show.
+std::optional<Rect> whereIs(TouchPath& touches, const ScreenDump::Target& t) {
+  if (t.action) return touches.frameOf(*t.action);
+  if (t.field && !t.view) return touches.frameOfAlertField(*t.field);
+  if (t.tabs) return touches.frameOfTab(*t.tabs, t.tab);
+  if (t.back) return touches.frameOfBackButton(*t.back);
+  if (t.barItem && !t.view) return touches.frameOf(*t.barItem);
+  if (t.segments) {
+    auto f = touches.frameOf(*t.segments);
+    if (!f || t.segments->numberOfSegments() == 0) return std::nullopt;
+    double w = f->width() / double(t.segments->numberOfSegments());
+    return Rect(f->minX() + w * t.segment, f->minY(), w, f->height());
+  }
+  if (t.view) return touches.frameOf(*t.view);
+  return std::nullopt;
+}
+
+// A place a finger goes: "@x,y", or the middle of a target by text or #n. False, with the
+// reason, when there is no such place on show.
+bool spot(Shell& shell, const std::string& what, Point* at, std::string* why) {
+  if (auto p = parsePoint(what)) {
+    *at = *p;
+    return true;
+  }
+  if (what.empty() || what[0] == '@') {
+    *why = "a point reads @x,y (screen points from the top left)";
+    return false;
+  }
+  ScreenDump dump(shell.window());
+  const ScreenDump::Target* t = dump.find(what);
+  if (!t) {
+    *why = "nothing on screen: " + what;
+    return false;
+  }
+  auto frame = whereIs(shell.touchPath(), *t);
+  if (!frame) {
+    *why = what + " is not on show: scroll it into view first";
+    return false;
+  }
+  *at = Point{frame->midX(), frame->midY()};
+  return true;
+}
+
+// "12", "1.5", "-40": a finite number; absent otherwise.
+std::optional<double> parseNumber(const std::string& text) {
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end == text.c_str() || *end || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// Splits off the last word when it is a number: ("Row 1", 2) from "Row 1 2".
+std::pair<std::string, std::optional<double>> trailingNumber(const std::string& arg) {
+  auto sp = arg.rfind(' ');
+  if (sp == std::string::npos) return {arg, std::nullopt};
+  auto n = parseNumber(arg.substr(sp + 1));
+  if (!n) return {arg, std::nullopt};
+  return {trim(arg.substr(0, sp)), n};
+}
+
 }  // namespace
 
 bool Shell::setUpScreen(const std::string& description) {
@@ -238,7 +314,12 @@ void Shell::Context::settle() const {
 
 void Shell::Context::fail(const std::string& why) const { out << "? " << why << "\n"; }
 
-Shell::Shell(Window& window) : window_(window) { addBuiltInCommands(); }
+Shell::Shell(Window& window) : window_(window), touchPath_(std::make_unique<TouchPath>(window)) {
+  addBuiltInCommands();
+  addPointCommands();
+}
+
+Shell::~Shell() = default;
 
 void Shell::addCommand(Command command) {
   for (auto& c : commands_) {
@@ -279,10 +360,10 @@ bool Shell::execute(const std::string& raw, std::ostream& out) {
   // One command is one event: what it frees goes once it has been handled.
   AutoreleasePool::Scope event;
   // The progress overlay's mask takes every touch while work is under way: a person waits for it.
-  static const std::set<std::string> touches = {"tap",    "alert", "toggle", "tab",   "back",
-                                                "type",   "return", "delete", "swipe", "pick",
-                                                "slide",  "touch",  "hold",   "drag",  "shake",
-                                                "page",   "files",  "scroll"};
+  static const std::set<std::string> touches = {
+      "tap",   "alert", "toggle", "tab",   "back",  "type",  "return", "delete",    "swipe",
+      "pick",  "slide", "touch",  "hold",  "drag",  "shake", "page",   "files",     "scroll",
+      "pinch", "doubletap", "notification"};
   if (touches.count(name) && !waitWhileBusy(busyWaitSeconds)) {
     ctx.fail("busy: " + ProgressOverlay::status() +
              " (no touch reaches the screen until it is done)");
@@ -321,6 +402,12 @@ void Shell::addBuiltInCommands() {
   auto tapKind = [](std::optional<Kind> kind, const std::string& verb) {
     return [kind, verb](const Context& c) {
       if (c.arg.empty()) return c.fail(verb + " what?");
+      if (!kind && c.arg[0] == '@') {
+        auto at = parsePoint(c.arg);
+        if (!at) return c.fail("tap @x,y (screen points from the top left)");
+        if (auto r = c.shell.touchPath().tap(*at); !r) return c.fail(r.why);
+        return c.settle();
+      }
       ScreenDump dump(c.shell.window());
       const ScreenDump::Target* t = nullptr;
       if (kind == Kind::Tab && std::isdigit(static_cast<unsigned char>(c.arg[0]))) {
@@ -337,8 +424,8 @@ void Shell::addBuiltInCommands() {
       c.settle();
     };
   };
-  addCommand({"tap", "<text|#n>",
-              "tap a row, button, bar item, segment, tab, sheet or alert button",
+  addCommand({"tap", "<text|#n|@x,y>",
+              "tap a row, button, bar item, segment, tab, sheet or alert button, or a point",
               tapKind(std::nullopt, "tap")});
   addCommand({"alert", "<button>", "answer the alert or sheet on screen",
               tapKind(Kind::AlertAction, "alert")});
@@ -546,14 +633,26 @@ void Shell::addBuiltInCommands() {
                 const ScreenDump::Target* t = numberedOrFirst(dump, number, Kind::Area);
                 if (!t) return c.fail(number.empty() ? "no area to touch on screen" : number + " is not an area");
                 if (t->blocked) return c.fail(blockedWhy(c.shell.window()));
-                Rect b = t->area->bounds();
-                if (!t->area->touchAt(Point{b.width() * x, b.height() * y}))
-                  return c.fail("the area is disabled");
+                auto frame = c.shell.touchPath().frameOf(*t->area);
+                if (!frame) return c.fail("the area is not on show");
+                // The far edges are the last points inside the area.
+                const double inside = 1e-6;
+                Point at{frame->minX() + std::min(frame->width() * x, frame->width() - inside),
+                         frame->minY() + std::min(frame->height() * y, frame->height() - inside)};
+                if (auto r = c.shell.touchPath().tap(at); !r) return c.fail(r.why);
                 c.settle();
               }});
 
-  addCommand({"hold", "<text|#n> [seconds]", "touch and hold (a long press)",
+  addCommand({"hold", "<text|#n|@x,y> [seconds]", "touch and hold (a long press)",
               [](const Context& c) {
+                if (!c.arg.empty() && c.arg[0] == '@') {
+                  auto [where, seconds] = trailingNumber(c.arg);
+                  auto at = parsePoint(where);
+                  if (!at || (seconds && *seconds < 0))
+                    return c.fail("hold @x,y [seconds]");
+                  if (auto r = c.shell.touchPath().hold(*at, seconds); !r) return c.fail(r.why);
+                  return c.settle();
+                }
                 std::string what = c.arg;
                 std::optional<double> seconds;
                 if (auto sp = what.rfind(' '); sp != std::string::npos) {
@@ -580,7 +679,9 @@ void Shell::addBuiltInCommands() {
                 c.settle();
               }});
 
-  addCommand({"drag", "<row> to <row>", "move a row while the list is being reordered",
+  addCommand({"drag", "<from> to <to>",
+              "drag a finger from a point or target to another (@x,y, text or #n); two rows of a "
+              "list being reordered: move the row",
               [](const Context& c) {
                 std::string from = c.arg, to;
                 if (auto at = c.arg.find(" to "); at != std::string::npos) {
@@ -590,10 +691,19 @@ void Shell::addBuiltInCommands() {
                   from = trim(c.arg.substr(0, sp));
                   to = trim(c.arg.substr(sp + 1));
                 }
-                if (from.empty() || to.empty()) return c.fail("drag <row> to <row>");
+                if (from.empty() || to.empty()) return c.fail("drag <from> to <to>");
                 ScreenDump dump(c.shell.window());
-                const ScreenDump::Target* a = dump.find(from, Kind::Row);
-                const ScreenDump::Target* b = dump.find(to, Kind::Row);
+                const ScreenDump::Target* a = from[0] == '@' ? nullptr : dump.find(from, Kind::Row);
+                const ScreenDump::Target* b = to[0] == '@' ? nullptr : dump.find(to, Kind::Row);
+                if (!a || !b || !a->table) {
+                  // A finger's drag from one place to another.
+                  Point p, q;
+                  std::string why;
+                  if (!spot(c.shell, from, &p, &why) || !spot(c.shell, to, &q, &why))
+                    return c.fail(why);
+                  if (auto r = c.shell.touchPath().drag(p, q); !r) return c.fail(r.why);
+                  return c.settle();
+                }
                 if (!a || !a->table) return c.fail("no row: " + from);
                 if (!b || b->table != a->table) return c.fail("no row of the same list: " + to);
                 if (a->blocked) return c.fail(blockedWhy(c.shell.window()));
@@ -683,6 +793,89 @@ void Shell::addBuiltInCommands() {
   addCommand({"foreground", "", "bring the application back", [](const Context& c) {
                 Application::sharedApplication().enterForeground();
                 c.settle();
+              }});
+
+  addCommand({"lock", "", "lock the device: the lock screen with the Live Activities and notifications",
+              [](const Context& c) {
+                if (!LockScreen::lock()) return c.fail("the device is locked already");
+                c.settle();
+              }});
+  addCommand({"unlock", "", "unlock the device and go back to the application", [](const Context& c) {
+                if (!LockScreen::unlock()) return c.fail("the device is not locked");
+                c.settle();
+              }});
+  addCommand({"notification", "[n]",
+              "open a notification delivered while the application was away (1: the newest); "
+              "without n, list them",
+              [](const Context& c) {
+                Application& app = Application::sharedApplication();
+                const auto& centre = app.notificationCentre();
+                if (c.arg.empty()) {
+                  if (centre.empty()) c.out << "(no notifications)\n";
+                  for (size_t i = centre.size(); i-- > 0;) {
+                    c.out << "  " << centre.size() - i << ". " << centre[i].alertBody;
+                    if (centre[i].fireDate)
+                      c.out << " (" << ScreenDump::formatDate(centre[i].fireDate->timeIntervalSince1970())
+                            << ")";
+                    c.out << "\n";
+                  }
+                  return;
+                }
+                auto n = parseNumber(c.arg);
+                if (!n || *n < 1 || *n != std::floor(*n) || *n > double(centre.size()))
+                  return c.fail(centre.empty() ? "no notification has been delivered"
+                                               : "notification <1 to " + std::to_string(centre.size()) + ">");
+                // Opened from the lock screen, it unlocks the device on the way.
+                LockScreen::openNotification(centre.size() - size_t(*n));
+                c.settle();
+              }});
+}
+
+void Shell::addPointCommands() {
+  addCommand({"doubletap", "<text|#n|@x,y>", "tap twice in quick succession", [](const Context& c) {
+                Point at;
+                std::string why;
+                if (!spot(c.shell, c.arg, &at, &why)) return c.fail(why);
+                if (auto r = c.shell.touchPath().doubleTap(at); !r) return c.fail(r.why);
+                c.settle();
+              }});
+
+  addCommand({"pinch", "<text|#n|@x,y> <scale>",
+              "pinch two fingers around a place (scale above 1: apart, below: together)",
+              [](const Context& c) {
+                auto [where, scale] = trailingNumber(c.arg);
+                if (!scale || !(*scale > 0)) return c.fail("pinch <text|#n|@x,y> <scale above 0>");
+                Point at;
+                std::string why;
+                if (!spot(c.shell, where, &at, &why)) return c.fail(why);
+                if (auto r = c.shell.touchPath().pinch(at, *scale); !r) return c.fail(r.why);
+                c.settle();
+              }});
+
+  addCommand({"wheel", "<text|#n|@x,y> <dy>",
+              "turn the scroll wheel over a place (dy points: positive shows what lies below)",
+              [](const Context& c) {
+                auto [where, dy] = trailingNumber(c.arg);
+                if (!dy) return c.fail("wheel <text|#n|@x,y> <dy>");
+                Point at;
+                std::string why;
+                if (!spot(c.shell, where, &at, &why)) return c.fail(why);
+                if (auto r = c.shell.touchPath().scroll(at, *dy); !r) return c.fail(r.why);
+                c.settle();
+              }});
+
+  addCommand({"where", "<text|#n>", "print where a target is drawn: x y width height, in points",
+              [](const Context& c) {
+                if (c.arg.empty()) return c.fail("where <text|#n>");
+                ScreenDump dump(c.shell.window());
+                const ScreenDump::Target* t = dump.find(c.arg);
+                if (!t) return c.fail("nothing on screen: " + c.arg);
+                auto frame = whereIs(c.shell.touchPath(), *t);
+                if (!frame) return c.fail(c.arg + " is not on show: scroll it into view first");
+                char buf[128];
+                std::snprintf(buf, sizeof buf, "%g %g %g %g\n", frame->minX(), frame->minY(),
+                              frame->width(), frame->height());
+                c.out << buf;
               }});
 }
 

@@ -1,5 +1,7 @@
 // The interactive shell over the key window: it reads one command per line and answers with the
-// screen's dump, so a person (or a script through a pipe) can use every screen. The commands are
+// screen's dump, so a person (or a script through a pipe) can use every screen. Targets go by
+// text or #n; touches also go by screen point ("@x,y", the renderer's points from the top left)
+// through the same touch path as the desktop window's mouse. The commands are
 // one table (`help` prints it); a command is added with one entry there or, from the executable,
 // with addCommand(). While an alert or a system sheet is open only it answers; the screen under it
 // is shown but refuses; while the progress overlay shows work under way a touch waits for it to finish. Commands that act print the screen afterwards. A line the shell does not
@@ -7,16 +9,19 @@
 #pragma once
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ui {
 
 class Window;
+class TouchPath;
 
 class Shell {
  public:
   explicit Shell(Window& window);
+  ~Shell();
 
   // Where "open" sends URLs; by default the application's delegate.
   std::function<bool(const std::string& url)> openURL;
@@ -58,11 +63,15 @@ class Shell {
   static bool setUpScreen(const std::string& description);
 
   Window& window() { return window_; }
+  // The touches by screen point (the point commands go through it).
+  TouchPath& touchPath() { return *touchPath_; }
   void show(std::ostream& out);
 
  private:
   void addBuiltInCommands();
+  void addPointCommands();
   Window& window_;
+  std::unique_ptr<TouchPath> touchPath_;
   std::vector<Command> commands_;
 };
 

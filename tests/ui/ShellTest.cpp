@@ -367,7 +367,8 @@ class FingerScreen : public ViewController, TableViewDataSource, TableViewDelega
     slider->accessibilityLabel = "Brightness";
     pages = std::make_shared<PageControl>();
     pages->numberOfPages = 3;
-    pad = std::make_shared<Pad>(Rect(0, 0, 200, 100));
+    // Clear of the other controls, so a finger on it lands on it.
+    pad = std::make_shared<Pad>(Rect(0, 400, 200, 100));
     table = std::make_shared<TableView>(Rect(0, 0, 375, 300));
     table->dataSource = this;
     table->delegate = this;
@@ -416,8 +417,7 @@ class FingerScreen : public ViewController, TableViewDataSource, TableViewDelega
 
 TEST_F(ShellTest, ControlsBeyondTapsAreShownAndUsable) {
   auto screen = std::make_shared<FingerScreen>();
-  window->rootViewController = std::make_shared<NavigationController>(screen);
-  window->makeKeyAndVisible();
+  window->setRootViewController(std::make_shared<NavigationController>(screen));
   std::string out = session(
       "pick 3h | 15 min\n"
       "pick 45 min\n"

@@ -16,8 +16,11 @@
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ScrollView.h"
+#include "platform/uikit/TouchResponder.h"
 
-class QMCalendarDayView : public ui::View, public QMCalendarDayEventsViewDelegate {
+class QMCalendarDayView : public ui::View,
+                          public QMCalendarDayEventsViewDelegate,
+                          public ui::TouchResponder {
  public:
   static constexpr double kHourLabelsWidth = 56;
 
@@ -42,6 +45,10 @@ class QMCalendarDayView : public ui::View, public QMCalendarDayEventsViewDelegat
   void onNext();
   // The person's double tap anywhere on the calendar.
   void onDoubleTap();
+  bool doubleTapped(ui::Point) override {
+    onDoubleTap();
+    return true;
+  }
   void onPress(const Ref<QMCalendarEvent>& event) override;
 
   void layoutSubviews() override;

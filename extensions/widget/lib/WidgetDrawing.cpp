@@ -137,19 +137,26 @@ Ref<ui::Image> drawWidgetEntry(const ActivitiesWidgetEntryView& view, ColorSchem
       view.body());
 }
 
+std::vector<ui::Rect> lockScreenLiveActivityButtonFrames(const LockScreenLiveActivityView& view) {
+  // Right-aligned in the top row, the last button at the right edge.
+  ui::Rect inner = ui::Rect(ui::Point{}, kLockScreenLiveActivitySize).insetBy(16, 16);
+  std::vector<ui::Rect> frames(view.buttons.size());
+  double x = inner.maxX() - 44;
+  for (size_t i = frames.size(); i-- > 0; x -= 54) frames[i] = ui::Rect(x, inner.minY(), 44, 44);
+  return frames;
+}
+
 Ref<ui::Image> drawLockScreenLiveActivity(const LockScreenLiveActivityView& view, Date now) {
   Ink ink = inkFor(view.colorScheme);
-  ui::Size size{364, 160};
+  ui::Size size = kLockScreenLiveActivitySize;
   ui::Canvas c(size, ui::Screen::mainScreen().scale());
   platter(c, size, ink.background.colorWithAlphaComponent(0.9), 24);
   ui::Rect inner = ui::Rect(ui::Point{}, size).insetBy(16, 16);
   c.drawText(view.timer.text(now), ui::Rect(inner.minX(), inner.minY(), inner.width() - 110, 44),
              ui::Font::boldSystemFontOfSize(34), ink.text);
-  double x = inner.maxX() - 22;
-  for (auto it = view.buttons.rbegin(); it != view.buttons.rend(); ++it) {
-    drawButton(c, *it, ui::Point{x, inner.minY() + 22}, 44);
-    x -= 54;
-  }
+  const std::vector<ui::Rect> frames = lockScreenLiveActivityButtonFrames(view);
+  for (size_t i = 0; i < frames.size(); ++i)
+    drawButton(c, view.buttons[i], ui::Point{frames[i].midX(), frames[i].midY()}, 44);
   drawIconAndName(c, view.icon, view.state.typeName,
                   ui::Rect(inner.minX(), inner.minY() + 60, inner.width(), 24), ink.text);
   c.drawText(LockScreenLiveActivityView::fromText() + view.startTime.text(now),

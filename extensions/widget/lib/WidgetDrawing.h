@@ -5,6 +5,9 @@
 #pragma once
 #include "extensions/widget/lib/ActivitiesWidgetEntryView.h"
 #include "extensions/widget/lib/LockScreenLiveActivityView.h"
+#include <vector>
+
+#include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 
 #include <utility>
@@ -18,3 +21,6 @@ ui::Size widgetEntrySize(const ActivitiesWidgetEntryView& view);
 std::vector<std::pair<WidgetButton, ui::Rect>> widgetEntryButtons(
     const ActivitiesWidgetEntryView& view);
 Ref<ui::Image> drawLockScreenLiveActivity(const LockScreenLiveActivityView& view, Date now);
+// The Live Activity's size, and where its round buttons are drawn (in the view's order).
+constexpr ui::Size kLockScreenLiveActivitySize{364, 160};
+std::vector<ui::Rect> lockScreenLiveActivityButtonFrames(const LockScreenLiveActivityView& view);

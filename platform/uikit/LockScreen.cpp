@@ -1,0 +1,144 @@
+#include "platform/uikit/LockScreen.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/SharedInstances.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/Label.h"
+#include "platform/uikit/TouchResponder.h"
+
+namespace ui {
+
+namespace {
+
+struct State {
+  bool locked = false;
+  LockScreen::Activities activities;
+  Ref<View> current;
+};
+
+State& state() {
+  static State* s = [] {
+    auto* made = new State();
+    SharedInstances::registerReset([made] { *made = State(); });
+    return made;
+  }();
+  return *s;
+}
+
+// The wallpaper: a swipe up across a good part of it unlocks.
+class LockView : public View, public TouchResponder {
+ public:
+  using View::View;
+  std::string kind() const override { return "LockScreen"; }
+  bool dragBegan(Point p) override {
+    start_ = p;
+    return true;
+  }
+  void dragEnded(Point p) override {
+    if (start_.y - p.y >= bounds().height() / 4) LockScreen::unlock();
+  }
+
+ private:
+  Point start_;
+};
+
+Ref<Label> label(const std::string& text, Rect frame, Font font, TextAlignment alignment) {
+  auto l = std::make_shared<Label>(frame);
+  l->text = text;
+  l->font = font;
+  l->textColor = Color::whiteColor();
+  l->textAlignment = alignment;
+  return l;
+}
+
+// A delivered notification: its time and text on a light platter; a tap unlocks and opens it.
+Ref<View> notificationView(const LocalNotification& n, Rect frame) {
+  auto button = std::make_shared<Button>(ButtonType::Custom, frame);
+  button->backgroundColor = Color::colorWithWhite(1, 0.8);
+  button->cornerRadius = 13;
+  button->accessibilityLabel = n.alertBody;
+  Rect inner = button->bounds().insetBy(12, 8);
+  if (n.fireDate) {
+    auto when = label(DateFormatter("HH:mm").stringFromDate(*n.fireDate),
+                      Rect(inner.minX(), inner.minY(), inner.width(), 16),
+                      Font::systemFontOfSize(12), TextAlignment::Right);
+    when->textColor = Color::colorWithWhite(0.3);
+    button->addSubview(when);
+  }
+  auto body = label(n.alertBody, Rect(inner.minX(), inner.minY() + 16, inner.width(), inner.height() - 16),
+                    Font::systemFontOfSize(15), TextAlignment::Left);
+  body->textColor = Color::blackColor();
+  body->numberOfLines = 2;
+  button->addSubview(body);
+  button->addTarget(kTouchUpInside, [n](Control&) {
+    const auto& centre = Application::sharedApplication().notificationCentre();
+    auto it = std::find(centre.begin(), centre.end(), n);
+    if (it != centre.end()) LockScreen::openNotification(size_t(it - centre.begin()));
+  });
+  return button;
+}
+
+}  // namespace
+
+bool LockScreen::isLocked() { return state().locked; }
+
+bool LockScreen::lock() {
+  if (state().locked) return false;
+  state().locked = true;
+  Application::sharedApplication().enterBackground();
+  return true;
+}
+
+bool LockScreen::unlock() {
+  if (!state().locked) return false;
+  state().locked = false;
+  Application::sharedApplication().enterForeground();
+  return true;
+}
+
+View* LockScreen::shown() { return state().current.get(); }
+
+bool LockScreen::openNotification(size_t index) {
+  Application& app = Application::sharedApplication();
+  if (index >= app.notificationCentre().size()) return false;
+  // Unlocked by opening it: the application comes to the front with the notification.
+  state().locked = false;
+  return app.openNotification(index);
+}
+
+void LockScreen::setLiveActivities(Activities provider) { state().activities = std::move(provider); }
+
+View& LockScreen::view(Rect bounds) {
+  auto root = std::make_shared<LockView>(Rect(Point{}, bounds.size));
+  root->backgroundColor = Color::colorWithRed(0.11, 0.15, 0.27);
+  const double width = bounds.width();
+  const Date now = Clock::now();
+  root->addSubview(label(DateFormatter("EEEE d MMMM").stringFromDate(now), Rect(0, 56, width, 26),
+                         Font::systemFontOfSize(20), TextAlignment::Center));
+  root->addSubview(label(DateFormatter("HH:mm").stringFromDate(now), Rect(0, 82, width, 90),
+                         Font::systemFontOfSize(80), TextAlignment::Center));
+  const double platter = std::min(364.0, width - 16);
+  double y = 190;
+  if (state().activities) {
+    for (const Ref<View>& activity : state().activities(platter)) {
+      Rect f = activity->frame();
+      activity->setFrame(Rect((width - f.width()) / 2, y, f.width(), f.height()));
+      root->addSubview(activity);
+      y += f.height() + 8;
+    }
+  }
+  // The newest notification first.
+  const auto& centre = Application::sharedApplication().notificationCentre();
+  for (auto it = centre.rbegin(); it != centre.rend() && y + 72 < bounds.height(); ++it) {
+    root->addSubview(notificationView(*it, Rect((width - platter) / 2, y, platter, 64)));
+    y += 72;
+  }
+  state().current = root;
+  return *root;
+}
+
+}  // namespace ui

@@ -1,0 +1,70 @@
+// Where the screen renderer puts what it draws, in screen points: the screens' views inside the
+// bars their containers draw, the bars' buttons, the tabs, an alert's card and buttons. The
+// renderer draws from these rectangles and the touch path finds what lies under a finger from
+// the same ones, so a touch lands where the picture shows it. Main thread only.
+#pragma once
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/graphics/Geometry.h"
+
+namespace ui {
+
+class AlertAction;
+class AlertController;
+class BarButtonItem;
+class NavigationController;
+class TabBarController;
+class TextField;
+class View;
+class ViewController;
+class Window;
+
+class ScreenLayout {
+ public:
+  // One piece of a screen's frame in the order the renderer draws it (later lies over earlier).
+  struct Placed {
+    enum class Kind { Content, TabBar, NavigationBar } kind;
+    ViewController* controller = nullptr;  // the screen (Content) or the container (bars)
+    Rect rect;                             // where it is drawn
+    double statusBar = 0;                  // Content: the status bar over its top; bars: ditto
+  };
+  // Walks a screen and the containers it is in as the renderer draws it into `frame`.
+  static void place(ViewController& vc, Rect frame, double statusBar,
+                    const std::function<void(const Placed&)>& visit);
+
+  // The views laid over a container's screens in its own view (hints, details), front last;
+  // none for a plain screen, whose subviews are its content. Their frames are screen points.
+  static std::vector<View*> overlays(ViewController& root);
+
+  // A navigation bar's pieces: the back button, each bar item (spaces left out), the title's
+  // room and the title view.
+  struct NavigationBar {
+    Rect row;  // below the status bar
+    std::optional<Rect> back;
+    std::vector<std::pair<BarButtonItem*, Rect>> left, right;
+    Rect titleRoom;
+    std::optional<Rect> titleView;
+  };
+  static NavigationBar navigationBar(NavigationController& nav, Rect bar, double statusBar);
+  // The width a bar item takes (spaces by their width; flexible: none).
+  static double barItemWidth(const BarButtonItem& item);
+
+  // The tabs of a tab bar drawn into `bar`, one rectangle per screen.
+  static std::vector<Rect> tabs(TabBarController& tabs, Rect bar);
+
+  // An alert's card (or action sheet) over the screen.
+  struct Alert {
+    Rect card;
+    double headerHeight = 0, titleHeight = 0, messageHeight = 0;
+    std::vector<std::pair<TextField*, Rect>> fields;
+    std::vector<std::pair<AlertAction*, Rect>> buttons;  // in the order drawn
+    bool sideBySide = false;
+    AlertAction* cancel = nullptr;  // an action sheet's cancel button, drawn apart
+    Rect cancelRect;
+  };
+  static Alert alert(AlertController& alert, Rect screen);
+};
+
+}  // namespace ui
