@@ -201,8 +201,12 @@ TEST_F(GlyphArtworkTest, ThemedControlsAreReadableGlyphs) {
       // The backup screen's buttons show theirs untinted, on light and dark cells.
       {"iconBackup", "iconBackup_ios7", {0x1E, 0x88, 0xE5, 255}},
       {"cm_iconMail", "", {0x1E, 0x88, 0xE5, 255}},
-      // The goal bell, the Live Activity's buttons and the "Go back" tile.
-      {"etl_imgBell_ios7", "etl_imgBell", black},
+      // The goal bell, the running row's clock, the Live Activity's buttons and the "Go back" tile.
+      {"etl_imgBell_ios7", "etl_imgBell", grey},
+      {"ac_clocks", "", grey},
+      // The untracked-time toggle reads on the light and on the older black theme's cells.
+      {"pc_btnUnlogged_wht", "", grey},
+      {"pc_btnUnlogged_wht_s", "", {0x1E, 0x88, 0xE5, 255}},
       {"pause_widget_light", "pause_widget", {255, 255, 255, 255}},
       {"stop_widget", "", {0xE5, 0x5A, 0x53, 255}},
       {"ca_iconBack_ios7", "", black},
