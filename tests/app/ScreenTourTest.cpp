@@ -123,7 +123,7 @@ back
 )";
 
 // What every tour starts from, on a new home: the what's-new sheet, two activities running, the
-// Types tab's hints dismissed, one goal and one backup.
+// Types tab's hints dismissed, a group holding one type, one goal and one backup.
 const char* const kSetUp = R"(screenshot OUT/whats-new.png
 tap Continue
 tap Work
@@ -135,6 +135,15 @@ wait 700
 tab TYPES
 tap Continue
 tap Continue
+tap #2
+tap Group
+type #4 Projects
+tap Icon
+tap cat_36
+tap Save
+tap Internet
+tap Move to ..
+tap Projects
 GOALS
 tap #ADD_GOAL
 tap Activity type
@@ -202,12 +211,15 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
   for (const char* theme : tour.themes)
     EXPECT_TRUE(fs::exists(shots() + "/" + replaced(theme, " ", "-") + "/quick-tour.png")) << theme;
 
-  // The extensions on the same home: the Today widget, the home-screen widget and the Live
-  // Activity in both schemes.
+  // The extensions on the same home: the Today widget and its group's tiles with "Go back", the
+  // home-screen widget and the Live Activity in both schemes.
   const std::vector<std::pair<std::string, std::string>> environment = {
       {"ZENTREL_IMAGE_REQUESTS", requestsFile()}, {"ZENTREL_SCREEN", tour.screen}};
   BinaryRun today = runBinary(home(), "extensions/dawnpane", "",
-                              "screenshot " + shots() + "/today.png\nquit\n", environment);
+                              "screenshot " + shots() + "/today.png\ntap Projects\nscreenshot " +
+                                  shots() + "/today-group.png\nquit\n",
+                              environment);
+  EXPECT_NE(today.out.find("Go back"), std::string::npos) << today.out;
   EXPECT_EQ(today.status, 0) << today.out << today.err;
   ActivityAttribute::ContentState state{"A", "Work", "cat_36", 0xF38A25, Date(1797450000), ""};
   for (const char* args : {"medium", "small dark", "medium dark"}) {
@@ -229,7 +241,8 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
     EXPECT_TRUE(artwork == "glyph" || artwork == "drawn" || artwork == "png")
         << name << " was drawn as: " << artwork;
   // Images the reviews found blank or as placeholders are among those asked for.
-  for (const char* name : {"iconSync", "pause_widget", "stop_widget", "cm_iconMail", "iconBackup"})
+  for (const char* name :
+       {"iconSync", "pause_widget", "stop_widget", "cm_iconMail", "iconBackup", "ca_iconBack"})
     EXPECT_TRUE(asked.count(name) || asked.count(std::string(name) + "_ios7") ||
                 asked.count(std::string(name) + "_light"))
         << name;
