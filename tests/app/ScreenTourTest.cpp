@@ -2,7 +2,8 @@
 // activities, history, types, goals, reports, sync, backup and settings areas, at the small and
 // the default phone and on a tablet in both orientations, each size in its own sample of the ten
 // themes (together every theme). Each image a screen asks for is recorded by the programs
-// themselves (ZENTREL_IMAGE_REQUESTS); none may be missing or drawn as a placeholder shape.
+// themselves (ZENTREL_IMAGE_REQUESTS); none may be missing or drawn as a placeholder shape, and
+// what is drawn on the bars our artwork colours stands out from them.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <cmath>
+
 #include "bridge/ActivityAttribute.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/ZentrelTest.h"
 
@@ -175,6 +180,40 @@ std::string forTabs(std::string script, bool fiveTabs) {
   return replaced(script, "MORE", fiveTabs ? "5" : "4");
 }
 
+double relativeLuminance(ui::RGBA8 p) {
+  auto channel = [](uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(p.r) + 0.7152 * channel(p.g) + 0.0722 * channel(p.b);
+}
+
+// The strongest contrast in a band of a screenshot against the band's most common colour (its
+// background): what is drawn on a bar must stand out from it, at least 3:1.
+double strongestContrast(const ui::Image& shot, ui::Rect band) {
+  std::map<uint32_t, int> counts;
+  std::vector<ui::RGBA8> pixels;
+  for (int y = int(band.minY() * shot.scale()); y < int(band.maxY() * shot.scale()); ++y)
+    for (int x = int(band.minX() * shot.scale()); x < int(band.maxX() * shot.scale()); ++x) {
+      const ui::RGBA8 p = shot.pixelAt(x, y);
+      pixels.push_back(p);
+      ++counts[uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b];
+    }
+  if (counts.empty()) return 1;
+  const uint32_t common =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+        return a.second < b.second;
+      })->first;
+  const double background =
+      relativeLuminance(ui::RGBA8{uint8_t(common >> 16), uint8_t(common >> 8), uint8_t(common), 255});
+  double best = 1;
+  for (const ui::RGBA8& p : pixels) {
+    const double l = relativeLuminance(p);
+    best = std::max(best, (std::max(l, background) + 0.05) / (std::min(l, background) + 0.05));
+  }
+  return best;
+}
+
 class ScreenTourTest : public ZentrelTest, public ::testing::WithParamInterface<TourCase> {
  protected:
   // Every recorded image name with what it was drawn as (the last answer for a name).
@@ -233,6 +272,27 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
                                    scheme,
                                "", environment);
     EXPECT_EQ(live.status, 0) << live.out << live.err;
+  }
+
+  // The bars drawn from our artwork read in every theme: the tab images stand out from the tab
+  // bar, and the title from the older themes' bar images, at least 3:1 (the flat themes' bar and
+  // title colours are the theme's own pair; the tablet in landscape keeps its tabs at the side).
+  for (const char* theme : tour.themes) {
+    const std::string folder = shots() + "/" + replaced(theme, " ", "-");
+    const bool barImage = std::string(theme).rfind("Old ", 0) == 0;
+    for (const char* screen : {"activities", "history-list", "types", "more"}) {
+      Ref<ui::Image> shot = ui::Image::imageWithContentsOfFile(folder + "/" + screen + ".png", 2);
+      ASSERT_TRUE(shot) << theme << " " << screen;
+      const ui::Size size = shot->size();
+      if (barImage) {
+        EXPECT_GE(strongestContrast(*shot, ui::Rect(0, 20, size.width, 44)), 3.0)
+            << theme << " " << screen << ": navigation bar";
+      }
+      if (!tour.landscape) {
+        EXPECT_GE(strongestContrast(*shot, ui::Rect(0, size.height - 49, size.width, 49)), 3.0)
+            << theme << " " << screen << ": tab bar";
+      }
+    }
   }
 
   const std::map<std::string, std::string> asked = requests();
