@@ -21,6 +21,9 @@ const char* const kTypesQuery =
 const char* const kActivitiesQuery =
     "SELECT guid, start_date, state, comment, category_guid FROM logs WHERE (state = 1 OR state "
     "= 2) AND +is_deleted = 0";
+// Archived types too: an activity of one still ran under that name.
+const char* const kTypeName =
+    "SELECT name FROM categories WHERE guid = ? COLLATE NOCASE AND is_deleted = 0";
 const char* const kActivityByGuid =
     "SELECT guid, start_date, state, comment, category_guid, is_deleted FROM logs WHERE guid = ?";
 const char* const kIntervalsQuery =
@@ -75,15 +78,30 @@ WidgetDAO::WidgetDAO(const std::string& path) {
   if (path.empty() || !std::filesystem::exists(path, ec)) return;
   Error error;
   db_ = Database::open(path, &error, Database::OpenMode::kExistingOnly);
-  if (!db_) ZLOG_ERROR("Could not open the database: {}", error.description);
+  if (db_) return;
+  openFailure_ = error.failureReason.empty() ? error.description : error.failureReason;
+  ZLOG_ERROR("Could not open the database: {}", openFailure_);
 }
 
 WidgetDAO::~WidgetDAO() = default;
 
-void WidgetDAO::noteFailure() { busy_ = Database::isBusyCode(db_->lastFailureCode()); }
+void WidgetDAO::noteFailure() {
+  busy_ = Database::isBusyCode(db_->lastFailureCode());
+  failureReason_ = db_->lastFailureMessage();
+}
+
+bool WidgetDAO::canRead() {
+  lastReadFailed_ = false;
+  if (db_) return true;
+  if (!openFailure_.empty()) {
+    lastReadFailed_ = true;
+    busy_ = false;
+    failureReason_ = openFailure_;
+  }
+  return false;
+}
 
 void WidgetDAO::read(const std::function<void()>& block) {
-  lastReadFailed_ = false;
   const uint64_t before = db_->failureCount();
   // One shared transaction: the rows read together belong to one state of the file.
   if (db_->beginDeferredTransaction()) {
@@ -93,19 +111,27 @@ void WidgetDAO::read(const std::function<void()>& block) {
   if (db_->failureCount() != before) {
     lastReadFailed_ = true;
     noteFailure();
-    ZLOG_ERROR("Reading the database failed: {}", busy_ ? "it is busy" : db_->lastErrorMessage());
+    ZLOG_ERROR("Reading the database failed: {}", busy_ ? "it is busy" : failureReason_);
   }
 }
 
 std::vector<Ref<WidgetType>> WidgetDAO::findTypes() {
   std::vector<Ref<WidgetType>> types;
-  if (!db_) return types;
+  if (!canRead()) return types;
   read([&] {
     ResultSet rs = db_->executeQuery(kTypesQuery);
     while (rs.next()) types.push_back(WidgetType::typeFromResultSet(rs));
   });
   if (lastReadFailed_) types.clear();
   return types;
+}
+
+std::optional<std::string> WidgetDAO::typeName(const std::string& guid) {
+  std::optional<std::string> name;
+  if (!canRead()) return name;
+  read([&] { name = db_->stringForQuery(kTypeName, {guid}); });
+  if (lastReadFailed_ || (name && name->empty())) name.reset();
+  return name;
 }
 
 void WidgetDAO::loadIntervals(const Ref<WidgetActivity>& activity) {
@@ -128,7 +154,7 @@ std::vector<Ref<WidgetActivity>> WidgetDAO::openActivities(bool* failed) {
 
 std::vector<Ref<WidgetActivity>> WidgetDAO::findActivities() {
   std::vector<Ref<WidgetActivity>> activities;
-  if (!db_) return activities;
+  if (!canRead()) return activities;
   bool failed = false;
   read([&] { activities = openActivities(&failed); });
   if (lastReadFailed_) activities.clear();
@@ -159,11 +185,12 @@ bool WidgetDAO::insertInterval(const Ref<WidgetInterval>& interval,
 
 bool WidgetDAO::inTransaction(const std::function<bool(bool& wrote)>& block) {
   if (!db_) return false;
+  if (beforeWrite) beforeWrite();
   busy_ = false;
   if (!db_->beginExclusiveTransaction()) {
     noteFailure();
     ZLOG_ERROR("The database could not be locked for writing: {}",
-               busy_ ? "another process holds it" : db_->lastErrorMessage());
+               busy_ ? "another process holds it" : failureReason_);
     return false;
   }
   const uint64_t before = db_->failureCount();

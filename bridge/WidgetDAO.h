@@ -13,6 +13,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,14 +33,22 @@ class WidgetDAO {
   WidgetDAO(const WidgetDAO&) = delete;
   WidgetDAO& operator=(const WidgetDAO&) = delete;
 
-  // Null when the file did not exist at creation (every read is then empty, every write fails).
+  // Null when the file did not exist at creation (every read is then empty, every write fails)
+  // or could not be opened.
   Database* db() const { return db_.get(); }
 
-  // Whether the last read failed (its answer was empty for that reason, not for lack of rows).
+  // Whether the last read failed (its answer was empty for that reason, not for lack of rows). A
+  // file that is there but cannot be opened fails every read.
   bool lastReadFailed() const { return lastReadFailed_; }
   // Whether the last failure, read or write, was another process holding the file past the busy
   // timeout.
   bool busy() const { return busy_; }
+  // What the last failure was, in SQLite's words ("file is not a database", ...).
+  const std::string& failureReason() const { return failureReason_; }
+
+  // Called just before each write transaction takes the lock, after whatever the caller read;
+  // lets a test change the data in between, as another process may.
+  std::function<void()> beforeWrite;
 
   // Live, unarchived types and groups by order_num, without children.
   std::vector<Ref<WidgetType>> findTypes();
@@ -47,6 +56,8 @@ class WidgetDAO {
   // first), then paused by their latest interval end (latest first; those without intervals
   // last), ties by GUID.
   std::vector<Ref<WidgetActivity>> findActivities();
+  // The stored name of the type or group with that GUID (any letter case), archived or not.
+  std::optional<std::string> typeName(const std::string& guid);
 
   // Each write is one transaction; true when it committed (the flag is then raised).
   // Inserts the activity and its intervals, each under a new GUID set on the object.
@@ -83,9 +94,14 @@ class WidgetDAO {
   void loadIntervals(const Ref<WidgetActivity>& activity);
   // Runs `block` in a shared transaction; records whether anything in it failed.
   void read(const std::function<void()>& block);
+  // Whether there is a connection to read from; a file that could not be opened counts as a
+  // failed read.
+  bool canRead();
   void noteFailure();
 
   std::unique_ptr<Database> db_;
+  std::string openFailure_;  // why a file that exists could not be opened
   bool lastReadFailed_ = false;
   bool busy_ = false;
+  std::string failureReason_;
 };

@@ -23,13 +23,6 @@ Ref<UserDefaults> appGroup() { return UserDefaults::initWithSuiteName(Home::kApp
 
 std::string lower(const std::string& s) { return caseFolded(s); }
 
-std::string formatWithName(const std::string& pattern, const std::string& name) {
-  std::string text = pattern;
-  const auto at = text.find("%@");
-  if (at != std::string::npos) text.replace(at, 2, name);
-  return text;
-}
-
 }  // namespace
 
 std::string WidgetManager::defaultDatabasePath() {
@@ -197,12 +190,14 @@ bool WidgetManager::startActivity(const std::string& typeGuid, int action,
 // stored: a stop or pause of an activity that another process already stopped or paused writes
 // nothing (and answers what is now true), so no running stretch is ever recorded twice.
 bool WidgetManager::stopActivity(const Ref<WidgetActivity>& activity) {
+  changedElsewhere_ = false;
   if (!activity || !activity->guid) return false;
   const Date now = Clock::now();
   const bool ok = dao_->inTransaction([&](bool& wrote) {
     bool failed = false;
     auto stored = dao_->storedActivity(*activity->guid, &failed);
     if (!stored) {
+      changedElsewhere_ = !failed;
       ZLOG_INFO("Stop refused: {} is no longer stored", *activity->guid);
       return false;
     }
@@ -219,6 +214,7 @@ bool WidgetManager::stopActivity(const Ref<WidgetActivity>& activity) {
 }
 
 bool WidgetManager::pauseActivity(const Ref<WidgetActivity>& activity) {
+  changedElsewhere_ = false;
   if (!activity || !activity->guid) return false;
   if (!pauseEnabled()) {
     ZLOG_INFO("Pause refused: pauses are disabled");
@@ -229,6 +225,7 @@ bool WidgetManager::pauseActivity(const Ref<WidgetActivity>& activity) {
     bool failed = false;
     auto stored = dao_->storedActivity(*activity->guid, &failed);
     if (!stored || stored->state == 0) {
+      changedElsewhere_ = !failed;
       ZLOG_INFO("Pause refused: {} is no longer open", *activity->guid);
       return false;
     }
@@ -250,6 +247,7 @@ bool WidgetManager::resumeActivity(const Ref<WidgetActivity>& activity) {
 
 bool WidgetManager::resumeActivity(const Ref<WidgetActivity>& activity, int action,
                                    const OthersChanged& changed) {
+  changedElsewhere_ = false;
   if (!activity || !activity->guid) return false;
   if (activity->state != 2) {
     ZLOG_INFO("Resume refused: not paused: {}", activity->description());
@@ -261,6 +259,7 @@ bool WidgetManager::resumeActivity(const Ref<WidgetActivity>& activity, int acti
     bool failed = false;
     auto stored = dao_->storedActivity(*activity->guid, &failed);
     if (!stored || stored->state != 2) {
+      changedElsewhere_ = !failed;
       // Running again, stopped or removed meanwhile: a resume would count time twice or bring
       // back what was closed.
       ZLOG_INFO("Resume refused: {} is no longer paused", *activity->guid);
@@ -280,6 +279,10 @@ bool WidgetManager::resumeActivity(const Ref<WidgetActivity>& activity, int acti
 }
 
 bool WidgetManager::dataBusy() const { return dao_->busy(); }
+
+std::optional<std::string> WidgetManager::storedTypeName(const std::string& guid) {
+  return dao_->typeName(guid);
+}
 
 int32_t WidgetManager::minDurationForIndex(int64_t index) {
   switch (index) {
@@ -346,7 +349,7 @@ void WidgetManager::scheduleRemindMeNotifications() {
     if (!running.empty() && running.front()->categoryGuid) {
       auto type = findById(*running.front()->categoryGuid);
       if (type && type->name)
-        body = formatWithName(L("What are you doing now? Now running: %@"), *type->name);
+        body = LFormat("What are you doing now? Now running: %@", *type->name);
     }
     for (const Date date : dates) {
       NotificationRequest r;

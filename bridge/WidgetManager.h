@@ -83,11 +83,22 @@ class WidgetManager {
   bool resumeActivity(const Ref<WidgetActivity>& activity);
   bool resumeActivity(const Ref<WidgetActivity>& activity, int action,
                       const OthersChanged& changed);
+  // Whether the last stop, pause or resume was refused because another process had closed the
+  // activity (stopped, removed, or for a resume also run it again) since the caller read it:
+  // nothing failed, the caller's copy was stale.
+  bool changedElsewhere() const { return changedElsewhere_; }
   // Whether the last failure was another process holding the data past the busy timeout (a read
   // that failed for that reason answered empty).
   bool dataBusy() const;
   // Whether the last read failed (its empty answer means nothing about the data).
   bool lastReadFailed() const { return dao_->lastReadFailed(); }
+  // Whether the last read failed for a reason other than busy (a damaged or unreadable file), and
+  // that reason in SQLite's words.
+  bool dataUnreadable() const { return dao_->lastReadFailed() && !dao_->busy(); }
+  const std::string& failureReason() const { return dao_->failureReason(); }
+  // The name of the type or group with that GUID as stored, archived ones included; empty when
+  // there is none (or the read failed).
+  std::optional<std::string> storedTypeName(const std::string& guid);
 
   // --- App-group settings ---
   // Seconds of the "activityMinDuration" index: 1, 2, 3 give 10, 60, 300; anything else 0.
@@ -142,4 +153,5 @@ class WidgetManager {
                    std::vector<std::pair<Ref<WidgetActivity>, bool>>* changed);
 
   std::unique_ptr<WidgetDAO> dao_;
+  bool changedElsewhere_ = false;
 };

@@ -253,3 +253,9 @@ void Localization::reset() {
   s.resourceOverride.clear();
   s.tables.clear();
 }
+
+std::string LFormat(std::string_view key, std::string_view value) {
+  std::string text = Localization::localizedString(key);
+  if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}

@@ -38,3 +38,5 @@ inline std::string LocalizedString(std::string_view key) {
   return Localization::localizedString(key);
 }
 inline std::string L(std::string_view key) { return Localization::localizedString(key); }
+// The localised text of `key` with its first "%@" replaced by `value`.
+std::string LFormat(std::string_view key, std::string_view value);

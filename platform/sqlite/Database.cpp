@@ -152,6 +152,9 @@ bool Database::runPrepared(Statement& stmt) {
 void Database::noteFailure(int code) {
   ++failures_;
   lastFailureCode_ = code;
+  // The connection's message belongs to this failure only while its code is this code.
+  lastFailureMessage_ = (sqlite3_errcode(db_) & 0xff) == (code & 0xff) ? sqlite3_errmsg(db_)
+                                                                     : sqlite3_errstr(code);
 }
 
 bool Database::isBusyCode(int code) {

@@ -58,8 +58,10 @@ class Database {
   // Failed statements and steps so far on this connection; a caller compares two readings to
   // learn whether anything it ran in between failed (a read that failed is not "no rows").
   uint64_t failureCount() const { return failures_; }
-  // The code of the last failure counted in failureCount().
+  // The code and the message of the last failure counted in failureCount() (the connection's
+  // own message moves on with the next statement, a rollback included).
   int lastFailureCode() const { return lastFailureCode_; }
+  const std::string& lastFailureMessage() const { return lastFailureMessage_; }
   void noteFailure(int code);
   std::string lastErrorMessage() const;
   Error lastError() const;
@@ -121,6 +123,7 @@ class Database {
   int busyTimeoutMs_ = 0;
   uint64_t failures_ = 0;
   int lastFailureCode_ = 0;
+  std::string lastFailureMessage_;
   bool cacheStatements_ = true;
   std::unordered_map<std::string, std::vector<std::shared_ptr<Statement>>> cache_;
 };

@@ -19,6 +19,11 @@ class IntentsExtensionTest : public ExtensionTest {
     ExtensionTest::SetUp();
     read = newType("Read");
   }
+  using ExtensionTest::runBinary;
+  Run runBinary(const std::string& name, const std::string& args, const std::string& input,
+                const std::vector<std::pair<std::string, std::string>>& environment) {
+    return ::runBinary(home(), "extensions/" + name, args, input, environment);
+  }
   // kickvane as a function call: exit status and output.
   std::pair<int, std::string> kickvane(std::vector<std::string> args) {
     std::ostringstream out, err;
@@ -77,10 +82,10 @@ TEST_F(IntentsExtensionTest, StartAppliesTheActionOnNewActivity) {
     setGroup("actionOnNewActivity", c.action);
     setGroup("pauseEnabled", c.pauseEnabled);
     auto old = appStartedAgo(read, 120);
-    // Spoken in another case: the type still matches, the answer repeats what was said.
+    // Spoken in another case: the type still matches, the answer names it as stored.
     auto [status, out] = kickvane({"start", "READ"});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "READ started.\n");
+    EXPECT_EQ(out, "Read started.\n");
     EXPECT_EQ(stateOf(old), c.oldState);
     EXPECT_EQ(count("state = 1 AND guid <> '" + *old->guid + "'"), 1);
   }
@@ -89,16 +94,17 @@ TEST_F(IntentsExtensionTest, StartAppliesTheActionOnNewActivity) {
 TEST_F(IntentsExtensionTest, NamesMatchIgnoringCaseInEveryScript) {
   newType("Чтение");
   newType("Äpfel");
-  for (const char* spoken : {"чтение", "ЧТЕНИЕ", "äPFEL"}) {
+  for (auto [spoken, stored] : {std::pair{"чтение", "Чтение"}, {"ЧТЕНИЕ", "Чтение"},
+                                {"äPFEL", "Äpfel"}}) {
     SCOPED_TRACE(spoken);
     Run run = runBinary("kickvane", std::string("start '") + spoken + "'");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out, std::string(spoken) + " started.\n");
+    EXPECT_EQ(run.out, std::string(stored) + " started.\n");
   }
   auto [status, out] = kickvane({"pause"});
   ASSERT_EQ(status, 0) << out;
   Run resumed = runBinary("kickvane", "resume 'чтение'");
-  EXPECT_EQ(resumed.out, "чтение resumed.\n");
+  EXPECT_EQ(resumed.out, "Чтение resumed.\n");
   EXPECT_EQ(resumed.status, 0);
 }
 
@@ -154,18 +160,108 @@ TEST_F(IntentsExtensionTest, ResumeFollowsTheFirstOpenActivityOfTheType) {
   auto write = newType("Write");
   auto paused = appStartedAgo(read, 300);
   ASSERT_TRUE(logs().pause(paused, 0));
-  // Nothing of that type, or no type at all.
-  EXPECT_EQ(kickvane({"resume", "Sleep"}).second, "There is no paused Sleep activity.\n");
+  // No such type, a type without an open activity, or no type at all.
+  EXPECT_EQ(kickvane({"resume", "Sleep"}).second, "There is no activity type named Sleep.\n");
+  EXPECT_EQ(kickvane({"resume", "WRITE"}).second, "There is no paused Write activity.\n");
   EXPECT_EQ(IntentHost::run(std::make_shared<siri::ResumeIntent>()).confirmCode, 101);
 
   auto running = appStart(write);
-  EXPECT_EQ(kickvane({"resume", "write"}).second, "write is already running.\n");
+  EXPECT_EQ(kickvane({"resume", "write"}).second, "Write is already running.\n");
   // Resuming Read pauses Write first (absent action: pause).
   auto [status, out] = kickvane({"resume", "read"});
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, "read resumed.\n");
+  EXPECT_EQ(out, "Read resumed.\n");
   EXPECT_EQ(stateOf(paused), 1);
   EXPECT_EQ(stateOf(running), 2);
+}
+
+TEST_F(IntentsExtensionTest, AnswersAreInTheSystemsLanguageAndNameTheTypeAsStored) {
+  struct Case {
+    const char* locale;
+    const char* started;
+    const char* stopped;
+    const char* nothing;
+    const char* unknown;  // only this one repeats the name as it was asked
+  };
+  const Case cases[] = {
+      {"en_US", "Read started.", "Read stopped.", "Nothing is running.",
+       "There is no activity type named reAD x."},
+      {"ru_RU", "Начато: Read.", "Остановлено: Read.", "Нет идущих занятий.",
+       "Нет типа занятий с названием «reAD x»."},
+      {"ja_JP", "Readを開始しました。", "Readを停止しました。", "実行中のアクティビティはありません。",
+       "「reAD x」という名前のアクティビティタイプはありません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const std::vector<std::pair<std::string, std::string>> env{{"ZENTREL_LOCALE", c.locale}};
+    EXPECT_EQ(runBinary("kickvane", "start reAD", "", env).out, c.started + std::string("\n"));
+    EXPECT_EQ(runBinary("kickvane", "stop", "", env).out, c.stopped + std::string("\n"));
+    EXPECT_EQ(runBinary("kickvane", "stop", "", env).out, c.nothing + std::string("\n"));
+    EXPECT_EQ(runBinary("kickvane", "start 'reAD x'", "", env).out, c.unknown + std::string("\n"));
+  }
+  // No sentence is made around an empty name.
+  EXPECT_EQ(runBinary("kickvane", "start ''").status, 2);
+  EXPECT_EQ(runBinary("kickvane", "resume ' '").status, 2);
+}
+
+TEST_F(IntentsExtensionTest, AStopNamesATypeArchivedMeanwhileAndNoTypeThatIsGone) {
+  auto sport = newType("Sport");
+  ASSERT_EQ(kickvane({"start", "sport"}).second, "Sport started.\n");
+  exec("UPDATE categories SET is_archived = 1 WHERE guid = ?", {sport->guid});
+  EXPECT_EQ(kickvane({"stop"}).second, "Sport stopped.\n");
+
+  ASSERT_EQ(kickvane({"start", "read"}).second, "Read started.\n");
+  exec("UPDATE categories SET is_deleted = 1 WHERE guid = ?", {read->guid});
+  EXPECT_EQ(kickvane({"pause"}), (std::pair<int, std::string>{0, "Paused.\n"}));
+}
+
+// A stop made by another process after the pause read what runs, before it writes: nothing runs
+// any more, and that is the answer; no failure is claimed.
+TEST_F(IntentsExtensionTest, APauseThatLosesARaceWithAStopAnswersNothingRunning) {
+  auto write = newType("Write");
+  setGroup("actionOnNewActivity", 0);
+  struct Case {
+    const char* name;
+    bool stopBoth;
+    int64_t code;
+    std::optional<std::string> spoken;
+  };
+  const Case cases[] = {
+      {"every running one stopped meanwhile", true, 100, "Nothing is running."},
+      {"one of two stopped meanwhile", false, IntentResponse::kCodeSuccess, "Read paused."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("DELETE FROM logs");
+    exec("DELETE FROM time_intervals");
+    auto a = appStartedAgo(read, 600);
+    auto b = appStartedAgo(write, 60);
+    PauseIntentHandler handler;
+    int64_t confirmed = 0;
+    handler.confirmPause(nullptr, [&](const auto& r) { confirmed = r->code(); });
+    ASSERT_EQ(confirmed, IntentResponse::kCodeReady);
+    bool stopped = false;
+    handler.widgetManager().dao().beforeWrite = [&] {
+      if (stopped) return;
+      stopped = true;
+      WidgetManager other = manager();
+      for (const auto& open : other.findRunningActivities())
+        if (c.stopBoth || open->guid == b->guid) ASSERT_TRUE(other.stopActivity(open));
+    };
+    IntentOutcome outcome;
+    outcome.confirmCode = confirmed;
+    handler.handlePause(nullptr, [&](const auto& r) {
+      outcome.handleCode = r->code();
+      outcome.type = r->type();
+    });
+    outcome.storedType = handler.storedTypeName();
+    outcome.failure = handler.failure();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(outcome.handleCode, c.code);
+    EXPECT_EQ(KickvaneCommand::spoken("pause", outcome), c.spoken);
+    EXPECT_EQ(stateOf(b), 0);
+    EXPECT_EQ(stateOf(a), c.stopBoth ? 0 : 2);
+  }
 }
 
 TEST_F(IntentsExtensionTest, EachIntentGetsANewHandlerOfItsKind) {
@@ -184,7 +280,7 @@ TEST_F(IntentsExtensionTest, WithoutADatabaseNothingIsFound) {
   std::filesystem::remove(WidgetManager::defaultDatabasePath());
   EXPECT_EQ(kickvane({"start", "Read"}).second, "There is no activity type named Read.\n");
   EXPECT_EQ(kickvane({"stop"}).second, "Nothing is running.\n");
-  EXPECT_EQ(kickvane({"resume", "Read"}).second, "There is no paused Read activity.\n");
+  EXPECT_EQ(kickvane({"resume", "Read"}).second, "There is no activity type named Read.\n");
 }
 
 }  // namespace

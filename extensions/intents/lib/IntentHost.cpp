@@ -12,19 +12,22 @@ namespace {
 template <class Handling, class IntentT, class Confirm, class Handle>
 IntentOutcome drive(Handling& handler, const Ref<IntentT>& intent, Confirm confirm, Handle handle) {
   IntentOutcome outcome;
+  auto answered = [&](auto response) {
+    outcome.type = response->type();
+    outcome.storedType = handler.storedTypeName();
+    outcome.failure = handler.failure();
+    if (outcome.failure == IntentsExtensionObject::Failure::Unreadable)
+      outcome.failureReason = handler.failureReason();
+  };
   (handler.*confirm)(intent, [&](auto response) {
     outcome.confirmCode = response->code();
-    outcome.type = response->type();
+    answered(response);
   });
-  if (outcome.confirmCode != IntentResponse::kCodeReady) {
-    outcome.dataBusy = handler.dataBusy();
-    return outcome;
-  }
+  if (outcome.confirmCode != IntentResponse::kCodeReady) return outcome;
   (handler.*handle)(intent, [&](auto response) {
     outcome.handleCode = response->code();
-    outcome.type = response->type();
+    answered(response);
   });
-  outcome.dataBusy = outcome.finalCode() != IntentResponse::kCodeSuccess && handler.dataBusy();
   return outcome;
 }
 

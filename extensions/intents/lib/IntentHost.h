@@ -6,14 +6,18 @@
 #include <optional>
 #include <string>
 
+#include "extensions/intents/lib/IntentsExtensionObject.h"
 #include "platform/foundation/Ref.h"
 #include "platform/intents/Intent.h"
 
 struct IntentOutcome {
   int64_t confirmCode = 0;
   std::optional<int64_t> handleCode;  // absent when the confirm step did not answer ready
-  std::optional<std::string> type;    // the type named by the last answer
-  bool dataBusy = false;  // the run failed because another process held the data too long
+  std::optional<std::string> type;    // the type named by the last answer, as the answer has it
+  // The last answer's type as stored, and why it failed where the code does not tell.
+  std::optional<std::string> storedType;
+  IntentsExtensionObject::Failure failure = IntentsExtensionObject::Failure::None;
+  std::string failureReason;
   // The code the run ended with: the handle step's, else the confirm step's.
   int64_t finalCode() const { return handleCode.value_or(confirmCode); }
 };

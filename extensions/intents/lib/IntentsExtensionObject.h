@@ -2,11 +2,21 @@
 // handlers. The system finds out which intent a handler serves by the handling interface it
 // implements. Not thread-safe.
 #pragma once
+#include <optional>
+#include <string>
 
 class IntentsExtensionObject {
  public:
+  // Why the last failing answer failed, where its code alone does not tell (code 6 covers all of
+  // these; a read that failed must not be spoken as "not found" or "nothing running").
+  enum class Failure { None, Busy, Unreadable, PausesOff, NotStored };
+
   virtual ~IntentsExtensionObject() = default;
-  // Whether the last answer failed because another process held the shared data past the busy
-  // timeout (the handlers' failure codes do not tell that apart from "not found").
-  virtual bool dataBusy() const { return false; }
+
+  virtual Failure failure() const { return Failure::None; }
+  // What made the data unreadable, in the database's words.
+  virtual std::string failureReason() const { return {}; }
+  // The name, as stored, of the type the last answer is about (the response's `type` may repeat
+  // the name as it was spoken); empty when the answer is about no type the data knows.
+  virtual std::optional<std::string> storedTypeName() const { return std::nullopt; }
 };

@@ -7,6 +7,7 @@
 #include "bridge/ResumeIntent.h"
 #include "bridge/StopIntent.h"
 #include "extensions/intents/lib/IntentHost.h"
+#include "platform/foundation/Localization.h"
 #include "platform/intents/IntentResponse.h"
 
 namespace {
@@ -16,45 +17,60 @@ int usage(std::ostream& err) {
   return 2;
 }
 
-std::string fill(const char* pattern, const std::optional<std::string>& type) {
-  std::string text = pattern;
-  if (auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, type.value_or(""));
-  return text;
-}
-
-// What the voice assistant says for the answer the intent ended with.
-std::string spoken(const std::string& verb, const IntentOutcome& outcome) {
-  const int64_t code = outcome.finalCode();
-  const auto& type = outcome.type;
-  if (code == IntentResponse::kCodeSuccess) {
-    if (verb == "start") return fill("%@ started.", type);
-    if (verb == "resume") return fill("%@ resumed.", type);
-    if (verb == "stop") return fill("%@ stopped.", type);
-    return fill("%@ paused.", type);
-  }
-  if (verb == "start" && code == IntentResponse::kCodeFailure)
-    return fill("There is no activity type named %@.", type);
-  if (code == 100) return verb == "resume" ? fill("%@ is already running.", type)
-                                           : std::string("Nothing is running.");
-  if (code == 101) return fill("There is no paused %@ activity.", type);
-  if (code == IntentResponse::kCodeFailureRequiringAppLaunch)
-    return verb == "pause" ? "Pauses are turned off. Turn them on in Zentrel."
-                           : "Open Zentrel to do that.";
-  return "Sorry, that did not work.";
-}
-
 }  // namespace
+
+std::string KickvaneCommand::spoken(const std::string& verb, const IntentOutcome& outcome) {
+  using Failure = IntentsExtensionObject::Failure;
+  // Checked before the codes: a failed read answers no question about the data.
+  switch (outcome.failure) {
+    case Failure::Busy:
+      return L("Zentrel's data is busy right now; nothing changed. Try again in a moment.");
+    case Failure::Unreadable:
+      return LFormat("Zentrel's data cannot be read: %@", outcome.failureReason);
+    case Failure::PausesOff:
+      return L("Pauses are turned off. Turn them on in Zentrel.");
+    case Failure::NotStored:
+    case Failure::None:
+      break;
+  }
+  const int64_t code = outcome.finalCode();
+  // Only "no such type" repeats the name as it was asked; every other answer names the type as
+  // stored, or says nothing of a type the data no longer knows.
+  const std::string name = outcome.storedType.value_or("");
+  auto named = [&](const char* withName, const char* without) {
+    return name.empty() ? L(without) : LFormat(withName, name);
+  };
+  if (code == IntentResponse::kCodeSuccess) {
+    if (verb == "start") return named("%@ started.", "Started.");
+    if (verb == "resume") return named("%@ resumed.", "Resumed.");
+    if (verb == "stop") return named("%@ stopped.", "Stopped.");
+    return named("%@ paused.", "Paused.");
+  }
+  const std::string asked = outcome.type.value_or("");
+  if (verb == "start" && code == IntentResponse::kCodeFailure)
+    return LFormat("There is no activity type named %@.", asked);
+  if (code == 100)
+    return verb == "resume" ? named("%@ is already running.", "It is already running.")
+                            : L("Nothing is running.");
+  if (code == 101)
+    return name.empty() ? LFormat("There is no activity type named %@.", asked)
+                        : LFormat("There is no paused %@ activity.", name);
+  if (code == IntentResponse::kCodeFailureRequiringAppLaunch) return L("Open Zentrel to do that.");
+  return L("Sorry, that did not work.");
+}
 
 int KickvaneCommand::run(const std::vector<std::string>& args, std::ostream& out,
                          std::ostream& err) {
   if (args.empty()) return usage(err);
   const std::string& verb = args[0];
   Ref<Intent> intent;
-  if (verb == "start" && args.size() == 2) {
+  // A type is named by at least one character that is not a space.
+  const bool named = args.size() == 2 && args[1].find_first_not_of(" \t") != std::string::npos;
+  if (verb == "start" && named) {
     auto start = std::make_shared<siri::Kickvane>();
     start->type = args[1];
     intent = start;
-  } else if (verb == "resume" && args.size() == 2) {
+  } else if (verb == "resume" && named) {
     auto resume = std::make_shared<siri::ResumeIntent>();
     resume->type = args[1];
     intent = resume;
@@ -66,11 +82,6 @@ int KickvaneCommand::run(const std::vector<std::string>& args, std::ostream& out
     return usage(err);
   }
   const IntentOutcome outcome = IntentHost::run(intent);
-  // A failure while another process held the data is not an answer about the data.
-  if (outcome.dataBusy) {
-    out << "Zentrel's data is busy right now; nothing changed. Try again in a moment.\n";
-    return 1;
-  }
   out << spoken(verb, outcome) << '\n';
   return outcome.finalCode() == IntentResponse::kCodeSuccess ? 0 : 1;
 }

@@ -11,28 +11,34 @@ Ref<siri::KickvaneResponse> response(int64_t code, const Ref<siri::Kickvane>& in
 }
 }  // namespace
 
-KickvaneHandler::KickvaneHandler()
-    : widgetManager_(std::make_unique<WidgetManager>(WidgetManager::defaultDatabasePath())) {}
-
 Ref<WidgetType> KickvaneHandler::findType(const Ref<siri::Kickvane>& intent) {
+  begin();
   if (!intent || !intent->type) return nullptr;
-  return widgetManager_->findByName(*intent->type);
+  auto type = widgetManager_->findByName(*intent->type);
+  if (!type) readFailed();
+  if (type) storedName_ = type->name;
+  return type;
+}
+
+int64_t KickvaneHandler::notFoundCode() const {
+  return failure_ == Failure::None ? IntentResponse::kCodeFailure
+                                   : IntentResponse::kCodeFailureRequiringAppLaunch;
 }
 
 void KickvaneHandler::confirmStart(const Ref<siri::Kickvane>& intent,
                                    const Completion& completion) {
-  completion(response(findType(intent) ? IntentResponse::kCodeReady : IntentResponse::kCodeFailure,
-                      intent));
+  completion(response(findType(intent) ? IntentResponse::kCodeReady : notFoundCode(), intent));
 }
 
 void KickvaneHandler::handleStart(const Ref<siri::Kickvane>& intent, const Completion& completion) {
   auto type = findType(intent);
   if (!type || !type->guid) {
-    completion(response(IntentResponse::kCodeFailure, intent));
+    completion(response(notFoundCode(), intent));
     return;
   }
   if (!ActionOnStart::start(*widgetManager_, *type->guid)) {
     ZLOG_ERROR("Start intent: the new activity of {} was not stored", type->name.value_or(""));
+    writeFailed();
     completion(response(IntentResponse::kCodeFailureRequiringAppLaunch, intent));
     return;
   }

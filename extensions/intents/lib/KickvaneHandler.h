@@ -1,26 +1,19 @@
 // Handles the start intent: starts an activity of the type (or group) whose name was spoken,
 // after applying the action on start to the running ones. Answers 1 / 5 at confirm; 4 once the
-// start is stored, 5 for an unknown name, 6 when the data layer did not store the start.
-// Owns its manager (one connection), made at creation; completes synchronously.
+// start is stored, 5 for an unknown name, 6 when the data could not be read or the start was not
+// stored. Completes synchronously.
 #pragma once
-#include <memory>
-
 #include "bridge/KickvaneHandling.h"
-#include "bridge/WidgetManager.h"
-#include "extensions/intents/lib/IntentsExtensionObject.h"
+#include "extensions/intents/lib/DataIntentHandler.h"
 
-class KickvaneHandler : public IntentsExtensionObject, public siri::KickvaneHandling {
+class KickvaneHandler : public DataIntentHandler, public siri::KickvaneHandling {
  public:
-  KickvaneHandler();
-
   void confirmStart(const Ref<siri::Kickvane>& intent, const Completion& completion) override;
   void handleStart(const Ref<siri::Kickvane>& intent, const Completion& completion) override;
 
-  WidgetManager& widgetManager() { return *widgetManager_; }
-
-  bool dataBusy() const override { return widgetManager_->dataBusy(); }
-
  private:
+  // The type or group of the spoken name; empty with the failure noted when the read failed.
   Ref<WidgetType> findType(const Ref<siri::Kickvane>& intent);
-  std::unique_ptr<WidgetManager> widgetManager_;
+  // 5 for an unknown name, 6 when the types could not be read.
+  int64_t notFoundCode() const;
 };

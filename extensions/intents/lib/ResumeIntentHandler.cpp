@@ -7,7 +7,6 @@
 using siri::ResumeIntentResponse;
 
 namespace {
-std::string lower(const std::string& s) { return caseFolded(s); }
 Ref<ResumeIntentResponse> response(int64_t code, const Ref<siri::ResumeIntent>& intent) {
   auto r = std::make_shared<ResumeIntentResponse>(code, nullptr);
   r->setType(intent ? intent->type : std::nullopt);
@@ -15,45 +14,55 @@ Ref<ResumeIntentResponse> response(int64_t code, const Ref<siri::ResumeIntent>& 
 }
 }  // namespace
 
-ResumeIntentHandler::ResumeIntentHandler()
-    : widgetManager_(std::make_unique<WidgetManager>(WidgetManager::defaultDatabasePath())) {}
-
 Ref<WidgetActivity> ResumeIntentHandler::match(const Ref<siri::ResumeIntent>& intent) {
+  begin();
   if (!intent || !intent->type) return nullptr;
-  const std::string wanted = lower(*intent->type);
-  for (const auto& activity : widgetManager_->findActivities()) {
+  const std::string wanted = caseFolded(*intent->type);
+  const auto open = widgetManager_->findActivities();
+  if (readFailed()) return nullptr;
+  for (const auto& activity : open) {
     auto type =
         activity->categoryGuid ? widgetManager_->findById(*activity->categoryGuid) : nullptr;
-    if (type && type->name && lower(*type->name) == wanted) return activity;
+    if (type && type->name && caseFolded(*type->name) == wanted) {
+      storedName_ = type->name;
+      return activity;
+    }
   }
+  // Said of a type that exists, "not found" names it as stored.
+  if (auto type = widgetManager_->findByName(*intent->type)) storedName_ = type->name;
+  readFailed();
   return nullptr;
+}
+
+int64_t ResumeIntentHandler::codeFor(const Ref<WidgetActivity>& found) const {
+  if (!found)
+    return failure_ == Failure::None ? ResumeIntentResponse::kCodeFailureNotFound
+                                     : IntentResponse::kCodeFailureRequiringAppLaunch;
+  return found->state == 1 ? ResumeIntentResponse::kCodeFailureRunningAlready
+                           : IntentResponse::kCodeReady;
 }
 
 void ResumeIntentHandler::confirmResume(const Ref<siri::ResumeIntent>& intent,
                                         const Completion& completion) {
-  auto found = match(intent);
-  const int64_t code = !found && widgetManager_->lastReadFailed() ? IntentResponse::kCodeFailure
-                       : !found ? ResumeIntentResponse::kCodeFailureNotFound
-                       : found->state == 1 ? ResumeIntentResponse::kCodeFailureRunningAlready
-                                           : IntentResponse::kCodeReady;
-  completion(response(code, intent));
+  completion(response(codeFor(match(intent)), intent));
 }
 
 void ResumeIntentHandler::handleResume(const Ref<siri::ResumeIntent>& intent,
                                        const Completion& completion) {
   auto found = match(intent);
-  if (!found) {
-    completion(response(ResumeIntentResponse::kCodeFailureNotFound, intent));
-    return;
+  int64_t code = codeFor(found);
+  if (code == IntentResponse::kCodeReady) {
+    if (ActionOnStart::resume(*widgetManager_, found)) {
+      code = IntentResponse::kCodeSuccess;
+    } else if (widgetManager_->changedElsewhere()) {
+      // Run again or stopped by another process meanwhile: answer what is true now.
+      code = codeFor(match(intent));
+      if (code == IntentResponse::kCodeReady) code = ResumeIntentResponse::kCodeFailureRunningAlready;
+    } else {
+      ZLOG_ERROR("Resume intent: not stored for {}", found->description());
+      writeFailed();
+      code = IntentResponse::kCodeFailureRequiringAppLaunch;
+    }
   }
-  if (found->state == 1) {
-    completion(response(ResumeIntentResponse::kCodeFailureRunningAlready, intent));
-    return;
-  }
-  if (!ActionOnStart::resume(*widgetManager_, found)) {
-    ZLOG_ERROR("Resume intent: not stored for {}", found->description());
-    completion(response(IntentResponse::kCodeFailureRequiringAppLaunch, intent));
-    return;
-  }
-  completion(response(IntentResponse::kCodeSuccess, intent));
+  completion(response(code, intent));
 }

@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 
 StopActivityIntent::Outcome StopActivityIntent::perform() {
+  failureReason_.clear();
   WidgetManager manager(WidgetManager::defaultDatabasePath());
   const std::string wanted = upperCasedGUID(activityId);
   Ref<WidgetActivity> found;
@@ -19,6 +20,12 @@ StopActivityIntent::Outcome StopActivityIntent::perform() {
       ZLOG_ERROR("Widget button: {} of {} not stored, the data is busy", operation, activityId);
       return Outcome::Busy;
     }
+    if (manager.dataUnreadable()) {
+      failureReason_ = manager.failureReason();
+      ZLOG_ERROR("Widget button: {} of {} not stored, the data cannot be read: {}", operation,
+                 activityId, failureReason_);
+      return Outcome::Unreadable;
+    }
     ZLOG_INFO("Widget button: no open activity {}", activityId);
     return Outcome::NoOpenActivity;
   }
@@ -26,10 +33,18 @@ StopActivityIntent::Outcome StopActivityIntent::perform() {
   if (operation == "stop") {
     stored = manager.stopActivity(found);
   } else if (operation == "pause") {
+    if (!manager.pauseEnabled()) {
+      ZLOG_INFO("Widget button: pause of {} refused, pauses are disabled", activityId);
+      return Outcome::PausesOff;
+    }
     stored = manager.pauseActivity(found);
   } else {
     ZLOG_INFO("Widget button: unknown operation {}", operation);
     return Outcome::UnknownOperation;
+  }
+  if (!stored && manager.changedElsewhere()) {
+    ZLOG_INFO("Widget button: {} was closed elsewhere meanwhile", activityId);
+    return Outcome::NoOpenActivity;
   }
   if (!stored) {
     ZLOG_ERROR("Widget button: {} of {} not stored", operation, activityId);

@@ -9,6 +9,7 @@
 #include "extensions/widget/lib/WidgetDrawing.h"
 #include "extensions/widget/lib/WidgetsCollection.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Localization.h"
 #include "platform/widgets/LiveActivityCenter.h"
 
 namespace {
@@ -70,23 +71,32 @@ int TickwellCommand::run(const std::vector<std::string>& args, std::ostream& out
     return 0;
   }
   if (verb == "intent" && rest.size() == 2 && (rest[0] == "stop" || rest[0] == "pause")) {
-    switch (StopActivityIntent(rest[1], rest[0]).perform()) {
-      case StopActivityIntent::Outcome::Busy:
-        out << "Zentrel's data is busy right now; the activity is unchanged. Try again in a "
-               "moment.\n";
-        return 1;
-      case StopActivityIntent::Outcome::Stored:
-        out << (rest[0] == "stop" ? "Stopped.\n" : "Paused.\n");
-        return 0;
-      case StopActivityIntent::Outcome::NoOpenActivity:
-        out << "No open activity has that id; nothing changed.\n";
-        return 1;
+    StopActivityIntent intent(rest[1], rest[0]);
+    const StopActivityIntent::Outcome outcome = intent.perform();
+    switch (outcome) {
       case StopActivityIntent::Outcome::UnknownOperation:
         return usage(err);
+      case StopActivityIntent::Outcome::Stored:
+        out << L(rest[0] == "stop" ? "Stopped." : "Paused.") << "\n";
+        return 0;
+      case StopActivityIntent::Outcome::Busy:
+        out << L("Zentrel's data is busy right now; the activity is unchanged. Try again in a "
+                 "moment.");
+        break;
+      case StopActivityIntent::Outcome::Unreadable:
+        out << LFormat("Zentrel's data cannot be read: %@", intent.failureReason());
+        break;
+      case StopActivityIntent::Outcome::PausesOff:
+        out << L("Pauses are turned off. Turn them on in Zentrel.");
+        break;
+      case StopActivityIntent::Outcome::NoOpenActivity:
+        out << L("No open activity has that id; nothing changed.");
+        break;
       case StopActivityIntent::Outcome::NotStored:
-        out << "The change could not be stored; the activity is unchanged.\n";
-        return 1;
+        out << L("The change could not be stored; the activity is unchanged.");
+        break;
     }
+    out << "\n";
     return 1;
   }
   if (verb == "screenshot" && !rest.empty()) {

@@ -1,0 +1,61 @@
+#include "extensions/intents/lib/DataIntentHandler.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/intents/IntentResponse.h"
+
+DataIntentHandler::DataIntentHandler()
+    : widgetManager_(std::make_unique<WidgetManager>(WidgetManager::defaultDatabasePath())) {}
+
+void DataIntentHandler::begin() {
+  failure_ = Failure::None;
+  storedName_.reset();
+}
+
+bool DataIntentHandler::readFailed() {
+  if (!widgetManager_->lastReadFailed()) return false;
+  failure_ = widgetManager_->dataBusy() ? Failure::Busy : Failure::Unreadable;
+  return true;
+}
+
+void DataIntentHandler::writeFailed() {
+  failure_ = widgetManager_->dataBusy() ? Failure::Busy : Failure::NotStored;
+}
+
+std::optional<std::string> DataIntentHandler::typeNameOf(const Ref<WidgetActivity>& activity) {
+  if (!activity || !activity->categoryGuid) return std::nullopt;
+  return widgetManager_->storedTypeName(*activity->categoryGuid);
+}
+
+int64_t DataIntentHandler::confirmRunning(int64_t nothingRunning) {
+  begin();
+  if (!widgetManager_->findRunningActivities().empty()) return IntentResponse::kCodeReady;
+  return readFailed() ? IntentResponse::kCodeFailureRequiringAppLaunch : nothingRunning;
+}
+
+int64_t DataIntentHandler::closeRunning(
+    int64_t nothingRunning, const std::function<bool(const Ref<WidgetActivity>&)>& close) {
+  begin();
+  const auto running = widgetManager_->findRunningActivities();
+  if (running.empty())
+    return readFailed() ? IntentResponse::kCodeFailureRequiringAppLaunch : nothingRunning;
+  bool closedHere = false, failed = false;
+  for (const auto& activity : running) {
+    auto name = typeNameOf(activity);
+    if (close(activity)) {
+      closedHere = true;
+      storedName_ = std::move(name);
+    } else if (widgetManager_->changedElsewhere()) {
+      ZLOG_INFO("Intent: {} was closed elsewhere meanwhile", activity->description());
+    } else {
+      ZLOG_ERROR("Intent: the change of {} was not stored", activity->description());
+      failed = true;
+    }
+  }
+  if (failed) {
+    writeFailed();
+    storedName_.reset();
+    return IntentResponse::kCodeFailureRequiringAppLaunch;
+  }
+  if (!closedHere) return nothingRunning;
+  return IntentResponse::kCodeSuccess;
+}
