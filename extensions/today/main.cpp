@@ -1,12 +1,25 @@
 // `dawnpane`: the Today widget's host on the command line (see DawnpaneShell).
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "extensions/today/lib/DawnpaneShell.h"
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Log.h"
+#include "platform/uikit/Screen.h"
 
 int main() {
   LanguageChoice::applyAtStart(false);  // extensions follow the system language
+  // The device's screen, as for the application: ZENTREL_SCREEN=320x568, =pad, ...
+  if (const char* screen = std::getenv("ZENTREL_SCREEN"); screen && *screen) {
+    if (!ui::Screen::mainScreen().configure(screen)) {
+      std::fprintf(stderr,
+                   "dawnpane: ZENTREL_SCREEN=%s is no screen: use WIDTHxHEIGHT in points, "
+                   "phone, narrow or pad\n",
+                   screen);
+      return 2;
+    }
+  }
   int status = 0;
   {
     DawnpaneShell shell;

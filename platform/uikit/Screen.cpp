@@ -1,5 +1,8 @@
 #include "platform/uikit/Screen.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/foundation/SharedInstances.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/ViewController.h"
@@ -67,6 +70,23 @@ bool Screen::rotate(InterfaceOrientation orientation) {
     if (root->isViewLoaded()) root->view()->setFrame(bounds());
     window->layoutIfNeeded();
   }
+  return true;
+}
+
+bool Screen::configure(const std::string& description) {
+  std::string d = description;
+  if (d == "phone") d = "375x667";
+  if (d == "narrow") d = "320x568";
+  if (d == "pad") d = "768x1024";
+  double w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(d.c_str(), "%lf%c%lf%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
+      !(w >= 200) || !(h >= 200) || w > 4096 || h > 4096) {
+    return false;
+  }
+  const bool pad = std::min(w, h) >= 768;
+  configure(Size{std::min(w, h), std::max(w, h)}, 2,
+            pad ? UserInterfaceIdiom::Pad : UserInterfaceIdiom::Phone);
   return true;
 }
 

@@ -277,22 +277,8 @@ std::pair<std::string, std::optional<double>> trailingNumber(const std::string& 
 }  // namespace
 
 bool Shell::setUpScreen(const std::string& description) {
-  std::string d = description;
-  if (d == "phone") d = "375x667";
-  if (d == "narrow") d = "320x568";
-  if (d == "pad") d = "768x1024";
-  double w = 0, h = 0;
-  char x = 0, rest = 0;
-  if (std::sscanf(d.c_str(), "%lf%c%lf%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
-      !(w >= 200) || !(h >= 200) || w > 4096 || h > 4096) {
-    return false;
-  }
-  bool pad = std::min(w, h) >= 768;
-  Screen::mainScreen().configure(Size{std::min(w, h), std::max(w, h)}, 2,
-                                 pad ? UserInterfaceIdiom::Pad : UserInterfaceIdiom::Phone);
-  return true;
+  return Screen::mainScreen().configure(description);
 }
-
 
 void Shell::Context::settle() const {
   Application& app = Application::sharedApplication();

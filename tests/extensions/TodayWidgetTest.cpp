@@ -1,14 +1,18 @@
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
+#include <tuple>
 
 #include "extensions/today/lib/DawnpaneShell.h"
 #include "extensions/today/lib/WidgetActivityViewCell.h"
 #include "extensions/today/lib/WidgetTypeViewCell.h"
+#include "platform/graphics/Image.h"
 #include "Classes/Model/NotifySettings.h"
 #include "Classes/Model/User.h"
 #include "Classes/Service/UserService.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "tests/extensions/ExtensionTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -201,6 +205,53 @@ TEST_F(TodayWidgetTest, PeriodicUpdateReloadsAndTellsWhetherAnythingChanged) {
   EXPECT_EQ(update(), TodayViewController::UpdateResult::NewData);
   EXPECT_EQ(c.activities.size(), 1u);
   EXPECT_EQ(update(), TodayViewController::UpdateResult::NoData);
+}
+
+// The application's first run makes the database while the widget shows its no-data button; the
+// next periodic update shows the lists and says so, in the process and through the binary.
+TEST_F(TodayWidgetTest, TheFirstUpdateAfterTheDatabaseAppearsIsNewData) {
+  const std::string path = WidgetManager::defaultDatabasePath();
+  const std::string aside = path + ".aside";
+  std::filesystem::rename(path, aside);
+  {
+    DawnpaneShell shell;
+    std::filesystem::rename(aside, path);
+    std::ostringstream out;
+    shell.execute("update", out);
+    EXPECT_EQ(out.str().rfind("(new data)\nActivities:\nTypes:\n  1. Read\n", 0), 0u) << out.str();
+    std::filesystem::rename(path, aside);
+  }
+  // dawnpane starts on no database; once it showed that, the database appears and "update" comes.
+  const std::string script =
+      "cd '" + home() + "' && rm -f in out && mkfifo in && "
+      "{ ZENTREL_HOME='" + home() + "' '" + testpaths::binaryDir() + "/extensions/dawnpane" +
+      "' <in >out 2>/dev/null & } && exec 4>in && "
+      "until grep -q 'No data' out; do sleep 0.05; done && mv '" + aside + "' '" + path + "' && "
+      "echo update >&4 && echo quit >&4 && exec 4>&- && wait && cat out";
+  BinaryRun run = runShell(script);
+  EXPECT_NE(run.out.find("> update\n(new data)\nActivities:\nTypes:\n  1. Read\n"),
+            std::string::npos)
+      << run.out;
+}
+
+// ZENTREL_SCREEN=pad: five tiles a line, and the screenshot is the widget's own height.
+TEST_F(TodayWidgetTest, TheBinaryTakesTheScreenItIsGiven) {
+  for (int i = 0; i < 9; ++i) newType("T" + std::to_string(i));
+  const std::string png = home() + "/widget.png";
+  // Ten tiles of 75 points: three lines of four on a phone, two of five on a tablet (scale 2).
+  for (auto [screen, width, lines] : {std::tuple{"phone", 750, 3}, {"pad", 1536, 2}}) {
+    SCOPED_TRACE(screen);
+    BinaryRun run = ::runBinary(home(), "extensions/dawnpane", "",
+                                "screenshot " + png + "\nquit\n", {{"ZENTREL_SCREEN", screen}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto image = ui::Image::imageWithContentsOfFile(png);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), width);
+    EXPECT_EQ(image->pixelHeight(), lines * 75 * 2);
+  }
+  BinaryRun bad =
+      ::runBinary(home(), "extensions/dawnpane", "", "quit\n", {{"ZENTREL_SCREEN", "tv"}});
+  EXPECT_EQ(bad.status, 2);
 }
 
 TEST_F(TodayWidgetTest, SizesAndRemindersWhileOnScreen) {

@@ -1,5 +1,6 @@
 #include "extensions/today/lib/DawnpaneShell.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -22,13 +23,23 @@ int ordinal(const std::string& word) {
   }
 }
 
+// The most room the host gives the widget in a display mode: the platform's fixed compact
+// height, or the whole screen.
+ui::Size maxSizeFor(WidgetDisplayMode mode, const ui::View& view) {
+  constexpr double kCompactHeight = 110;
+  ui::Size size = view.bounds().size;
+  if (mode == WidgetDisplayMode::Compact) size.height = kCompactHeight;
+  return size;
+}
+
 }  // namespace
 
 DawnpaneShell::DawnpaneShell() {
   controller_ = std::make_shared<TodayViewController>(context_);
   controller_->view();
-  controller_->widgetActiveDisplayModeDidChange(context_.widgetLargestAvailableDisplayMode,
-                                                controller_->view()->bounds().size);
+  controller_->widgetActiveDisplayModeDidChange(
+      context_.widgetLargestAvailableDisplayMode,
+      maxSizeFor(context_.widgetLargestAvailableDisplayMode, *controller_->view()));
   controller_->beginAppearanceTransition(true, false);
   controller_->endAppearanceTransition();
 }
@@ -43,6 +54,10 @@ std::string DawnpaneShell::render() const {
   auto& c = *controller_;
   if (c.noDataButton()) {
     out << "[" << c.noDataButton()->currentTitle() << "]\n";
+    return out.str();
+  }
+  if (c.notice()) {
+    out << c.notice()->text << "\n";
     return out.str();
   }
   auto cv = c.collectionView();
@@ -127,12 +142,13 @@ bool DawnpaneShell::execute(const std::string& line, std::ostream& out) {
     return true;
   } else if (verb == "update") {
     c.widgetPerformUpdateWithCompletionHandler([&out](TodayViewController::UpdateResult r) {
-      out << (r == TodayViewController::UpdateResult::NewData ? "(new data)\n" : "(no data)\n");
+      out << (r == TodayViewController::UpdateResult::NewData  ? "(new data)\n"
+              : r == TodayViewController::UpdateResult::NoData ? "(no data)\n"
+                                                               : "(failed)\n");
     });
   } else if (verb == "expand" || verb == "compact") {
-    c.widgetActiveDisplayModeDidChange(
-        verb == "expand" ? WidgetDisplayMode::Expanded : WidgetDisplayMode::Compact,
-        c.view()->bounds().size);
+    const auto mode = verb == "expand" ? WidgetDisplayMode::Expanded : WidgetDisplayMode::Compact;
+    c.widgetActiveDisplayModeDidChange(mode, maxSizeFor(mode, *c.view()));
   } else if (verb == "tap" && c.noDataButton()) {
     ok = c.noDataButton()->tap();
   } else {
@@ -152,11 +168,14 @@ bool DawnpaneShell::saveScreenshot(const std::string& path) {
   view.layoutIfNeeded();
   if (auto cv = controller_->collectionView()) cv->ensureLoaded();
   view.layoutIfNeeded();
-  // The widget sits on the system's light, rounded platter.
+  // The widget as tall as it asked to be (at least the height of its one-line states), on the
+  // system's light, rounded platter.
+  constexpr double kLeastHeight = 60;
   ui::Size size = view.bounds().size;
+  size.height = std::clamp(controller_->preferredContentSize.height, kLeastHeight, size.height);
   ui::Canvas canvas(size, ui::Screen::mainScreen().scale());
   canvas.beginPath();
-  canvas.addRoundedRect(view.bounds(), 13);
+  canvas.addRoundedRect(ui::Rect(0, 0, size.width, size.height), 13);
   canvas.setFillColor(ui::Color::colorWithWhite(0.96, 0.92));
   canvas.fillPath();
   view.render(canvas);

@@ -5,7 +5,8 @@
 //   start <n | name>           the same, for a type tile
 //   stop|pause|resume <n>      press that button of activity row n
 //   row <n>                    tap activity row n outside its buttons
-//   update                     the system's periodic update request
+//   update                     the system's periodic update request: "(new data)", "(no data)"
+//                              or "(failed)" (the data could not be read)
 //   expand | compact           switch the display mode
 //   screenshot <file.png>      save the widget as drawn, on its platter
 //   quit

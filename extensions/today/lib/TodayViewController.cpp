@@ -176,14 +176,45 @@ void TodayViewController::didReceiveMemoryWarning() { ZLOG_WARN("memory warning"
 void TodayViewController::loadData() {
   ZLOG_INFO("loadData");
   group.reset();
+  types.clear();
+  activities.clear();
   if (widgetManager) {
-    types = categoriesAndGroupsOrCategoriesOnly();
-    activities = widgetManager->findActivities();
-  } else {
-    types.clear();
-    activities.clear();
+    // Lists from a read that failed would show a false picture (no types, or activities without
+    // the tiles to start others): the widget says what is wrong instead.
+    auto readTypes = categoriesAndGroupsOrCategoriesOnly();
+    bool failed = widgetManager->lastReadFailed();
+    auto readActivities = failed ? decltype(activities){} : widgetManager->findActivities();
+    failed = failed || widgetManager->lastReadFailed();
+    if (failed) {
+      showNotice(widgetManager->dataBusy()
+                     ? L("Zentrel's data is busy right now. Try again in a moment.")
+                     : LFormat("Zentrel's data cannot be read: %@", widgetManager->failureReason()));
+    } else {
+      hideNotice();
+      types = std::move(readTypes);
+      activities = std::move(readActivities);
+    }
   }
   loadCollectionView();
+}
+
+void TodayViewController::showNotice(const std::string& text) {
+  if (!notice_) {
+    notice_ = std::make_shared<ui::Label>(ui::Rect(10, 0, view()->bounds().width() - 20, 60));
+    notice_->numberOfLines = 0;
+    notice_->textAlignment = ui::TextAlignment::Center;
+    notice_->font = ui::Font::systemFontOfSize(15);
+    view()->addSubview(notice_);
+  }
+  notice_->text = text;
+  if (collectionView_) collectionView_->hidden = true;
+}
+
+void TodayViewController::hideNotice() {
+  if (!notice_) return;
+  notice_->removeFromSuperview();
+  notice_.reset();
+  if (collectionView_) collectionView_->hidden = false;
 }
 
 std::vector<Ref<WidgetType>> TodayViewController::categoriesAndGroupsOrCategoriesOnly() {
@@ -376,12 +407,23 @@ void TodayViewController::onNoDataTouch() { context_.openURL(kTodayURL); }
 void TodayViewController::widgetPerformUpdateWithCompletionHandler(
     const std::function<void(UpdateResult)>& completion) {
   ZLOG_INFO("widgetPerformUpdate");
-  attachDatabase();
+  // Attaching loads the lists at once, so what was on show is taken first: the no-data button
+  // or a notice gives way to lists, which is new data even when they are empty.
+  const bool listsShown = widgetManager && !notice_;
   const auto oldTypes = types;
   const auto oldActivities = activities;
   const bool wasInGroup = group != nullptr;
+  if (!attachDatabase()) {
+    if (completion) completion(UpdateResult::NoData);
+    return;
+  }
   loadData();
-  const bool same = !wasInGroup && sameList(oldTypes, types) && sameList(oldActivities, activities);
+  if (notice_) {
+    if (completion) completion(UpdateResult::Failed);
+    return;
+  }
+  const bool same = listsShown && !wasInGroup && sameList(oldTypes, types) &&
+                    sameList(oldActivities, activities);
   if (completion) completion(same ? UpdateResult::NoData : UpdateResult::NewData);
 }
 

@@ -5,7 +5,8 @@
 // to the shared database through the controller's own manager and is donated as an intent once
 // it is stored. While on screen the widget runs a one-second tick and takes the remind-me
 // notifications over from the application. Without a database it shows one button that opens
-// the application, and tries again when it appears or hears "watchUpdate".
+// the application, and tries again when it appears or hears "watchUpdate". When the database is
+// there but cannot be read (busy past the wait, damaged), it says so in place of the lists.
 //
 // Made by the host with the host's context (not owned; it outlives the controller). Main thread.
 #pragma once
@@ -22,6 +23,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/CollectionView.h"
+#include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
 class TodayViewController : public ui::ViewController, public WidgetActivityViewCellDelegate {
@@ -86,7 +88,9 @@ class TodayViewController : public ui::ViewController, public WidgetActivityView
   void callResumeIntent(const Ref<WidgetActivity>& activity);
   void onNoDataTouch();
 
-  // The host's widget protocol. An update reloads and answers whether anything changed.
+  // The host's widget protocol. An update reloads and answers whether anything changed (the
+  // first lists after the no-data button or a notice are new), or that the data could not be
+  // read.
   void widgetPerformUpdateWithCompletionHandler(
       const std::function<void(UpdateResult)>& completion);
   void widgetActiveDisplayModeDidChange(WidgetDisplayMode mode, ui::Size maxSize);
@@ -111,16 +115,22 @@ class TodayViewController : public ui::ViewController, public WidgetActivityView
   const std::vector<Section>& dataModel() const { return sections_; }
   const Ref<ui::CollectionView>& collectionView() const { return collectionView_; }
   const Ref<ui::Button>& noDataButton() const { return noDataButton_; }
+  // The notice shown in place of the lists while the data cannot be read; null otherwise.
+  const Ref<ui::Label>& notice() const { return notice_; }
 
  private:
   // Takes a manager when the database file exists; sets the list up the first time.
   bool attachDatabase();
   void showNoData();
+  // In place of the lists: says why the data cannot be read. hideNotice() brings them back.
+  void showNotice(const std::string& text);
+  void hideNotice();
   Ref<WidgetType> typeOf(const Ref<WidgetActivity>& activity);
 
   WidgetExtensionContext& context_;
   Ref<ui::CollectionView> collectionView_;
   Ref<ui::View> noDataView_;
   Ref<ui::Button> noDataButton_;
+  Ref<ui::Label> notice_;
   std::vector<Section> sections_;
 };
