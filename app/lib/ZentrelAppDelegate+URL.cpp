@@ -222,7 +222,9 @@ bool ZentrelAppDelegate::openURL(ui::Application&, const std::string& url, const
   ZLOG_INFO("Opening URL: {}", Utils::textForLog(decoded));
 
   if (startsWithNoCase(url, kWidgetPrefix)) {
-    std::map<std::string, std::string> query = Utils::parseUrlQueryToDictionary(url);
+    // The whole link is read lower-cased: its letter case carries no meaning (the activity's
+    // GUID is upper-cased again below).
+    std::map<std::string, std::string> query = Utils::parseUrlQueryToDictionary(lower(url));
     const std::string& type = query["type"];
     if ((type == "live_activity" || type == "running") && bridge.processClickWithAction)
       bridge.processClickWithAction(query["action"], upper(query["activity"]));

@@ -35,6 +35,10 @@ void saveSubscriptionIfMissing(const std::string& recordType, const std::string&
     ZLOG_INFO("Saved subscription {} for {}", id, recordType);
 }
 
+constexpr const char* kWatchUsage =
+    "[show] | start <type> | pause <type> | stop <type> | send [context] | repeat | "
+    "images [<type>] | post | action [<name>]";
+
 // The watch app, opened by the first "watch" command; the watch is reachable from then on.
 PairedWatchApp* watchApp(std::string* why) {
   static std::unique_ptr<PairedWatchApp> app;
@@ -73,8 +77,17 @@ void watchCommand(const std::string& arg, std::ostream& out) {
   } else if (verb == "send") {
     out << app->send(rest != "context") << "\n";
     ui::Application::sharedApplication().runUntilIdle();
+  } else if (verb == "repeat" && rest.empty()) {
+    out << app->repeat() << "\n";
+    ui::Application::sharedApplication().runUntilIdle();
+  } else if (verb == "images") {
+    out << app->images(rest) << "\n";
+  } else if (verb == "post" && rest.empty()) {
+    out << app->post() << "\n";
+  } else if (verb == "action") {
+    out << app->act(rest) << "\n";
   } else {
-    why = "usage: watch [show] | start <type> | pause <type> | stop <type> | send [context]";
+    why = std::string("usage: watch ") + kWatchUsage;
     ok = false;
   }
   if (!ok) out << "? " << why << "\n";
@@ -137,7 +150,8 @@ void DeviceBridge::addShellCommands(ui::Shell& shell) {
                       RunLoop::main().runFor(seconds);
                       c.settle();
                     }});
-  shell.addCommand({"watch", "[show] | start <type> | pause <type> | stop <type> | send [context]",
-                    "act as the paired watch app",
+  shell.addCommand({"watch", kWatchUsage,
+                    "act as the paired watch app: change activities, send them, repeat the last "
+                    "batch, ask for icons, post data or send any action",
                     [](const ui::Shell::Context& c) { watchCommand(c.arg, c.out); }});
 }

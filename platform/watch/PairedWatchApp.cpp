@@ -96,6 +96,7 @@ bool PairedWatchApp::start(const std::string& name, std::string* why) {
   activity.typeId = type->guid;
   activity.state = 1;
   activity.start = now();
+  activity.updated = activity.start;
   pending_.push_back(activity);
   return true;
 }
@@ -135,6 +136,7 @@ bool PairedWatchApp::pause(const std::string& name, std::string* why) {
   activity->intervals.push_back(Interval{UUID::UUIDString(), activity->start, now()});
   activity->state = 2;
   activity->start = 0;
+  activity->updated = now();
   return true;
 }
 
@@ -146,6 +148,7 @@ bool PairedWatchApp::stop(const std::string& name, std::string* why) {
     activity->intervals.push_back(Interval{UUID::UUIDString(), activity->start, now()});
   activity->state = 0;
   activity->start = 0;
+  activity->updated = now();
   return true;
 }
 
@@ -153,7 +156,6 @@ std::string PairedWatchApp::send(bool asMessage) {
   if (!session_) return "";
   std::unique_lock lock(mutex_);
   Value::Array list;
-  const auto updated = static_cast<int64_t>(now());
   for (const auto& a : pending_) {
     Value::Array intervals;
     for (const auto& i : a.intervals)
@@ -162,7 +164,7 @@ std::string PairedWatchApp::send(bool asMessage) {
                                                   {"finish", static_cast<int64_t>(i.finish)}}));
     Value::Dictionary entry{{"guid", a.guid},       {"typeId", a.typeId},
                             {"state", int64_t{a.state}}, {"intervals", Value(intervals)},
-                            {"lastUpdated", updated}};
+                            {"lastUpdated", static_cast<int64_t>(a.updated)}};
     if (a.state == 1) entry["start"] = a.start;
     list.push_back(Value(std::move(entry)));
   }
@@ -174,6 +176,7 @@ std::string PairedWatchApp::send(bool asMessage) {
   const size_t sent = pending_.size();
   std::vector<Activity> unsent;
   unsent.swap(pending_);
+  lastBatch_ = batch;
   lock.unlock();
   if (!asMessage) {
     session_->counterpartUpdateApplicationContext(batch);
@@ -181,7 +184,10 @@ std::string PairedWatchApp::send(bool asMessage) {
   }
   const Value reply = session_->counterpartSendMessage(batch);
   const std::string status = reply["status"].asString();
-  if (status != "success" && status != "processedBefore") {
+  // The phone answers a merged batch with its data reply ("noChanges" when its data version is
+  // still the watch's, as after a change in the same second) or, for a batch it merged before,
+  // "processedBefore".
+  if (status != "success" && status != "noChanges" && status != "processedBefore") {
     // Not merged on the phone: kept, and sent again with the next batch.
     lock.lock();
     pending_.insert(pending_.begin(), unsent.begin(), unsent.end());
@@ -194,6 +200,74 @@ std::string PairedWatchApp::send(bool asMessage) {
   takeReply(reply);
   return "sent " + std::to_string(sent) + ", the phone answered " +
          (status.empty() ? std::string("nothing") : status);
+}
+
+std::string PairedWatchApp::ask(const Value& message) {
+  const Value reply = session_ ? session_->counterpartSendMessage(message) : Value();
+  const std::string status = reply["status"].asString();
+  return "the phone answered " + (status.empty() ? std::string("nothing") : status);
+}
+
+std::string PairedWatchApp::repeat() {
+  Value batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch = lastBatch_;
+  }
+  if (batch.isNull()) return "nothing was sent yet";
+  return ask(batch);
+}
+
+std::string PairedWatchApp::post() {
+  return ask(Value(Value::Dictionary{{"action", "postData"}}));
+}
+
+std::string PairedWatchApp::act(const std::string& action) {
+  Value::Dictionary message;
+  if (!action.empty()) message["action"] = action;
+  return ask(Value(std::move(message)));
+}
+
+std::string PairedWatchApp::images(const std::string& name) {
+  Value::Array ids;
+  {
+    std::lock_guard lock(mutex_);
+    if (!name.empty()) {
+      const Type* type = typeNamed(name);
+      if (!type) return "the watch has no type named " + name;
+      ids.push_back(type->guid);
+    } else {
+      for (const auto& t : types_) ids.push_back(t.guid);
+    }
+  }
+  const Value reply = session_ ? session_->counterpartSendMessage(Value(Value::Dictionary{
+                                     {"action", "getImages"}, {"typeIds", Value(ids)}}))
+                               : Value();
+  const std::string status = reply["status"].asString();
+  std::ostringstream out;
+  out << "the phone answered " << (status.empty() ? std::string("nothing") : status);
+  const Value& icons = reply["data"];
+  out << ", " << (icons.isArray() ? icons.asArray().size() : 0) << " of " << ids.size()
+      << " icons";
+  if (icons.isArray()) {
+    std::lock_guard lock(mutex_);
+    for (const auto& icon : icons.asArray()) {
+      const auto& png = icon["data"].isData() ? icon["data"].asData() : Value::Bytes{};
+      out << "\n  " << typeName(icon["typeId"].asString()) << ": ";
+      // A PNG's size sits in its header: 8 bytes of signature, then the IHDR chunk.
+      static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+      if (png.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), png.begin())) {
+        out << "not a PNG (" << png.size() << " bytes)";
+        continue;
+      }
+      auto word = [&](size_t at) {
+        return (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) |
+               (uint32_t(png[at + 2]) << 8) | uint32_t(png[at + 3]);
+      };
+      out << "PNG " << word(16) << "x" << word(20) << " (" << png.size() << " bytes)";
+    }
+  }
+  return out.str();
 }
 
 std::string PairedWatchApp::describe() const {

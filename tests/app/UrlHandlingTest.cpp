@@ -150,7 +150,10 @@ TEST_F(UrlTest, WidgetLinksReachTheHelperWithTheActivityUpperCased) {
   EXPECT_TRUE(open("zentrel:///widget?type=running&action=stop&activity=ab-cd"));
   EXPECT_TRUE(open("zentrel:///widget?type=live_activity&action=pause&activity=ef"));
   EXPECT_TRUE(open("zentrel:///widget?type=other&action=stop&activity=ab"));
-  EXPECT_EQ(clicks, (std::vector<std::string>{"stop AB-CD", "pause EF"}));
+  // The letter case of a link carries no meaning.
+  EXPECT_TRUE(open("zentrel:///widget?type=running&action=STOP&activity=ab-cd"));
+  EXPECT_TRUE(open("ZENTREL:///WIDGET?TYPE=LIVE_ACTIVITY&ACTION=Pause&ACTIVITY=EF"));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"stop AB-CD", "pause EF", "stop AB-CD", "pause EF"}));
 }
 
 // A legacy backup with one type "Imported".

@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/Application.h"
+#include "platform/watch/PairedWatchApp.h"
 #include "platform/watch/WatchSession.h"
 #include "tests/bridge/BridgeTestSupport.h"
 
@@ -262,6 +263,23 @@ TEST_F(WatchManagerTest, ADeactivatedSessionIsActivatedAgain) {
   const int before = session->activationCount();
   session->counterpartDeactivate();
   EXPECT_EQ(session->activationCount(), before + 1);
+}
+
+// The watch stand-in: a batch the phone merged in the same second as the last one gets the
+// phone's "noChanges" data reply; it is merged, not kept to be sent again.
+TEST_F(WatchManagerTest, TheWatchTakesANoChangesReplyToItsBatchAsMerged) {
+  session->isReachable = true;
+  PairedWatchApp app(session);
+  Clock::advance(60);
+  ASSERT_TRUE(app.refresh(nullptr));
+  ASSERT_TRUE(app.start("Read", nullptr));
+  EXPECT_EQ(app.send(true), "sent 1, the phone answered success");
+  ASSERT_TRUE(app.refresh(nullptr));
+  ASSERT_TRUE(app.pause("Read", nullptr));  // the clock is pinned: the same second
+  EXPECT_EQ(app.send(true), "sent 1, the phone answered noChanges");
+  EXPECT_EQ(app.pendingCount(), 0u);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM logs WHERE state = 2 AND is_deleted = 0"), 1);
+  EXPECT_EQ(app.repeat(), "the phone answered processedBefore");
 }
 
 }  // namespace
