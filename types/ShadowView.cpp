@@ -34,9 +34,11 @@ void ShadowView::touchesMoved(ui::Point previous, ui::Point location, int touche
 }
 
 std::string ShadowView::touchState() const {
-  char text[96];
-  std::snprintf(text, sizeof text, "%g %g %g %g", clearFrame_.x(), clearFrame_.y(),
-                clearFrame_.width(), clearFrame_.height());
+  char text[160];
+  const ui::Rect picture = owner_ ? owner_->imageView->frame() : ui::Rect();
+  std::snprintf(text, sizeof text, "%g %g %g %g, picture %g %g %g %g", clearFrame_.x(),
+                clearFrame_.y(), clearFrame_.width(), clearFrame_.height(), picture.x(),
+                picture.y(), picture.width(), picture.height());
   return text;
 }
 

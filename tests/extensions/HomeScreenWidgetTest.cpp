@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 
 #include "extensions/widget/lib/LiveActivityWidget.h"
@@ -186,6 +187,32 @@ TEST_F(HomeScreenWidgetTest, TheWidgetDrawsTheLiveActivityTheApplicationStarted)
   const std::string drawn = runBinary("tickwell", "live dark").out;
   EXPECT_NE(drawn.find("[icon] Read  From : "), std::string::npos) << drawn;
   EXPECT_NE(drawn.find("[pause]  [stop]"), std::string::npos) << drawn;
+}
+
+TEST_F(HomeScreenWidgetTest, TheLockScreensButtonsRunTheIntentInTheApplication) {
+  // Locked, the phone shows the running activity's Live Activity; its stop, found by point,
+  // stops the activity in the application and ends the Live Activity. (Each run lets ten
+  // minutes pass: a shorter activity is not kept.)
+  BinaryRun app = ::runBinary(home(), "app/zentrel", "", "tap Read\nalert Start\nwait 600\nlock\nwhere stop\nquit\n");
+  ASSERT_EQ(app.status, 0) << app.err;
+  EXPECT_NE(app.out.find("[Lock screen]"), std::string::npos) << app.out;
+  double x = 0, y = 0, w = 0, h = 0;
+  const std::string where = "> where stop\n";
+  const size_t at = app.out.find(where);
+  ASSERT_NE(at, std::string::npos) << app.out;
+  ASSERT_EQ(std::sscanf(app.out.c_str() + at + where.size(), "%lf %lf %lf %lf", &x, &y, &w, &h), 4)
+      << app.out;
+  const std::string tap = "tap @" + std::to_string(x + w / 2) + "," + std::to_string(y + h / 2);
+  EXPECT_EQ(count("state = 1"), 1);
+  app = ::runBinary(home(), "app/zentrel", "", "wait 1200\nlock\n" + tap + "\nunlock\nquit\n");
+  ASSERT_EQ(app.status, 0) << app.err;
+  EXPECT_EQ(count("state = 1"), 0) << app.out;
+  EXPECT_EQ(count("state = 0"), 1) << app.out;
+  EXPECT_EQ(runBinary("tickwell", "live").out, "No Live Activity is running.\n");
+  // Its pause, by name, pauses.
+  app = ::runBinary(home(), "app/zentrel", "", "tap Read\nalert Start\nwait 600\nlock\ntap pause\nquit\n");
+  ASSERT_EQ(app.status, 0) << app.err;
+  EXPECT_EQ(count("state = 2"), 1) << app.out;
 }
 
 TEST_F(HomeScreenWidgetTest, LiveActivityPresentation) {
