@@ -153,7 +153,7 @@ TEST_F(ShellTourTest, TypesAndTheirPickers) {
   EXPECT_SCREEN_AT(run, "tap Cinema", 2, "\"Details\"");
   // The chart screen's rows show the month and the chart switch, no placeholder caption.
   EXPECT_EQ(run.after("tap Bar chart").find("Title"), std::string::npos) << run.out;
-  EXPECT_SCREEN(run, "tap Bar chart", "  #5 (row)\n    < *Histogram* #6 | Area #7 >");
+  EXPECT_SCREEN(run, "tap Bar chart", "  #5 (row)\n    [chart] #6\n    < *Histogram* #7 | Area #8 >");
   EXPECT_SCREEN(run, "tap Color", "\"Select color\"");
   EXPECT_SCREEN(run, "tap #3", "\"Edit type\"");
   EXPECT_SCREEN(run, "tap Icon", "\"Select icon\"");
