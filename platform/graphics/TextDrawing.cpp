@@ -3,7 +3,6 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/DrawingLibraries.h"  // last: it renames the calls
@@ -12,24 +11,24 @@ namespace ui {
 
 namespace {
 
-std::string lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The names the screens ask for ("System", "HelveticaNeue-Light", "Helvetica-Bold", ...) map to
-// one installed sans-serif family; weight comes from the name and the font's bold flag. The
-// condensed cut is closest to the layout metric; fontconfig falls back to the normal width and
-// to other families (per character) where it must.
+// the one drawing face of DrawingFont.h in the weight the name gives (Font::weight), semi-
+// condensed; fontconfig falls back to other families per character where it must. The layout's
+// width table was measured from exactly this description.
 PangoFontDescription* describe(const Font& font, double size) {
   PangoFontDescription* d = pango_font_description_new();
-  std::string name = lower(font.fontName());
-  pango_font_description_set_family(d, "DejaVu Sans,Noto Sans,sans-serif");
+  pango_font_description_set_family(d, drawingfont::kFamilies);
   PangoWeight weight = PANGO_WEIGHT_NORMAL;
-  if (font.isBold() || name.find("bold") != std::string::npos) weight = PANGO_WEIGHT_BOLD;
-  else if (name.find("medium") != std::string::npos) weight = PANGO_WEIGHT_MEDIUM;
-  else if (name.find("light") != std::string::npos || name.find("thin") != std::string::npos)
-    weight = PANGO_WEIGHT_LIGHT;
+  switch (font.weight()) {
+    case drawingfont::Weight::Bold:
+      weight = PANGO_WEIGHT_BOLD;
+      break;
+    case drawingfont::Weight::Light:
+      weight = PANGO_WEIGHT_LIGHT;
+      break;
+    case drawingfont::Weight::Regular:
+      break;
+  }
   pango_font_description_set_weight(d, weight);
   pango_font_description_set_stretch(d, PANGO_STRETCH_SEMI_CONDENSED);
   pango_font_description_set_absolute_size(d, std::max(1.0, size) * PANGO_SCALE);
@@ -38,6 +37,15 @@ PangoFontDescription* describe(const Font& font, double size) {
 
 PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const Font& font, double size) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
+  // Glyphs at their exact advances, neither hinted nor rounded to pixels: the text is then as
+  // wide as the layout measured it, at every scale.
+  PangoContext* context = pango_layout_get_context(layout);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_context_set_round_glyph_positions(context, FALSE);
+  pango_layout_context_changed(layout);
   PangoFontDescription* d = describe(font, size);
   pango_layout_set_font_description(layout, d);
   pango_font_description_free(d);

@@ -1,5 +1,5 @@
-// Text on several lines in a frame: words wrapped at the frame's width by the Font metric model
-// (the lines the layout measured), each line painted by the canvas in the real font, the block
+// Text on several lines in a frame: words wrapped at the frame's width as the layout measured them
+// (Font::wrappedLines), each line painted by the canvas in the real font, the block
 // centred vertically. Value functions; the canvas's thread.
 #pragma once
 #include <string>
@@ -8,10 +8,6 @@
 #include "platform/graphics/Canvas.h"
 
 namespace ui {
-
-// The lines `text` wraps into at `width` (breaking at spaces, cutting longer words, honouring
-// "\n").
-std::vector<std::string> wrappedLines(const std::string& text, const Font& font, double width);
 
 // Draws at most `maxLines` lines (0: as many as the frame's height holds, at least one).
 void drawWrappedText(Canvas& canvas, const std::string& text, const Rect& r, const Font& font,

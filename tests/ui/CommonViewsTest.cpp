@@ -222,13 +222,14 @@ TEST_F(CommonViewsTest, HeaderViewFollowsTheTableBackground) {
 
 TEST_F(CommonViewsTest, LabelsFitTheirText) {
   Label label(Rect(100, 10, 200, 20));
-  label.font = Font::systemFontOfSize(10);  // 5 points a character
+  label.font = Font::systemFontOfSize(10);
   label.text = "abcd";
+  const double w = label.font.widthOfText("abcd");
   resizeToFitWithAlignment(label, 2);
-  EXPECT_EQ(label.frame(), Rect(280, 10, 20, 20));
+  EXPECT_EQ(label.frame(), Rect(300 - w, 10, w, 20));
   label.setFrame(Rect(100, 10, 200, 20));
   resizeToFitWithAlignment(label, 0);
-  EXPECT_EQ(label.frame(), Rect(100, 10, 20, 20));
+  EXPECT_EQ(label.frame(), Rect(100, 10, w, 20));
 }
 
 TEST_F(CommonViewsTest, GuidNames) {
