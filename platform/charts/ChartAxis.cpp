@@ -32,12 +32,26 @@ void ChartAxis::computeAxis(double min, double max) {
     for (int i = 0; i < count; ++i) entries.push_back(min + step * i);
   } else {
     step = niceStep(range / count, granularity);
-    double first = std::ceil(min / step - 1e-9) * step;
-    for (double v = first; v <= max + step * 1e-9; v += step) {
-      // Snap away the float residue so 0.30000000000000004 labels as 0.3 and 0 stays 0.
-      double snapped = std::round(v / step) * step;
-      entries.push_back(snapped == 0 ? 0 : snapped);
+    // A formatter with fewer fraction digits than the step needs would write two neighbouring
+    // values alike ("0.1", "0.1" for 0.05 and 0.15): the next readable step is taken instead.
+    for (int tries = 0; tries < 8; ++tries) {
+      entries.clear();
+      labels.clear();
+      double first = std::ceil(min / step - 1e-9) * step;
+      for (double v = first; v <= max + step * 1e-9; v += step) {
+        // Snap away the float residue so 0.30000000000000004 labels as 0.3 and 0 stays 0.
+        double snapped = std::round(v / step) * step;
+        entries.push_back(snapped == 0 ? 0 : snapped);
+      }
+      decimals_ = step > 0 && step < 1 ? int(std::ceil(-std::log10(step) - 1e-9)) : 0;
+      for (double v : entries) labels.push_back(formattedLabel(v));
+      auto twice = std::adjacent_find(
+          labels.begin(), labels.end(),
+          [](const std::string& a, const std::string& b) { return !a.empty() && a == b; });
+      if (twice == labels.end()) return;
+      step = niceStep(step * 1.6, granularity);
     }
+    return;
   }
   decimals_ = step > 0 && step < 1 ? int(std::ceil(-std::log10(step) - 1e-9)) : 0;
   for (double v : entries) labels.push_back(formattedLabel(v));

@@ -101,6 +101,27 @@ bool Color::getRed(double* r, double* g, double* b, double* a) const {
   return true;
 }
 
+double Color::relativeLuminance() const {
+  double r = 0.5, g = 0.5, b = 0.5;
+  getRed(&r, &g, &b, nullptr);
+  auto linear = [](double c) {
+    c = std::clamp(c, 0.0, 1.0);
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Color::contrastRatio(const Color& a, const Color& b) {
+  double la = a.relativeLuminance(), lb = b.relativeLuminance();
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color Color::readableInk(const Color& preferred, const Color& background) {
+  if (contrastRatio(preferred, background) >= 3) return preferred;
+  Color white = whiteColor(), black = blackColor();
+  return contrastRatio(white, background) >= contrastRatio(black, background) ? white : black;
+}
+
 bool Color::getHue(HSBA* out) const {
   if (space_ == Space::Pattern) return false;
   double r = c_[0], g = c_[1], b = c_[2];

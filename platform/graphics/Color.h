@@ -55,6 +55,15 @@ class Color {
   bool getHue(HSBA* out) const;
   Color colorWithAlphaComponent(double a) const;
 
+  // Relative luminance of the opaque colour (sRGB, 0 black to 1 white); a pattern reads as mid
+  // grey.
+  double relativeLuminance() const;
+  // How far apart two opaque colours read, from 1 (the same) to 21 (black on white).
+  static double contrastRatio(const Color& a, const Color& b);
+  // `preferred` when it reads against `background` at 3:1 or better, else black or white,
+  // whichever reads better: ink the stand-in picks must not vanish into what lies beneath.
+  static Color readableInk(const Color& preferred, const Color& background);
+
   // The RGBA value as drawn into one 8-bit pixel with premultiplied alpha (what a bitmap would
   // hold), rounded like a drawing engine: each channel is round(c * a * 255) with c clamped.
   void pixelBytes(uint8_t out[4]) const;

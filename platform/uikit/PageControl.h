@@ -1,10 +1,13 @@
-// The row of dots under paged content: the number of pages and the one on show. swipe() is the
+// The row of dots under paged content: the number of pages and the one on show, drawn as dots
+// centred in the control (the current one in its own colour). swipe() is the
 // person's swipe over the paged content (or tap beside the dots): the owner hears it through
 // `swiped` and moves its pages; without an owner the dots move by themselves and send
 // value-changed. Main thread only.
 #pragma once
 #include <functional>
+#include <optional>
 
+#include "platform/graphics/Color.h"
 #include "platform/uikit/Control.h"
 
 namespace ui {
@@ -17,6 +20,9 @@ class PageControl : public Control {
   int numberOfPages = 0;
   int currentPage = 0;
   bool hidesForSinglePage = false;
+  // The dots' colours; by default translucent white and white, as over a dark picture.
+  std::optional<Color> pageIndicatorTintColor;
+  std::optional<Color> currentPageIndicatorTintColor;
   // The owner of the pages; answers whether anything changed.
   std::function<bool(int delta)> swiped;
 
@@ -30,6 +36,8 @@ class PageControl : public Control {
     sendActionsForControlEvents(kValueChanged);
     return true;
   }
+
+  void drawRect(Canvas& canvas, Rect rect) override;
 };
 
 }  // namespace ui

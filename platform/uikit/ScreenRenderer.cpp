@@ -8,6 +8,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/WrappedText.h"
+#include "platform/services/MailComposer.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/LockScreen.h"
 #include "platform/uikit/NavigationController.h"
@@ -241,6 +242,75 @@ void drawStatusBar(Canvas& c, Image& under, double width, double height) {
   c.fillRect(Rect(battery.maxX() + 1, battery.midY() - 2, 1.5, 4));
 }
 
+// The mail composer's sheet over the whole screen: its bar (Cancel, the subject, Send), the
+// header fields, the attachments and the body, as the person checks them before sending.
+void drawMailSheet(Canvas& c, const Rect& screen, double statusBar) {
+  std::vector<MailMessage> all = MailComposer::history();
+  MailMessage m = all.empty() ? MailMessage{} : all.back();
+  c.setFillColor(Color::colorWithWhite(0, 0.4));
+  c.fillRect(screen);
+  Rect sheet(screen.minX(), screen.minY() + statusBar + 10, screen.width(),
+             screen.height() - statusBar - 10);
+  c.beginPath();
+  c.addRoundedRect(sheet, 10);
+  c.setFillColor(Color::whiteColor());
+  c.fillPath();
+  Rect bar(sheet.minX(), sheet.minY(), sheet.width(), ScreenRenderer::kNavigationBarHeight + 8);
+  Font buttonFont = Font::systemFontOfSize(17);
+  c.drawText("Cancel", Rect(bar.minX() + 16, bar.minY(), 80, bar.height()), buttonFont,
+             systemTint());
+  c.drawText("Send", Rect(bar.maxX() - 96, bar.minY(), 80, bar.height()),
+             Font::boldSystemFontOfSize(17), systemTint(), TextAlignment::Right);
+  std::string title = m.subject.empty() ? "New Message" : m.subject;
+  c.drawText(title, Rect(bar.minX() + 100, bar.minY(), bar.width() - 200, bar.height()),
+             Font::boldSystemFontOfSize(17), Color::blackColor(), TextAlignment::Center);
+  Color label = Color::colorWithWhite(0.55), line = Color::colorWithWhite(0.8);
+  Font fieldFont = Font::systemFontOfSize(15);
+  double y = bar.maxY();
+  auto field = [&](const std::string& name, const std::string& value) {
+    c.setFillColor(line);
+    c.fillRect(Rect(sheet.minX() + 16, y, sheet.width() - 16, 0.5));
+    double w = fieldFont.widthOfText(name);
+    c.drawText(name, Rect(sheet.minX() + 16, y, w, 44), fieldFont, label);
+    c.drawText(value, Rect(sheet.minX() + 22 + w, y, sheet.width() - 38 - w, 44), fieldFont,
+               Color::blackColor());
+    y += 44;
+  };
+  std::string to;
+  for (const auto& r : m.toRecipients) to += (to.empty() ? "" : ", ") + r;
+  field("To:", to);
+  field("Cc/Bcc:", "");
+  field("Subject:", m.subject);
+  c.setFillColor(line);
+  c.fillRect(Rect(sheet.minX() + 16, y, sheet.width() - 16, 0.5));
+  y += 12;
+  Rect text(sheet.minX() + 16, y, sheet.width() - 32, 0);
+  for (const auto& a : m.attachments) {
+    // An attachment: a document symbol with its name.
+    Rect icon(text.minX(), y + 4, 24, 30);
+    c.setStrokeColor(label);
+    c.setLineWidth(1);
+    c.strokeRect(icon);
+    c.drawText(a.fileName, Rect(icon.maxX() + 10, y, text.width() - 34, 38), fieldFont,
+               Color::blackColor());
+    y += 44;
+  }
+  std::string body;
+  bool inTag = false;
+  for (char ch : m.body) {
+    // A rich body is shown as its text, tags left out.
+    if (m.bodyIsHTML && ch == '<') inTag = true;
+    else if (m.bodyIsHTML && ch == '>') inTag = false;
+    else if (!inTag) body += ch;
+  }
+  if (!body.empty()) {
+    double h = std::min(std::max(0.0, sheet.maxY() - y - 10),
+                        fieldFont.sizeOfText(body, text.width()).height);
+    drawWrappedText(c, body, Rect(text.minX(), y, text.width(), h), fieldFont,
+                    Color::blackColor(), TextAlignment::Left);
+  }
+}
+
 // ---- Standard bars --------------------------------------------------------------------------
 
 // A bar's background (its artwork, else its colour, else the standard light bar) and its edge
@@ -341,6 +411,22 @@ void drawNavigationBar(NavigationController& nav, Canvas& c, Rect bar, double st
   }
 }
 
+// What the root screen (tabs, navigation) holds over its children and bars: views added to its
+// own view that are no child's view (coach marks, a details panel), drawn last in screen points,
+// as the platform draws the later subviews on top and as the touch path finds them.
+void drawOverlays(Canvas& c, ViewController& root, const Rect& screen) {
+  for (View* sub : ScreenLayout::overlays(root)) {
+    if (sub->hidden || sub->alpha <= 0) continue;
+    sub->layoutIfNeeded();
+    Rect f = sub->frame();
+    c.save();
+    c.clipToRect(screen);
+    c.translate(f.minX(), f.minY());
+    sub->render(c);
+    c.restore();
+  }
+}
+
 }  // namespace
 
 double ScreenRenderer::statusBarHeight(const Window& window) {
@@ -395,7 +481,10 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
     return c.makeImage();
   }
   ViewController* vc = window.rootViewController.get();
-  if (vc) drawController(c, *vc, bounds, status);
+  if (vc) {
+    drawController(c, *vc, bounds, status);
+    drawOverlays(c, *vc, bounds);
+  }
   for (ViewController* p = vc ? vc->presentedViewController().get() : nullptr; p;
        p = p->presentedViewController().get()) {
     if (auto* alert = dynamic_cast<AlertController*>(p)) {
@@ -405,6 +494,7 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
       drawController(c, *p, bounds, status);
     }
   }
+  if (MailComposer::isPresenting()) drawMailSheet(c, bounds, status);
   drawOverlay(c, bounds);
   Ref<Image> under = c.makeImage();
   drawStatusBar(c, *under, bounds.width(), status);

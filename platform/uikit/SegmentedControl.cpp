@@ -70,7 +70,9 @@ void SegmentedControl::drawRect(Canvas& canvas, Rect rect) {
       canvas.fillRect(r);
     }
     Font f = Font::systemFontOfSize(13);
-    canvas.drawText(segments_[i].title, r, f, on ? Color::whiteColor() : tint,
+    // The selected title is white on the tint unless the tint is too pale for white to read.
+    canvas.drawText(segments_[i].title, r, f,
+                    on ? Color::readableInk(Color::whiteColor(), tint) : tint,
                     TextAlignment::Center);
   }
   canvas.setLineWidth(1);

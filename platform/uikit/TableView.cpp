@@ -140,17 +140,32 @@ std::pair<double, double> TableView::viewport() const {
   return {contentOffset.y, contentOffset.y + height};
 }
 
+void TableView::addContentSubview(const Ref<View>& view) {
+  if (view->superview() == this) return;
+  auto own = [this](const View* v) {
+    if (dynamic_cast<const TableViewCell*>(v)) return true;
+    if (v == tableHeaderView.get() || v == tableFooterView.get()) return true;
+    for (const Section& sec : sections_)
+      if (v == sec.headerView.get() || v == sec.footerView.get()) return true;
+    return false;
+  };
+  const auto& subs = subviews();
+  size_t at = 0;
+  while (at < subs.size() && own(subs[at].get())) ++at;
+  insertSubview(view, at);
+}
+
 void TableView::placeRows() {
   double y = tableHeaderView ? tableHeaderView->frame().height() : 0;
   double w = frame().width();
   if (tableHeaderView) {
-    if (tableHeaderView->superview() != this) addSubview(tableHeaderView);
+    addContentSubview(tableHeaderView);
     tableHeaderView->setFrame(Rect(0, 0, w, tableHeaderView->frame().height()));
   }
   for (Section& sec : sections_) {
     sec.top = y;
     if (sec.headerView) {
-      if (sec.headerView->superview() != this) addSubview(sec.headerView);
+      addContentSubview(sec.headerView);
       sec.headerView->setFrame(Rect(0, y, w, sec.headerHeight));
     }
     y += sec.headerHeight;
@@ -160,14 +175,14 @@ void TableView::placeRows() {
       y += sec.heights[r];
     }
     if (sec.footerView) {
-      if (sec.footerView->superview() != this) addSubview(sec.footerView);
+      addContentSubview(sec.footerView);
       sec.footerView->setFrame(Rect(0, y, w, sec.footerHeight));
     }
     y += sec.footerHeight;
     sec.bottom = y;
   }
   if (tableFooterView) {
-    if (tableFooterView->superview() != this) addSubview(tableFooterView);
+    addContentSubview(tableFooterView);
     tableFooterView->setFrame(Rect(0, y, w, tableFooterView->frame().height()));
     y += tableFooterView->frame().height();
   }
@@ -202,7 +217,7 @@ void TableView::placeRows() {
       if (!shows(p)) continue;
       auto& cell = cells_[p];
       if (!cell) cell = makeCell(p);
-      if (cell->superview() != this) addSubview(cell);
+      addContentSubview(cell);
       cell->setFrame(Rect(0, sec.tops[size_t(r)], w, sec.heights[size_t(r)]));
       cell->setSelected(selected_ && *selected_ == p);
       if (delegate) delegate->willDisplayCell(*this, *cell, p);

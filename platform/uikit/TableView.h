@@ -119,6 +119,9 @@ class TableView : public ScrollView {
   double rowHeightAt(IndexPath path);
   void loadSection(int section);
   void placeRows();
+  // Adds a cell, header or footer of the table's own under the views others added (a dimming
+  // layer, a drop-down menu), as the platform keeps its rows beneath them.
+  void addContentSubview(const Ref<View>& view);
   bool valid(IndexPath p) const;
   // The part of the content on show: [top, bottom).
   std::pair<double, double> viewport() const;

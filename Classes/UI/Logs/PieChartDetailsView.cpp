@@ -4,12 +4,12 @@
 
 #include "Classes/Service/StatisticsService.h"
 #include "Classes/UI/Common/UIColorExtension.h"
-#include "Classes/UI/Common/UIViewImageRepresentation.h"
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/foundation/Localization.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/ViewController.h"
 #include "platform/uikit/Window.h"
 #include "theme/ApplicationTheme.h"
@@ -121,8 +121,8 @@ void PieChartDetailsView::hideAnimated() {
 Ref<ui::Image> PieChartDetailsView::screenshot() {
   ui::Window* window = ui::Application::sharedApplication().keyWindow();
   if (!window || !window->rootViewController) return nullptr;
-  Ref<ui::View> root = window->rootViewController->view();
-  return root ? imageRepresentation(*root) : nullptr;
+  // The picture of the screen as the person sees it at this moment, bars included.
+  return ui::ScreenRenderer::snapshot(*window);
 }
 
 ui::Rect PieChartDetailsView::fullViewRect() {

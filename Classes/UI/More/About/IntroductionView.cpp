@@ -15,6 +15,12 @@ IntroductionView::IntroductionView(ui::Rect frame, std::vector<Ref<ui::View>> pa
 }
 
 void IntroductionView::showInView(const Ref<ui::View>& container) {
+  // The settings are made by now: the dots' row is centred pageControlY above the bottom edge.
+  const double h = pageControl_->frame().height();
+  pageControl_->setFrame(
+      ui::Rect(0, bounds().height() - pageControlY - h / 2, bounds().width(), h));
+  pageControl_->pageIndicatorTintColor = pageIndicatorTintColor;
+  pageControl_->currentPageIndicatorTintColor = currentPageIndicatorTintColor;
   container->addSubview(shared_from_this());
   showPage(0);
 }

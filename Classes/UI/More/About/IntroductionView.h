@@ -19,8 +19,8 @@ class IntroductionView : public ui::View {
 
   bool swipeToExit = true;
   bool skipButtonHidden = false;
-  // Distance of the page indicator from the bottom edge.
-  double pageControlY = 0;
+  // Distance of the page indicator's centre from the bottom edge (applied by showInView).
+  double pageControlY = 18.5;
   ui::Color pageIndicatorTintColor = ui::Color::lightGrayColor();
   ui::Color currentPageIndicatorTintColor = ui::Color::grayColor();
 

@@ -18,7 +18,12 @@ Ref<ui::Label> paragraph(const std::string& text, double size, bool bold) {
 Ref<ui::Button> actionButton(const std::string& title, std::function<void()> action) {
   auto button = std::make_shared<ui::Button>();
   button->setTitle(title);
+  // Bold title-3 (20 pt) in white on the blue, in a rounded rectangle.
+  button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+  button->titleLabel()->font = ui::Font::boldSystemFontOfSize(20);
   button->backgroundColor = ui::Color::fromRGB24(0x007AFF);
+  button->cornerRadius = 10;
+  button->masksToBounds = true;
   button->addTarget(ui::kTouchUpInside, [action = std::move(action)](ui::Control&) { action(); });
   return button;
 }
@@ -57,7 +62,10 @@ void MigrationNoticeHostingController::viewDidLoad() {
   closeButton = std::make_shared<ui::Button>();
   closeButton->setImage(ui::imageNamed("xmark"));
   closeButton->backgroundColor = ui::Color::grayColor();
+  closeButton->tintColor = ui::Color::whiteColor();
   closeButton->setFrame(ui::Rect(bounds.size.width - 44, 16, 28, 28));
+  closeButton->cornerRadius = 14;  // a grey circle
+  closeButton->masksToBounds = true;
   closeButton->addTarget(ui::kTouchUpInside, [this](ui::Control&) { rootView.closeTapped(); });
   view()->addSubview(closeButton);
 }

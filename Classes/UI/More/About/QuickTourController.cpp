@@ -1,5 +1,7 @@
 #include "Classes/UI/More/About/QuickTourController.h"
 
+#include <algorithm>
+
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/foundation/Localization.h"
@@ -43,6 +45,11 @@ void QuickTourController::viewDidLoad() {
 
 void QuickTourController::viewDidAppear(bool animated) {
   AbstractViewController::viewDidAppear(animated);
+  // The pages fill what the person sees of the screen, between the bars, so each picture and
+  // the dots below it stay in sight.
+  const ui::Rect visible = fullViewRect();
+  contentView->setFrame(ui::Rect(0, 0, view()->bounds().width(),
+                                 std::min(view()->bounds().height(), visible.height())));
   std::vector<Ref<ui::View>> views;
   for (const Page& page : pages())
     views.push_back(

@@ -1,9 +1,14 @@
 #include "Classes/UI/More/Settings/PinLatchViewController.h"
 
+#include <cmath>
+
 #include "Classes/UI/Common/NavBarItemFactory.h"
+#include "Classes/UI/Common/ViewAutoresizing.h"
 #include "Classes/UI/More/Settings/PinLatch.h"
 #include "Classes/UI/More/Settings/SettingsTableController.h"
 #include "platform/foundation/Localization.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/NavigationController.h"
 
 namespace {
@@ -12,7 +17,31 @@ bool allDigits(const std::string& text) {
     if (c < '0' || c > '9') return false;
   return true;
 }
+
+// The failed-attempts banner: a red vertical gradient inside its rounded border.
+class FailureBanner : public ui::View {
+ public:
+  using View::View;
+  void drawRect(ui::Canvas& canvas, ui::Rect rect) override {
+    canvas.save();
+    canvas.beginPath();
+    canvas.addRoundedRect(rect, cornerRadius);
+    canvas.clip();
+    canvas.drawLinearGradient({ui::Color::colorWithRed(0.7, 0.05, 0.05),
+                               ui::Color::colorWithRed(0.8, 0.2, 0.2)},
+                              {}, ui::Point{0, rect.minY()}, ui::Point{0, rect.maxY()});
+    canvas.restore();
+  }
+};
+
+const ui::Color kPromptColor = ui::Color::colorWithRed(0.3, 0.3, 0.4);
+constexpr double kBoxWidth = 61, kBoxHeight = 53, kBoxStep = 71, kBoxesTop = 74;
+constexpr double kBannerTop = 150;
 }  // namespace
+
+PinLatchViewController::~PinLatchViewController() {
+  if (countdown_) countdown_->invalidate();
+}
 
 void PinLatchViewController::viewDidLoad() {
   static const char* kTitles[] = {"Enter Passcode", "Set Passcode", "Turn off Passcode",
@@ -37,7 +66,9 @@ void PinLatchViewController::viewDidLoad() {
       text.replace(location, std::min(length, text.size() - location), replacement);
       if (!allDigits(text) || text.size() > size_t(PinLatch::kPasscodeLength)) return false;
       f.text = text;
+      updateBoxes();
       if (text.size() == size_t(PinLatch::kPasscodeLength)) vaildatePasscode(f);
+      updateBoxes();
       return false;
     };
     view()->addSubview(field);
@@ -49,19 +80,57 @@ void PinLatchViewController::viewDidLoad() {
   promptLabel = std::make_shared<ui::Label>(ui::Rect(0, 28, view()->frame().width(), 30));
   promptLabel->textAlignment = ui::TextAlignment::Center;
   promptLabel->font = ui::Font::boldSystemFontOfSize(17);
+  promptLabel->textColor = kPromptColor;
+  promptLabel->shadowColor = ui::Color::whiteColor();
+  promptLabel->shadowOffset = ui::Size{0, 1};
   view()->addSubview(promptLabel);
+  // Four boxes in a strip centred across the screen; they fill as digits are typed.
+  const double strip = 3 * kBoxStep + kBoxWidth;
+  for (int i = 0; i < PinLatch::kPasscodeLength; ++i) {
+    auto box = std::make_shared<ui::ImageView>(
+        ui::Rect(std::round((view()->frame().width() - strip) / 2) + i * kBoxStep, kBoxesTop,
+                 kBoxWidth, kBoxHeight));
+    box->contentMode = ui::ContentMode::ScaleAspectFit;
+    box->autoresizingMask = kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleRightMargin;
+    view()->addSubview(box);
+    boxViews.push_back(box);
+  }
   passcodeConfirmationWarningLabel =
       std::make_shared<ui::Label>(ui::Rect(0, 146, view()->frame().width(), 30));
   passcodeConfirmationWarningLabel->numberOfLines = 0;
   passcodeConfirmationWarningLabel->textAlignment = ui::TextAlignment::Center;
   passcodeConfirmationWarningLabel->font = ui::Font::systemFontOfSize(14);
+  passcodeConfirmationWarningLabel->textColor = kPromptColor;
+  passcodeConfirmationWarningLabel->shadowColor = ui::Color::whiteColor();
+  passcodeConfirmationWarningLabel->shadowOffset = ui::Size{0, 1};
   view()->addSubview(passcodeConfirmationWarningLabel);
-  failedAttemptsLabel = std::make_shared<ui::Label>(ui::Rect(0, 150, view()->frame().width(), 24));
+  failedAttemptsBanner = std::make_shared<FailureBanner>(ui::Rect(0, kBannerTop, 0, 0));
+  failedAttemptsBanner->cornerRadius = 14;
+  failedAttemptsBanner->borderWidth = 1;
+  failedAttemptsBanner->borderColor = ui::Color::colorWithWhite(0, 0.25);
+  failedAttemptsBanner->hidden = true;
+  view()->addSubview(failedAttemptsBanner);
+  failedAttemptsLabel = std::make_shared<ui::Label>(ui::Rect(0, 0, 0, 0));
   failedAttemptsLabel->textAlignment = ui::TextAlignment::Center;
   failedAttemptsLabel->font = ui::Font::boldSystemFontOfSize(14);
   failedAttemptsLabel->textColor = ui::Color::whiteColor();
+  failedAttemptsLabel->shadowColor = ui::Color::blackColor();
+  failedAttemptsLabel->shadowOffset = ui::Size{0, -1};
+  failedAttemptsLabel->numberOfLines = 0;
   failedAttemptsLabel->hidden = true;
-  view()->addSubview(failedAttemptsLabel);
+  failedAttemptsBanner->addSubview(failedAttemptsLabel);
+}
+
+void PinLatchViewController::viewWillDisappear(bool animated) {
+  AbstractViewController::viewWillDisappear(animated);
+  if (countdown_) countdown_->invalidate();
+  countdown_.reset();
+}
+
+void PinLatchViewController::updateBoxes() {
+  std::vector<std::string> names = boxes();
+  for (size_t i = 0; i < boxViews.size() && i < names.size(); ++i)
+    boxViews[i]->image = ui::imageNamed(names[i]);
 }
 
 void PinLatchViewController::viewWillAppear(bool animated) {
@@ -71,6 +140,8 @@ void PinLatchViewController::viewWillAppear(bool animated) {
   eraseData = lock.eraseOption && lock.isEraseDataOn();
   failedAttemptsCount = lock.failedAttempts();
   moveToPanel(0);
+  // Wrong entries counted earlier (another screen, an earlier launch) are shown, with any wait.
+  if (failedAttemptsCount > 0 && panel() == kPanelEnter) showFailedAttempts();
 }
 
 std::vector<PinLatchViewController::Panel> PinLatchViewController::panels() const {
@@ -121,6 +192,7 @@ void PinLatchViewController::moveToPanel(unsigned index) {
   fieldFor(panel()).text.clear();
   fieldFor(panel()).becomeFirstResponder();
   promptLabel->text = prompt();
+  updateBoxes();
 }
 
 void PinLatchViewController::finish() {
@@ -133,21 +205,48 @@ void PinLatchViewController::failedAttempt() {
   PinLatch& lock = PinLatch::sharedLock();
   enterPasscodeTextField->text.clear();
   failedAttemptsCount = lock.failedAttempts();
+  updateBoxes();
   if (failedAttemptsCount <= 0) return;
-  failedAttemptsLabel->text = failedAttemptsCount == 1
-                                  ? L("1 Failed Passcode Attempt")
-                                  : SettingsTableController::formatNumber(
-                                        L("%d Failed Passcode Attempts"), failedAttemptsCount);
-  const double wait = lock.lockoutRemaining();
-  if (wait > 0)
-    failedAttemptsLabel->text += " " + SettingsTableController::formatNumber(
-                                           L("Try again in %d seconds"), (long long)(wait + 0.5));
-  failedAttemptsLabel->hidden = false;
+  showFailedAttempts();
   if (failedAttemptsCount == int(lock.attemptsAllowed) && delegate) {
     if (eraseData)
       delegate->shouldEraseApplicationData(*this);
     else
       delegate->didPasscodeEnteredIncorrectly(*this);
+  }
+}
+
+void PinLatchViewController::showFailedAttempts() {
+  PinLatch& lock = PinLatch::sharedLock();
+  std::string text = failedAttemptsCount == 1
+                         ? L("1 Failed Passcode Attempt")
+                         : SettingsTableController::formatNumber(L("%d Failed Passcode Attempts"),
+                                                                 failedAttemptsCount);
+  const double wait = lock.lockoutRemaining();
+  if (wait > 0)
+    text += " " + SettingsTableController::formatNumber(L("Try again in %d seconds"),
+                                                        (long long)(wait + 0.5));
+  failedAttemptsLabel->text = text;
+  // Sized to the text plus 40 x 10 points, centred; a text wider than the screen wraps.
+  const double screenWidth = view()->frame().width();
+  const ui::Font& font = failedAttemptsLabel->font;
+  const double room = screenWidth - 20 - 40;
+  ui::Size size = font.sizeOfText(text, room);
+  const double w = size.width + 40, h = size.height + 10;
+  failedAttemptsBanner->setFrame(ui::Rect(std::round((screenWidth - w) / 2), kBannerTop, w, h));
+  failedAttemptsLabel->setFrame(ui::Rect(20, 5, size.width, size.height));
+  failedAttemptsBanner->hidden = false;
+  failedAttemptsLabel->hidden = false;
+  // While the lock makes the next entry wait, the seconds left count down on screen.
+  if (wait > 0 && !countdown_) {
+    countdown_ = Timer::scheduledTimerWithTimeInterval(1.0, true, [this] {
+      const bool waiting = PinLatch::sharedLock().lockoutRemaining() > 0;
+      if (!failedAttemptsBanner->hidden) showFailedAttempts();
+      if (!waiting && countdown_) {
+        countdown_->invalidate();
+        countdown_.reset();
+      }
+    });
   }
 }
 
@@ -163,6 +262,7 @@ void PinLatchViewController::vaildatePasscode(ui::TextField& field) {
       return;
     }
     failedAttemptsLabel->hidden = true;
+    failedAttemptsBanner->hidden = true;
     if (mode == kModeEnter) {
       if (delegate) delegate->didPasscodeEnteredCorrectly(*this);
       finish();
@@ -178,6 +278,7 @@ void PinLatchViewController::vaildatePasscode(ui::TextField& field) {
   if (p == kPanelSet) {
     if (mode == kModeChange && lock.matchesStoredPasscode(text)) {
       field.text.clear();
+      updateBoxes();
       passcodeConfirmationWarningLabel->text =
           L("Enter a different passcode. You cannot re-use the same passcode.");
       passcodeConfirmationWarningLabel->setFrame(

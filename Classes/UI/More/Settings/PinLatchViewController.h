@@ -10,6 +10,8 @@
 
 #include "Classes/UI/Common/AbstractViewController.h"
 #include "Classes/UI/More/Settings/PinLatchViewControllerDelegate.h"
+#include "platform/foundation/Timer.h"
+#include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TextField.h"
 
@@ -30,10 +32,16 @@ class PinLatchViewController : public AbstractViewController {
   Ref<ui::TextField> enterPasscodeTextField, setPasscodeTextField, confirmPasscodeTextField;
   Ref<ui::Label> promptLabel;
   Ref<ui::Label> failedAttemptsLabel;
+  // The red banner the failed-attempts label sits on; hidden until a wrong entry.
+  Ref<ui::View> failedAttemptsBanner;
+  // The four digit boxes of the panel on show, left to right.
+  std::vector<Ref<ui::ImageView>> boxViews;
   Ref<ui::Label> passcodeConfirmationWarningLabel;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  ~PinLatchViewController() override;
 
   // The panels of the mode, in order.
   std::vector<Panel> panels() const;
@@ -50,5 +58,11 @@ class PinLatchViewController : public AbstractViewController {
   ui::TextField& fieldFor(Panel panel) const;
   void moveToPanel(unsigned index);
   void failedAttempt();
+  // Writes the count and, while the lock makes the next entry wait, the seconds left into the
+  // banner, sizes it to the text and keeps it counting down once a second.
+  void showFailedAttempts();
+  void updateBoxes();
   void finish();
+
+  Ref<Timer> countdown_;
 };
