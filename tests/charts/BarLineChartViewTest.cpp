@@ -96,6 +96,17 @@ TEST_F(BarLineChartViewTest, DefaultAxisLabelsUseTheStepsFractionDigits) {
   EXPECT_EQ(axis.labels.back(), "10");
 }
 
+TEST_F(BarLineChartViewTest, AFormatterWithFewerDigitsThanTheStepTakesAWiderStep) {
+  // One fraction digit over 0 to 0.2 in three labels: a 0.05 step would read 0, 0.1, 0.1, 0.2.
+  charts::YAxis axis;
+  axis.setLabelCount(3, false);
+  axis.valueFormatter = charts::numberAxisValueFormatter(1);
+  axis.computeAxis(0, 0.2);
+  EXPECT_EQ(axis.labels, (std::vector<std::string>{"0", "0.1", "0.2"}));
+  axis.computeAxis(0, 0.02);
+  EXPECT_EQ(axis.labels, (std::vector<std::string>{"0"}));
+}
+
 TEST_F(BarLineChartViewTest, TapHighlightsTheNearestPointAndFeedsTheMarker) {
   auto chart = std::make_shared<charts::LineChartView>(ui::Rect(0, 0, 320, 250));
   chart->setData(dataOf<charts::LineChartDataSet>({1, 4, 2, 3}));

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "Classes/Model/LogCategory.h"
+#include "platform/charts/BarLineChartView.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/LogService.h"
 #include "Classes/UI/More/About/IntroductionView.h"
@@ -161,6 +162,27 @@ TEST_P(SegmentTitleTest, SelectedSegmentTitleReadsOnItsFill) {
     ui::Rect segment(w * selected + 3, 3, w - 6, control.bounds().height() - 6);
     ui::RGBA8 fill = image->pixelAtPoint(segment.minX() + 1, segment.minY() + 1);
     EXPECT_GT(readablePixels(*image, segment, fill), 30) << str(fill) << " segment " << selected;
+  }
+}
+
+TEST_F(OverlayDrawingTest, AnEmptyMonthsAxisNamesEachValueOnce) {
+  Ref<User> user = UserService::sharedInstance().user();
+  user->barChartPlotType = BarChartPlotTypeArea;
+  UserService::sharedInstance().updateUser(user);
+  launch();
+  clearTypes();
+  auto screen = std::make_shared<CategoryStatisticsController>();
+  screen->setCategory(newType("Work"));
+  delegate->activityNavigationController->pushViewController(screen, false);
+  ui::Application::sharedApplication().runUntilIdle();
+  shot();
+  for (charts::BarLineChartView* chart :
+       {static_cast<charts::BarLineChartView*>(screen->lineChartView.get()),
+        static_cast<charts::BarLineChartView*>(screen->barChartView.get())}) {
+    if (!chart || chart->isHiddenInHierarchy()) continue;
+    const std::vector<std::string>& labels = chart->leftAxis.labels;
+    ASSERT_GE(labels.size(), 2u);
+    for (size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]) << i;
   }
 }
 
