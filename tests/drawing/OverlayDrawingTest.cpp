@@ -199,7 +199,16 @@ TEST(PasscodeDrawingTest, BoxesFillAndTheFailureBannerCountsDown) {
   ASSERT_TRUE(boxes);
   const double width = boxes->size().width, left = std::round((width - 284) / 2);
   auto box = [&](int i) { return ui::Rect(left + 71 * i, kContentTop + 74, 61, 53); };
-  auto inked = [&](int i) { return countNear(*boxes, box(i), ui::RGBA8{0, 0, 0, 255}); };
+  // Pixels of a box that differ from the screen around the strip: the box's artwork.
+  const ui::RGBA8 ground = boxes->pixelAtPoint(left - 6, kContentTop + 74 + 26);
+  auto inked = [&](int i) {
+    int n = 0;
+    const ui::Rect r = box(i);
+    for (double y = r.minY(); y < r.maxY(); y += 0.5)
+      for (double x = r.minX(); x < r.maxX(); x += 0.5)
+        n += !near(boxes->pixelAtPoint(x, y), ground, 30);
+    return n;
+  };
   // Two typed digits: the first two boxes alike, the last two alike, the two kinds different.
   EXPECT_GT(inked(0), 200);
   EXPECT_GT(inked(2), 200);
