@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Whole processes on the five-year dataset, side by side with peers fed the same intervals:
 #   kickvane start + stop                vs  timew start + stop
+#   kickvane start + stop                vs  two runs of the storage floor (bench/storage_floor.c:
+#                                            the same file, busy timeout, journal and sync settings,
+#                                            one locked read of the running activities, one UPDATE)
 #   zentrel: History year view and quit  vs  timew summary of that year
 #   zentrel start and quit               vs  sqlite3 <db> 'select count(*) from logs'
 # Builds Release in build/release, generates the dataset, loads it into a fresh home, and prints
@@ -23,6 +26,8 @@ cmake --build "$build" -j"${JOBS:-2}" --target zentrel kickvane zentrel_load_dat
 zentrel="$(find "$build" -type f -name zentrel -perm -u+x | head -n1)"
 kickvane="$(find "$build" -type f -name kickvane -perm -u+x | head -n1)"
 loader="$build/bench/zentrel_load_dataset"
+floor="$build/bench/storage_floor"
+"${CC:-cc}" -O2 "$repo/bench/storage_floor.c" -lsqlite3 -o "$floor"
 
 # --- Dataset, homes ---
 work="$(mktemp -d "${TMPDIR:-/tmp}/zentrel-process-bench-XXXXXX")"
@@ -48,6 +53,7 @@ echo quit >"$work/quit.txt"
 hyperfine --style basic --warmup 3 --runs "$runs" --export-json "$work/runs.json" \
   -n "kickvane start+stop" "'$kickvane' start Work >/dev/null && '$kickvane' stop >/dev/null" \
   -n "timew start+stop" "timew start work :quiet >/dev/null; timew stop :quiet >/dev/null; true" \
+  -n "storage floor x2" "'$floor' '$db' && '$floor' '$db'" \
   -n "zentrel History year view" "'$zentrel' <'$work/year-view.txt' >/dev/null" \
   -n "timew summary 2025" "timew summary 2025-01-01 - 2026-01-01 >/dev/null" \
   -n "zentrel start+quit" "'$zentrel' <'$work/quit.txt' >/dev/null" \
@@ -57,6 +63,7 @@ python3 - "$work/runs.json" <<'EOF'
 import json, sys
 runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 pairs = [("kickvane start+stop", "timew start+stop", 0.5),
+         ("kickvane start+stop", "storage floor x2", 1.2),
          ("zentrel History year view", "timew summary 2025", 0.5),
          ("zentrel start+quit", "sqlite3 count", 5.0)]
 print(f"{'command':28} {'median':>9}   {'peer':28} {'median':>9}   {'ratio':>6}  target")
