@@ -39,13 +39,14 @@ bool DAO::write(const char* what, const std::function<bool(Database& db, bool& r
     if (openError_) return setError(error, *openError_);
     return setError(error, Error{kErrorDomain, kErrorNotOpened, "Could not open the database", ""});
   }
-  bool ok = false;
+  bool ok = false, ran = false;
   std::string reason;
   int code = 0;
   Error cause;
   bool committed = dbQueue_->inTransaction(
       [&](Database& db, bool& rollback) {
         const uint64_t failuresBefore = db.failureCount();
+        ran = true;
         ok = block(db, rollback);
         if (!ok) {
           if (db.failureCount() != failuresBefore) {
@@ -56,6 +57,12 @@ bool DAO::write(const char* what, const std::function<bool(Database& db, bool& r
         }
       },
       &cause);
+  if (ran && !ok && code == 0) {
+    // The block decided against writing (its own line says why): a refusal, not a failure.
+    ZLOG_INFO("{} refused; nothing was written", what);
+    return setError(error, Error{kErrorDomain, kErrorStatement, "The change could not be stored",
+                                 "refused"});
+  }
   if (!ok || !committed) {
     // The block's own failing statement says most; else whatever ended the transaction.
     const bool blockFailed = !ok && code != 0;

@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "Classes/Model/ActivityState.h"
+#include "Classes/Model/DateExtension.h"
 #include "Classes/Model/GUID.h"
+#include "Classes/Model/ModelEquality.h"
 #include "Classes/Model/ModelLookup.h"
 #include "Classes/Model/User.h"
 #include "Classes/Service/CategoryService.h"
@@ -360,33 +362,61 @@ Ref<TimeLog> LogService::startForCategory(const Ref<LogCategory>& category,
 namespace {
 // Reads the activity inside the transaction that writes, lets `decide` change the stored copy
 // (and write it), and hands the caller's object what is stored then. A missing or deleted
-// activity, a refusal by `decide` or a failed write answer false and leave the object alone.
+// activity, a refusal by `decide` or a failed write answer false and leave the object alone;
+// *outcome says which.
+enum class Outcome { kStored, kGone, kRefused, kFailed };
 using Decision = std::function<bool(Database& db, bool& rollback, const Ref<TimeLog>& stored)>;
-bool changeStored(DAO& dao, const Ref<TimeLog>& log, const char* what, bool* removed,
-                  const Decision& decide) {
+Outcome changeStored(DAO& dao, const Ref<TimeLog>& log, const char* what, bool* removed,
+                     Error* cause, const Decision& decide) {
   Ref<TimeLog> stored;
-  const bool ok = dao.write(what, [&](Database& db, bool& rollback) {
-    bool failed = false;
-    stored = readStored(dao, db, rollback, *log->guid, &failed);
-    if (!stored || stored->deleted) {
-      if (!failed) ZLOG_WARN("{}: activity {} is not stored (or deleted)", what, *log->guid);
-      return false;
-    }
-    return decide(db, rollback, stored);
-  });
-  if (!ok) return false;
+  bool gone = false, decided = false;
+  const bool ok = dao.write(
+      what,
+      [&](Database& db, bool& rollback) {
+        bool failed = false;
+        stored = readStored(dao, db, rollback, *log->guid, &failed);
+        if (!stored || stored->deleted) {
+          if (!failed) ZLOG_WARN("{}: activity {} is not stored (or deleted)", what, *log->guid);
+          gone = !failed;
+          return false;
+        }
+        const uint64_t failuresBefore = db.failureCount();
+        if (decide(db, rollback, stored)) return true;
+        decided = db.failureCount() == failuresBefore;
+        return false;
+      },
+      cause);
+  if (!ok) return gone ? Outcome::kGone : decided ? Outcome::kRefused : Outcome::kFailed;
   takeStored(*log, *stored, *removed);
-  return true;
+  return Outcome::kStored;
 }
 }  // namespace
 
-bool LogService::stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify) {
+bool LogService::stateChanged(int outcome, const Error& cause, Error* error) {
+  switch (static_cast<Outcome>(outcome)) {
+    case Outcome::kStored:
+      return true;
+    case Outcome::kGone:
+      return setError(error,
+                      errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorNotFound,
+                                      L("Save error"), L("This activity no longer exists")));
+    case Outcome::kRefused:
+      return setError(error, saveError(kErrorDomain, kErrorChangedElsewhere,
+                                       "The activity was changed elsewhere; it now shows as stored"));
+    case Outcome::kFailed:
+      break;
+  }
+  return failWrite(error, cause);
+}
+
+bool LogService::stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify, Error* error) {
   Ref<DAO> d = dao();
-  if (!d || !log || !log->hasGuid()) return false;
+  if (!d || !log || !log->hasGuid()) return failWrite(error);
   const Date now = Clock::now();
   bool removed = false;
-  const bool ok = changeStored(
-      *d, log, "Stopping log", &removed,
+  Error cause;
+  const Outcome outcome = changeStored(
+      *d, log, "Stopping log", &removed, &cause,
       [&](Database& db, bool& rollback, const Ref<TimeLog>& stored) {
         // Stopped already (by another process): nothing is written twice.
         if (stored->state == ActivityState::kStopped) return true;
@@ -396,18 +426,19 @@ bool LogService::stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify)
                            &removed);
       });
   cleanCache();
-  if (!ok) return false;
+  if (!stateChanged(int(outcome), cause, error)) return false;
   if (notify) post(removed ? "pause" : "stop");
   return true;
 }
 
-bool LogService::pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify) {
+bool LogService::pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify, Error* error) {
   Ref<DAO> d = dao();
-  if (!d || !log || !log->hasGuid()) return false;
+  if (!d || !log || !log->hasGuid()) return failWrite(error);
   const Date now = Clock::now();
   bool removed = false;
-  const bool ok = changeStored(
-      *d, log, "Pausing log", &removed,
+  Error cause;
+  const Outcome outcome = changeStored(
+      *d, log, "Pausing log", &removed, &cause,
       [&](Database& db, bool& rollback, const Ref<TimeLog>& stored) {
         if (stored->state == ActivityState::kPaused) return true;
         if (stored->state != ActivityState::kRunning) {
@@ -420,7 +451,7 @@ bool LogService::pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify
                            &removed);
       });
   cleanCache();
-  if (!ok) return false;
+  if (!stateChanged(int(outcome), cause, error)) return false;
   if (notify) post("pause");
   return true;
 }
@@ -429,13 +460,15 @@ bool LogService::resume(const Ref<TimeLog>& log) {
   return resume(log, OnStart::kLeaveOthers, 0);
 }
 
-bool LogService::resume(const Ref<TimeLog>& log, OnStart others, int32_t minDuration) {
+bool LogService::resume(const Ref<TimeLog>& log, OnStart others, int32_t minDuration,
+                        Error* error) {
   Ref<DAO> d = dao();
-  if (!d || !log || !log->hasGuid()) return false;
+  if (!d || !log || !log->hasGuid()) return failWrite(error);
   const Date now = Clock::now();
   bool removed = false;
-  const bool ok = changeStored(
-      *d, log, "Resuming log", &removed,
+  Error cause;
+  const Outcome outcome = changeStored(
+      *d, log, "Resuming log", &removed, &cause,
       [&](Database& db, bool& rollback, const Ref<TimeLog>& stored) {
         // Running already: its running part keeps its start, so no second is counted twice.
         if (stored->state == ActivityState::kRunning) return true;
@@ -448,7 +481,7 @@ bool LogService::resume(const Ref<TimeLog>& log, OnStart others, int32_t minDura
         return d->updateLog(stored, db, rollback);
       });
   cleanCache();
-  if (!ok) return false;
+  if (!stateChanged(int(outcome), cause, error)) return false;
   post("start");
   return true;
 }
@@ -464,7 +497,71 @@ bool LogService::enablePauses() { return true; }
 
 // --- Edits ---
 
+namespace {
+// What a date reads back as once stored: storage keeps whole minutes unless the user asked for
+// seconds.
+Date asStored(const DAO& dao, Date date) {
+  return dao.secondsPrecision() ? date : DateExtension::dateWithZeroSeconds(date);
+}
+
+bool sameStoredDate(const DAO& dao, const std::optional<Date>& a, const std::optional<Date>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || std::fabs(asStored(dao, *a).timeIntervalSinceDate(asStored(dao, *b))) < 0.001;
+}
+
+// Whether the stored activity is still the version `loaded` was read as. Sync bookkeeping
+// (revisions, write times) is left out: a sync that changed nothing a person sees is no change.
+bool sameVersion(const DAO& dao, const TimeLog& loaded, const TimeLog& stored) {
+  if (loaded.state != stored.state || loaded.deleted != stored.deleted) return false;
+  if (loaded.state == ActivityState::kRunning &&
+      !sameStoredDate(dao, loaded.startDate, stored.startDate))
+    return false;
+  if (!model::equalOrBothAbsent(loaded.categoryGuid(), stored.categoryGuid())) return false;
+  if ((model::nonEmpty(loaded.comment) || model::nonEmpty(stored.comment)) &&
+      !model::presentAndEqual(loaded.comment, stored.comment))
+    return false;
+  size_t live = 0;
+  for (const auto& mine : loaded.timeIntervals) {
+    if (!mine || mine->deleted) continue;
+    ++live;
+    const auto same = std::find_if(
+        stored.timeIntervals.begin(), stored.timeIntervals.end(), [&](const auto& theirs) {
+          return theirs && model::presentAndEqual(mine->guid, theirs->guid) && mine->range &&
+                 theirs->range &&
+                 sameStoredDate(dao, mine->range->fromDate(), theirs->range->fromDate()) &&
+                 sameStoredDate(dao, mine->range->toDate(), theirs->range->toDate());
+        });
+    if (same == stored.timeIntervals.end()) return false;
+  }
+  return live == stored.timeIntervals.size();
+}
+
+// The stored intervals a save of `log` keeps without knowing them: live ones stored since the
+// object was read.
+std::vector<Ref<TimeInterval>> keptBySave(const TimeLog& log, const TimeLog& stored) {
+  std::vector<Ref<TimeInterval>> kept;
+  if (!log.storedIntervalGuids) return kept;
+  const auto& known = *log.storedIntervalGuids;
+  for (const auto& theirs : stored.timeIntervals) {
+    if (!theirs || !theirs->guid) continue;
+    const bool listed = std::any_of(log.timeIntervals.begin(), log.timeIntervals.end(),
+                                    [&](const auto& mine) { return mine && mine->guid == theirs->guid; });
+    if (!listed && std::find(known.begin(), known.end(), *theirs->guid) == known.end())
+      kept.push_back(theirs);
+  }
+  return kept;
+}
+}  // namespace
+
 bool LogService::saveOrUpdate(const Ref<TimeLog>& log, Error* error) {
+  return save(log, nullptr, error);
+}
+
+bool LogService::saveOrUpdate(const Ref<TimeLog>& log, const TimeLog& loaded, Error* error) {
+  return save(log, &loaded, error);
+}
+
+bool LogService::save(const Ref<TimeLog>& log, const TimeLog* loaded, Error* error) {
   if (!log || !typeOf(*log))
     return setError(error,
                     saveError(kErrorDomain, kErrorInvalid, "Activity type should be selected"));
@@ -491,10 +588,44 @@ bool LogService::saveOrUpdate(const Ref<TimeLog>& log, Error* error) {
   if (isNew) log->guid = generateGUID();
 
   bool gone = false;
+  bool changed = false;
   Error failure;
   const bool stored = d->write(
       "Saving log",
       [&](Database& db, bool& rollback) {
+        if (!isNew) {
+          bool failed = false;
+          Ref<TimeLog> now = readStored(*d, db, rollback, *log->guid, &failed);
+          if (failed) return false;
+          if (!now || now->deleted) {
+            gone = true;
+            return false;
+          }
+          if (loaded && !sameVersion(*d, *loaded, *now)) {
+            ZLOG_WARN("Save of activity {} refused: it was changed elsewhere since it was read",
+                      *log->guid);
+            changed = true;
+            return false;
+          }
+          const auto kept = keptBySave(*log, *now);
+          if (!kept.empty()) {
+            std::vector<Ref<TimeInterval>> after = kept;
+            for (const auto& i : log->timeIntervals)
+              if (i && !i->deleted) after.push_back(i);
+            const bool overRunning =
+                log->state == ActivityState::kRunning && log->startDate &&
+                std::any_of(kept.begin(), kept.end(), [&](const auto& k) {
+                  return k->range && k->range->toDate() && *k->range->toDate() > *log->startDate;
+                });
+            if (overRunning || intervalsHaveIntersections(after)) {
+              ZLOG_WARN("Save of activity {} refused: intervals stored elsewhere meanwhile would "
+                        "overlap it",
+                        *log->guid);
+              changed = true;
+              return false;
+            }
+          }
+        }
         // With one interval, other activities' intervals that overlap its ends by less than a
         // minute are trimmed to meet it; larger overlaps with other activities are allowed.
         // Read here, so that the trim and the save see the same stored neighbours.
@@ -544,6 +675,9 @@ bool LogService::saveOrUpdate(const Ref<TimeLog>& log, Error* error) {
     for (size_t i = 0; i < log->timeIntervals.size() && i < intervalGuids.size(); ++i)
       if (log->timeIntervals[i]) log->timeIntervals[i]->guid = intervalGuids[i];
     log->storedIntervalGuids = storedGuidsBefore;
+    if (changed)
+      return setError(error, saveError(kErrorDomain, kErrorChangedElsewhere,
+                                       "The activity was changed elsewhere; it now shows as stored"));
     return failWrite(error, failure);
   }
   post(nullptr);

@@ -42,6 +42,8 @@ class LogService {
   static constexpr const char* kErrorDomain = "";
   static constexpr long kErrorInvalid = 10;       // no type, or no interval
   static constexpr long kErrorIntersection = 12;  // intervals overlap
+  // The stored activity is no longer the one the save was made from (changed elsewhere).
+  static constexpr long kErrorChangedElsewhere = 13;
   static constexpr const char* kIntervalErrorDomain = "IntervalError";
   static constexpr long kIntervalErrorNegativeDuration = 201;  // an interval ends before it starts
 
@@ -83,16 +85,29 @@ class LogService {
                                 int32_t minDuration,
                                 const std::optional<std::string>& comment = std::nullopt,
                                 Error* error = nullptr);
-  bool stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify = true);
-  bool pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify = true);
+  // A failure fills *error: "This activity no longer exists" (DAO kErrorNotFound) for one removed
+  // elsewhere, kErrorChangedElsewhere for a pause of one stopped elsewhere, else as an edit's.
+  bool stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify = true,
+            Error* error = nullptr);
+  bool pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify = true,
+             Error* error = nullptr);
   bool resume(const Ref<TimeLog>& log);
-  bool resume(const Ref<TimeLog>& log, OnStart others, int32_t minDuration);
+  bool resume(const Ref<TimeLog>& log, OnStart others, int32_t minDuration,
+              Error* error = nullptr);
   // Stops every paused activity, silently.
   bool disablePauses();
   bool enablePauses();  // changes nothing
 
   // --- Edits (the caller sets modifiedBy first) ---
+  // A save never leaves two overlapping intervals in one activity: when intervals stored
+  // elsewhere since the object was read (and so kept by the save) would overlap the object's
+  // intervals or its running part, nothing is written and *error is kErrorChangedElsewhere.
   bool saveOrUpdate(const Ref<TimeLog>& log, Error* error);
+  // An editor's save of `log`, edited from `loaded` (the activity as the editor read it),
+  // decided inside the transaction that writes: when the stored activity is no longer `loaded`
+  // (state, running start, live intervals, type or comment differ: a stop, pause or edit made
+  // elsewhere meanwhile), nothing is written and *error is kErrorChangedElsewhere.
+  bool saveOrUpdate(const Ref<TimeLog>& log, const TimeLog& loaded, Error* error);
   bool remove(const Ref<TimeLog>& log, Error* error);
   bool saveOrUpdateInterval(const Ref<TimeInterval>& interval, Error* error);
   // Removes the interval, or the whole activity when it was its last interval and the activity
@@ -170,6 +185,9 @@ class LogService {
   void cleanCurrentActivities();
   // Fills *error for a write that failed with the DAO's `cause` (busy, not found, or other).
   bool failWrite(Error* error, const Error& cause = Error{});
+  bool save(const Ref<TimeLog>& log, const TimeLog* loaded, Error* error);
+  // True for a stored state change; else fills *error from the change's outcome.
+  bool stateChanged(int outcome, const Error& cause, Error* error);
 
   mutable std::mutex mutex_;
   Ref<DAO> dao_;

@@ -19,6 +19,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/watch/WatchSession.h"
 #include "tests/extensions/ExtensionTestSupport.h"
+#include "tests/support/Feeder.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -40,6 +41,14 @@ class ConcurrentChangesTest : public ExtensionTest {
     return number(
         "SELECT COUNT(*) FROM time_intervals a JOIN time_intervals b ON a.log_guid = b.log_guid "
         "AND a.guid < b.guid AND a.is_deleted = 0 AND b.is_deleted = 0 AND a.start = b.start");
+  }
+  // Two live intervals of one activity that share a second: the same time counted twice.
+  int64_t overlapping() {
+    return number(
+        "SELECT COUNT(*) FROM time_intervals a JOIN time_intervals b ON a.log_guid = b.log_guid "
+        "AND a.guid < b.guid AND a.is_deleted = 0 AND b.is_deleted = 0 AND "
+        "CAST(a.start AS INTEGER) < CAST(b.finish AS INTEGER) AND "
+        "CAST(b.start AS INTEGER) < CAST(a.finish AS INTEGER)");
   }
   // Nothing in these runs removes an interval (no minimum, no edits): a deleted one was lost.
   int64_t deletedIntervals() {
@@ -225,11 +234,7 @@ TEST_F(ConcurrentChangesTest, WatchMergesRacingAnExtensionCountNothingTwiceAndLo
   EXPECT_EQ(failed, 0);
   EXPECT_GT(number("SELECT COUNT(*) FROM time_intervals WHERE is_deleted = 0"), kActivities);
   // No second of an activity is counted twice: its live intervals never overlap.
-  EXPECT_EQ(number("SELECT COUNT(*) FROM time_intervals a JOIN time_intervals b ON a.log_guid = "
-                   "b.log_guid AND a.guid < b.guid AND a.is_deleted = 0 AND b.is_deleted = 0 AND "
-                   "CAST(a.start AS INTEGER) < CAST(b.finish AS INTEGER) AND "
-                   "CAST(b.start AS INTEGER) < CAST(a.finish AS INTEGER)"),
-            0);
+  EXPECT_EQ(overlapping(), 0);
   // The merge removes an interval only for the watch's one of the same start that ends earlier.
   EXPECT_EQ(number("SELECT COUNT(*) FROM time_intervals d WHERE d.is_deleted = 1 AND NOT EXISTS "
                    "(SELECT 1 FROM time_intervals w WHERE w.log_guid = d.log_guid AND "
@@ -241,52 +246,6 @@ TEST_F(ConcurrentChangesTest, WatchMergesRacingAnExtensionCountNothingTwiceAndLo
 }  // namespace
 
 namespace {
-
-// An executable of the build, fed its standard input while it runs; what it printed is read from
-// files once it ended.
-class Feeder {
- public:
-  Feeder(const std::string& home, const std::string& binary, const std::string& args = "")
-      : out_(dir_.path() + "/out.txt"), err_(dir_.path() + "/err.txt") {
-    const std::string command = "ZENTREL_HOME='" + home + "' '" + testpaths::binaryDir() + "/" +
-                                binary + "' " + args + " > '" + out_ + "' 2> '" + err_ + "'";
-    pipe_ = popen(command.c_str(), "w");
-  }
-  ~Feeder() { finish(); }
-  void send(const std::string& lines) {
-    if (!pipe_) return;
-    std::fputs(lines.c_str(), pipe_);
-    std::fflush(pipe_);
-  }
-  // Waits until the output holds `text` (the process has read and answered up to there).
-  bool waitFor(const std::string& text) {
-    for (int i = 0; i < 600; ++i) {
-      if (out().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  int finish() {
-    if (pipe_) {
-      const int status = pclose(pipe_);
-      pipe_ = nullptr;
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return status_;
-  }
-  std::string out() const { return slurp(out_); }
-  std::string err() const { return slurp(err_); }
-
- private:
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  TempDir dir_;
-  std::string out_, err_;
-  FILE* pipe_ = nullptr;
-  int status_ = -1;
-};
 
 class StaleScreensTest : public ConcurrentChangesTest {
  protected:
@@ -333,6 +292,89 @@ TEST_F(StaleScreensTest, TheApplicationsStaleStopKeepsTheIntentsInterval) {
   EXPECT_EQ(deletedIntervals(), 0);
   EXPECT_EQ(liveIntervalsOf(work), 1);
   EXPECT_EQ(sameStartPairs(), 0);
+}
+
+// An editor opened on a running activity; the activity is stopped from outside (a link handled by
+// the application, or the voice intent's process) before Save. The save writes nothing over the
+// stop: the person is told, the activity editor shows the stored (stopped) activity, the list
+// shows no running row, and the stop's interval is the activity's only one.
+TEST_F(StaleScreensTest, AnEditorSavedAfterAStopElsewhereWritesNothingOverTheStop) {
+  struct Case {
+    const char* what;
+    bool startDateEditor;  // the advanced tap's editor instead of the activity editor
+    bool byLink;           // else by the voice intent's process
+  };
+  const Case cases[] = {{"activity editor, link", false, true},
+                        {"activity editor, voice intent", false, false},
+                        {"start-date editor, link", true, true},
+                        {"start-date editor, voice intent", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto user = UserService::sharedInstance().user();
+    user->cellTapStyle = c.startDateEditor ? CellTapStyleAdvanced : CellTapStyleSimple;
+    UserService::sharedInstance().updateUser(user);
+    Feeder app(home(), "app/zentrel");
+    // Two minutes of tracking, then the row opens its editor.
+    app.send("tap Work\nalert Start\nwait 120\ntap #2\nshow\n");
+    ASSERT_TRUE(app.waitFor("> show")) << app.out() << app.err();
+    if (c.byLink)
+      app.send("open zentrel2://stop/Work\n");
+    else
+      ASSERT_EQ(runBinary("kickvane", "stop").status, 0);
+    app.send("tap Save\nshow\nalert Close\nshow\nquit\n");
+    ASSERT_EQ(app.finish(), 0) << app.err();
+    const std::string out = app.out();
+    const std::string saved = out.substr(out.find("> tap Save\n"));
+    EXPECT_NE(saved.find("[Alert] Save error\n  The activity was changed elsewhere; it now shows "
+                         "as stored\n"),
+              std::string::npos)
+        << out;
+    const std::string closed = saved.substr(saved.find("> alert Close\n"));
+    if (c.startDateEditor)
+      EXPECT_EQ(closed.find("Work |"), std::string::npos) << closed;
+    else
+      EXPECT_NE(closed.find("*Stopped*"), std::string::npos) << closed;
+    // The last activity: stopped, with the stop's interval alone.
+    EXPECT_EQ(number("SELECT state FROM logs ORDER BY rowid DESC LIMIT 1"), ActivityState::kStopped);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM time_intervals WHERE is_deleted = 0 AND log_guid = "
+                     "(SELECT guid FROM logs ORDER BY rowid DESC LIMIT 1)"),
+              1);
+    EXPECT_EQ(running(), 0);
+    EXPECT_EQ(overlapping(), 0);
+  }
+}
+
+// The application shows Work running; the voice intent stops it after less than the minimum
+// duration, which removes it. The application's own Stop or Pause then says the activity no
+// longer exists, the row goes, and the refusal is logged as a refusal, not as a failure.
+TEST_F(StaleScreensTest, AStopOrPauseOfAnActivityRemovedElsewhereSaysItNoLongerExists) {
+  auto user = UserService::sharedInstance().user();
+  user->activityMinDuration = 3;  // five minutes
+  UserService::sharedInstance().updateUser(user);
+  for (const char* action : {"tap Stop\nalert Stop\n", "tap Pause\nalert Pause\n"}) {
+    SCOPED_TRACE(action);
+    Feeder app(home(), "app/zentrel");
+    app.send("tap Work\nalert Start\nshow\n");
+    ASSERT_TRUE(app.waitFor("Work |")) << app.out() << app.err();
+    ASSERT_EQ(runBinary("kickvane", "stop").status, 0);
+    ASSERT_EQ(number("SELECT COUNT(*) FROM logs WHERE is_deleted = 0"), 0);
+    app.send(std::string("wait 60\n") + action + "show\nalert Close\nshow\nquit\n");
+    ASSERT_EQ(app.finish(), 0) << app.err();
+    const std::string out = app.out();
+    EXPECT_NE(out.find("[Alert] Save error\n  This activity no longer exists\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("could not be stored"), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.rfind("> alert Close\n")).find("Work |"), std::string::npos) << out;
+  }
+  EXPECT_EQ(number("SELECT COUNT(*) FROM logs WHERE is_deleted = 0"), 0);
+  bool refusalLogged = false;
+  for (const std::string& line : logLines(home() + "/Documents")) {
+    EXPECT_EQ(line.find("not an error"), std::string::npos) << line;
+    if (line.find("[INFO][DAO write]") != std::string::npos &&
+        line.find("refused; nothing was written") != std::string::npos)
+      refusalLogged = true;
+  }
+  EXPECT_TRUE(refusalLogged);
 }
 
 // Another process holds the write lock past the busy timeout (a long restore elsewhere): the

@@ -108,6 +108,71 @@ TEST_F(StoredStateTest, SavingACopyRemovesOnlyWhatItReadAndDropped) {
   EXPECT_EQ(liveIntervals(log), 2);
 }
 
+// An editor's save is decided against the version it loaded: a stop made elsewhere since then
+// refuses it, and so does a save of the stale running copy without that version, whose running
+// part would overlap the stop's interval. Sync bookkeeping and the copy the application's own
+// pause left (its times finer than storage keeps) are no change.
+TEST_F(StoredStateTest, AnEditorsSaveOverAChangeMadeElsewhereWritesNothing) {
+  auto work = newType("Work");
+  struct Case {
+    const char* name;
+    std::function<void(const Ref<TimeLog>& log)> change;
+    bool loadedAfterTheChange;  // else the editor loaded before it
+    bool withLoaded;
+    bool saved;
+  };
+  auto stop = [this](const Ref<TimeLog>& log) {
+    storeElsewhere(log, *log->startDate, Clock::now(), ActivityState::kStopped);
+  };
+  const Case cases[] = {
+      {"stopped elsewhere", stop, false, true, false},
+      {"stopped elsewhere, saved without the loaded version", stop, false, false, false},
+      {"synchronised meanwhile",
+       [this](const Ref<TimeLog>& log) {
+         ASSERT_TRUE(other()->executeUpdate(
+             "UPDATE logs SET sync_status = 0, revision = 7, updated_on = updated_on + 5 "
+             "WHERE guid = ?",
+             {log->guid}));
+       },
+       false, true, true},
+      {"paused here, stored to the minute",
+       [this](const Ref<TimeLog>& log) {
+         dao->setSecondsPrecision(false);
+         ASSERT_TRUE(logs().pause(log, 0));
+       },
+       true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dao->setSecondsPrecision(true);
+    Clock::advance(-90.5);
+    auto log = logs().startForCategory(work, std::nullopt);
+    ASSERT_TRUE(log);
+    Clock::advance(60.25);
+    Ref<TimeLog> loaded = log->clone();
+    c.change(log);
+    if (c.loadedAfterTheChange) loaded = log->clone();
+    auto edited = loaded->clone();
+    edited->comment = "edited";
+    const int64_t stateBefore = number("SELECT state FROM logs WHERE guid = ?", {log->guid});
+    Error error;
+    const bool saved = c.withLoaded ? logs().saveOrUpdate(edited, *loaded, &error)
+                                    : logs().saveOrUpdate(edited, &error);
+    EXPECT_EQ(saved, c.saved) << error.failureReason;
+    if (!c.saved) {
+      EXPECT_EQ(error.code, LogService::kErrorChangedElsewhere);
+      EXPECT_EQ(error.failureReason, "The activity was changed elsewhere; it now shows as stored");
+    }
+    EXPECT_EQ(number("SELECT state FROM logs WHERE guid = ?", {log->guid}), stateBefore);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM logs WHERE guid = ? AND comment = 'edited'",
+                     {log->guid}),
+              c.saved ? 1 : 0);
+    EXPECT_LE(liveIntervals(log), 1);
+    ASSERT_TRUE(logs().stop(logs().logByGUID(*log->guid), 0));
+    Clock::advance(60);
+  }
+}
+
 // A record deleted after the screen read it stays deleted, whatever is saved from the copy.
 TEST_F(StoredStateTest, CopiesOfDeletedRecordsAreNeverWrittenBack) {
   auto work = newType("Work");

@@ -54,13 +54,6 @@ void donate(const Ref<Intent>& intent) {
   });
 }
 
-// A start, pause, resume or stop the database did not take: the person is told, and nothing that
-// follows a change (intents, sync, posts, comment prompts) happens.
-void showChangeNotStored() {
-  showAlertView(errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorStatement,
-                                L("Save error"), L("The change could not be stored")));
-}
-
 bool isBlank(const std::optional<std::string>& text) {
   if (!text) return true;
   return std::all_of(text->begin(), text->end(), [](char c) { return c == ' '; });
@@ -155,6 +148,15 @@ void ActivitiesController::willRotateToInterfaceOrientation(ui::InterfaceOrienta
 void ActivitiesController::viewWillTransitionToSize(ui::Size size) {
   AbstractViewController::viewWillTransitionToSize(size);
   willRotateToInterfaceOrientation(ui::Screen::mainScreen().orientation(), 0);
+}
+
+// A start, pause, resume, stop or edit the database did not take: the person is told why, nothing
+// that follows a change (intents, sync, posts, comment prompts) happens, and the rows show what is
+// stored (another process may have stopped or removed the activity).
+void ActivitiesController::showRefusal(const Error& error) {
+  initTimeLogs();
+  if (tableView) tableView->reloadData();
+  showAlertView(error);
 }
 
 void ActivitiesController::initTimeLogs() {
@@ -380,8 +382,9 @@ void ActivitiesController::pause(const Ref<TimeLog>& log) {
   if (!timeLog) return;
   Ref<User> user = currentUser();
   timeLog->modifiedBy = user ? user->userDeviceId : std::nullopt;
-  if (!LogService::sharedInstance().pause(timeLog, minDurationInSeconds())) {
-    showChangeNotStored();
+  Error error;
+  if (!LogService::sharedInstance().pause(timeLog, minDurationInSeconds(), true, &error)) {
+    showRefusal(error);
     return;
   }
   SyncService::sharedInstance().syncSilently();
@@ -394,8 +397,9 @@ void ActivitiesController::stop(const Ref<TimeLog>& log) {
   if (!timeLog) return;
   Ref<User> user = currentUser();
   timeLog->modifiedBy = user ? user->userDeviceId : std::nullopt;
-  if (!LogService::sharedInstance().stop(timeLog, minDurationInSeconds())) {
-    showChangeNotStored();
+  Error error;
+  if (!LogService::sharedInstance().stop(timeLog, minDurationInSeconds(), true, &error)) {
+    showRefusal(error);
     return;
   }
   SyncService::sharedInstance().syncSilently();
@@ -415,8 +419,9 @@ void ActivitiesController::resume(const Ref<TimeLog>& log) {
   if (!timeLog) return;
   Ref<User> user = currentUser();
   timeLog->modifiedBy = user ? user->userDeviceId : std::nullopt;
-  if (!LogService::sharedInstance().resume(timeLog, startRule(), minDurationInSeconds())) {
-    showChangeNotStored();
+  Error error;
+  if (!LogService::sharedInstance().resume(timeLog, startRule(), minDurationInSeconds(), &error)) {
+    showRefusal(error);
     return;
   }
   donateResume(timeLog);
@@ -554,10 +559,11 @@ void ActivitiesController::didSelectRowAtIndexPath(ui::TableView& table, ui::Ind
           errorWithDomain(LogService::kErrorDomain, LogService::kErrorIntersection, L("Save error"),
                           L("You have intersecting intervals in current time log"));
     } else {
-      saved = LogService::sharedInstance().saveOrUpdate(copy, &error);
+      // Saved only over the version the row showed when the editor opened.
+      saved = LogService::sharedInstance().saveOrUpdate(copy, *log, &error);
     }
     if (!saved) {
-      showAlertView(error);
+      showRefusal(error);
       return;
     }
     log->startDate = date;

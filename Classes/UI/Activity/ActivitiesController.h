@@ -66,6 +66,8 @@ class ActivitiesController : public AbstractViewController,
   void updateTheme() override;
 
   void initTimeLogs();
+  // Tells why a change was not stored and shows the rows as stored.
+  void showRefusal(const Error& error);
   std::vector<Ref<LogCategory>> categoriesAndGroupsOrCategoriesOnly();
   void onTick();
   void onAdd();

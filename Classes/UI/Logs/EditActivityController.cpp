@@ -493,7 +493,10 @@ void EditActivityController::onSave() {
   bool saved = validate(&error);
   if (saved) {
     timeLog_->setDuration(-1);
-    saved = LogService::sharedInstance().saveOrUpdate(timeLog_, &error);
+    // An activity read from storage is saved only over the version this editor loaded.
+    saved = original_ && original_->hasGuid()
+                ? LogService::sharedInstance().saveOrUpdate(timeLog_, *original_, &error)
+                : LogService::sharedInstance().saveOrUpdate(timeLog_, &error);
   }
   if (saved) {
     SyncService::sharedInstance().syncSilently();
@@ -506,8 +509,20 @@ void EditActivityController::onSave() {
     auto& list = timeLog_->timeIntervals;
     list.erase(std::remove(list.begin(), list.end(), possibleInterval), list.end());
   }
+  if (error.code == LogService::kErrorChangedElsewhere && error.domain == LogService::kErrorDomain)
+    showStored();
   tableView->reloadData();
   showAlertView(error);
+}
+
+void EditActivityController::showStored() {
+  Ref<TimeLog> stored =
+      timeLog_->guid ? LogService::sharedInstance().logByGUID(*timeLog_->guid) : nullptr;
+  if (!stored || stored->deleted) return;
+  setTimeLog(stored);
+  possibleInterval.reset();
+  if (headerSegmentedView)
+    headerSegmentedView->setSelectedIndex(timeLog_->state >= 1 ? timeLog_->state - 1 : 2);
 }
 
 void EditActivityController::deleteCellPressed() {

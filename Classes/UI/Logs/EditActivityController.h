@@ -2,7 +2,9 @@
 // intervals, including the part running now; an existing activity can be deleted. The editor works
 // on its own copy; nothing is stored until Save, which checks and stores the copy through the
 // activity service, asks for a silent synchronisation and pops the editor. A failed save shows
-// the service's error and keeps every edit. Cancel drops the copy.
+// the service's error and keeps every edit, except when the activity was changed elsewhere since
+// the editor loaded it: then nothing is stored and the editor shows the stored activity. Cancel
+// drops the copy.
 //
 // A one-second timer ticks "EditTimerTickNotification" while the editor exists; it holds the
 // editor weakly and stops when the editor goes. Main thread only.
@@ -68,6 +70,9 @@ class EditActivityController : public AbstractViewController, public HeaderSegme
   // The interval shown in a row of the intervals section, or empty for the running row.
   Ref<TimeInterval> intervalForRow(int row) const;
   void stopTimer();
+  // After a save refused because the activity changed elsewhere: the stored activity replaces
+  // the edits, so what the person sees is what is true.
+  void showStored();
   void setupSegmentedHeaderView();
   Ref<ui::View> intervalsHeaderView();
 
