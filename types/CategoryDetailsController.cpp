@@ -432,14 +432,19 @@ void CategoryDetailsController::moveRowAtIndexPath(ui::TableView&, ui::IndexPath
   const Ref<LogCategory> item = children[size_t(src)];
   children.erase(children.begin() + src);
   children.insert(children.begin() + dst, item);
-  // The archived items keep their places: the item moves by the same distance in the full list.
+  // The full list holds hidden (archived) items too. The item goes next to the visible neighbour
+  // it now sits beside on screen (after the one above when moved down, before the one below when
+  // moved up), so the hidden items keep their places beside their visible neighbours and the
+  // saved order is the one the screen showed.
   auto& all = categoryCopy->children;
   auto it = std::find(all.begin(), all.end(), item);
   if (it == all.end()) return;
-  const int h = int(it - all.begin());
-  const int target = std::clamp(h + (dst - src), 0, int(all.size()) - 1);
   all.erase(it);
-  all.insert(all.begin() + target, item);
+  const bool down = dst > src;
+  const Ref<LogCategory>& neighbour = children[size_t(down ? dst - 1 : dst + 1)];
+  auto at = std::find(all.begin(), all.end(), neighbour);
+  if (at != all.end() && down) ++at;
+  all.insert(at, item);
 }
 
 std::vector<Ref<CategoryGroup>> CategoryDetailsController::disabledGroups() {

@@ -376,8 +376,9 @@ void Shell::addBuiltInCommands() {
   addCommand({"help", "", "list the commands", [](const Context& c) {
                 for (const Command& cmd : c.shell.commands()) {
                   std::string head = cmd.name + (cmd.usage.empty() ? "" : " " + cmd.usage);
-                  c.out << "  " << head << std::string(std::max<size_t>(2, 34 - head.size()), ' ')
-                        << cmd.help << "\n";
+                  // A usage line longer than the column keeps two spaces before its help.
+                  const size_t pad = head.size() + 2 < 34 ? 34 - head.size() : 2;
+                  c.out << "  " << head << std::string(pad, ' ') << cmd.help << "\n";
                 }
                 c.out << "  quit" << std::string(30, ' ') << "leave\n"
                       << "Targets go by their text (whole, then a prefix, then a word) or by the "

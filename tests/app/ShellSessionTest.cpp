@@ -173,6 +173,18 @@ TEST_F(ShellSessionTest, NoLineCanCrashOrHangTheApplication) {
   EXPECT_EQ(run.after("frobnicate"), "? unknown command: frobnicate (try help)\n");
 }
 
+// `help` lists every command, also those whose usage is longer than the column, down to the last
+// lines.
+TEST_F(ShellSessionTest, HelpPrintsEveryLine) {
+  ZentrelRun run = runZentrel(home(), "help\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string help = run.after("help");
+  EXPECT_EQ(help.find("? "), std::string::npos) << help;
+  EXPECT_NE(help.find("\n  watch [show] | start <type>"), std::string::npos) << help;
+  EXPECT_NE(help.find("\n  quit "), std::string::npos) << help;
+  EXPECT_NE(help.find("\nTargets go by their text"), std::string::npos) << help;
+}
+
 TEST_F(ShellSessionTest, TheScreenSizeIsChosenAtStart) {
   // A narrow phone has room for four tabs: Goals moves into the More tab.
   ZentrelRun narrow = runZentrel(home(), "rotate\n", "", "ZENTREL_SCREEN=320x568");

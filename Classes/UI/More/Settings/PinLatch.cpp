@@ -120,6 +120,13 @@ double PinLatch::lockoutRemaining() {
   } catch (...) {
     return 0;
   }
-  const double remaining = at + delay - Clock::now().timeIntervalSince1970();
-  return remaining > 0 ? remaining : 0;
+  const double now = Clock::now().timeIntervalSince1970();
+  if (!(at <= now)) {
+    // The clock went back since the failure (or the stored time is no time at all): the wait
+    // counts from now, so it never exceeds the delay.
+    at = std::floor(now);
+    PinLatchKeychain::setString(std::to_string(int64_t(at)), std::string(kLastFailureKey));
+  }
+  const double remaining = at + delay - now;
+  return std::clamp(remaining, 0.0, delay);
 }

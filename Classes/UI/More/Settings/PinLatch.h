@@ -44,7 +44,8 @@ class PinLatch {
   // Whether the entry matches, without counting (e.g. "is the new one the same as the old one").
   bool matchesStoredPasscode(const std::string& passcode);
   int failedAttempts();
-  // Seconds until the next entry is taken; 0 when entries are taken now.
+  // Seconds until the next entry is taken; 0 when entries are taken now. Never more than the
+  // delay: a failure stored later than now (the clock was set back) is moved to now.
   double lockoutRemaining();
   // The wait after the given number of failures: none for the first four, then 30 s doubling,
   // at most one hour.
