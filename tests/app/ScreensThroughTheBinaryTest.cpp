@@ -1,12 +1,17 @@
 // Through the real `zentrel` binary, as a person at the terminal: an edit saved from a per-type
 // history that empties it (the history closes under the editor), a palette colour chosen on
 // touch-down (the palette closes under the finger), a bulk deletion confirmed again while the
-// first one runs, and input the screens refuse, whose alert is on screen with its reason.
+// first one runs, input the screens refuse, whose alert is on screen with its reason, and results
+// that once came out wrong (a plan's finish, a passcode wait, a group's order, a backup's reason).
+#include <ctime>
+#include <fstream>
+#include <regex>
 #include <string>
 
 #include "platform/sqlite/Database.h"
 #include "platform/sqlite/ResultSet.h"
 #include "tests/app/ZentrelRun.h"
+#include "tests/support/Feeder.h"
 #include "tests/support/ZentrelTest.h"
 
 namespace {
@@ -190,6 +195,91 @@ TEST_F(ScreensThroughTheBinaryTest, PostingSettingsOutliveLeavingTheApplicationF
             0);
   ZentrelRun again = runZentrel(home(), twitter + "tap Tweet on stop\nquit\n");
   EXPECT_NE(after(again, "tap Tweet on stop").find("(empty row)"), std::string::npos) << again.out;
+}
+
+}  // namespace
+
+namespace {
+
+class WrongResultsThroughTheBinaryTest : public ScreensThroughTheBinaryTest {};
+
+// A new plan's "Finish" wheel starts at the present: saved untouched, the plan ends now, not in
+// 1970 (which made the activity show decades of overtime).
+TEST_F(WrongResultsThroughTheBinaryTest, ANewPlansFinishWheelStartsAtThePresent) {
+  const auto before = static_cast<int64_t>(std::time(nullptr));
+  ZentrelRun run = runZentrel(home(), "tap #1\ntap Select activity type\ntap Eat\ntap My plan\n"
+                                      "tap Finish\ntap Save\ntap Save\nshow\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.find("Jan 01"), std::string::npos) << run.out;
+  const auto finish = query("SELECT planned_finish FROM logs WHERE plan_type = 2");
+  ASSERT_TRUE(finish) << run.out;
+  EXPECT_GE(*finish, before - 60);
+  EXPECT_LE(*finish, static_cast<int64_t>(std::time(nullptr)) + 60);
+}
+
+// Failures made while the clock was a day ahead, then the clock set back: the right code waits
+// no longer than the delay for five failures (30 s), not the day.
+TEST_F(WrongResultsThroughTheBinaryTest, APasscodeWaitNeverExceedsItsDelayAfterTheClockWentBack) {
+  ASSERT_EQ(runZentrel(home(), "tab 5\ntap Settings\ntap Passcode Lock\ntap Turn Passcode On\n"
+                               "type 1357\ntype 1357\nquit\n")
+                .status,
+            0);
+  ASSERT_EQ(runZentrel(home(), "wait 86400\ntype 0000\ntype 0000\ntype 0000\ntype 0000\n"
+                               "type 0000\nquit\n")
+                .status,
+            0);
+  ZentrelRun run = runZentrel(home(), "type 1357\nwait 120\ntype 1357\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  // (whole seconds of real time may pass while it is shown)
+  std::smatch wait;
+  const std::string refused = run.after("type 1357");
+  ASSERT_TRUE(std::regex_search(refused, wait, std::regex("Try again in ([0-9]+) seconds")))
+      << run.out;
+  EXPECT_LE(std::stoi(wait[1]), 30) << run.out;
+  EXPECT_GE(std::stoi(wait[1]), 20) << run.out;
+  EXPECT_NE(run.after("type 1357", 2).find("[Nav] \"Activities\""), std::string::npos) << run.out;
+}
+
+// A group holding an archived item between two visible ones: dragging the last visible item to
+// the top saves the order the screen showed.
+TEST_F(WrongResultsThroughTheBinaryTest, ADragAmongAGroupsVisibleItemsSavesWhatTheScreenShowed) {
+  ZentrelRun run = runZentrel(
+      home(), "tab Types\ntap Continue\ntap Continue\ntap #2\ntap Group\ntype Grp\ntap Icon\n"
+              "tap cat_12\ntap Save\nscroll bottom\ntap Grp\ntap Add\ntap Sleep\ntap Add\n"
+              "tap Work\ntap Add\ntap Eat\ntap Work\ntap Edit\ntap Archive\nalert Archive\n"
+              "tap #10\ndrag Eat to Sleep\nshow\ntap Save\nshow\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  auto order = [](const std::string& screen) {
+    return screen.find("Eat") < screen.find("Sleep") ? "Eat, Sleep" : "Sleep, Eat";
+  };
+  EXPECT_EQ(order(run.after("show")), std::string("Eat, Sleep")) << run.out;
+  EXPECT_EQ(order(run.after("show", 2)), std::string("Eat, Sleep")) << run.out;
+}
+
+// A backup nested deeper than the reader goes, opened from outside: the refusal says so in words.
+TEST_F(WrongResultsThroughTheBinaryTest, ABackupTooDeepForTheReaderSaysItIsNestedTooDeeply) {
+  ASSERT_EQ(runZentrel(home(), "quit\n").status, 0);
+  const std::string file = home() + "/Documents/deeper.znr2bkp";
+  {
+    std::ofstream out(file);
+    out << "<?xml version=\"1.0\"?><backup><categories>";
+    for (int i = 0; i < 100000; ++i) out << "<group><name>g</name><children>";
+    for (int i = 0; i < 100000; ++i) out << "</children></group>";
+    out << "</categories></backup>";
+  }
+  Feeder app(home(), "app/zentrel");
+  app.send("open file://" + file + "\nbackground\nforeground\nalert Restore\n");
+  // The restore runs in the background; the shell looks again until its answer shows.
+  for (int i = 1; i <= 60 && app.out().find("[Alert] Invalid xml") == std::string::npos; ++i) {
+    app.send("sleep 0.5\n");
+    app.waitFor("> sleep 0.5", i);
+  }
+  app.send("quit\n");
+  ASSERT_EQ(app.finish(), 0) << app.err();
+  EXPECT_NE(app.out().find("[Alert] Invalid xml\n  The file is nested too deeply\n"),
+            std::string::npos)
+      << app.out();
+  EXPECT_EQ(app.out().find("XML_PARSE_HUGE"), std::string::npos);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                 withCategories(type("A", "<log><guid>L</guid><comment>" +
                                              std::string(10'000'001, 'x') + "</comment></log>") +
                                type("B", "")),
-                kB, 5, "Invalid xml", ""},
+                kB, 5, "Invalid xml", "The file is too large to read"},
         Refusal{"TimeNearTheInt64Limit",
                 withCategories(type("A", log("L", "1700000000", "9223372036854775807"))), kB, 6,
                 "Restore failed", "outside 1970 to 9999"},
@@ -130,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"SameActivityInTwoTypes",
                 withCategories(type("A", log("L", "1", "2")) + type("B", log("L", "3", "4"))), "",
                 1, "Cannot save time log", ""},
-        Refusal{"GroupsTooDeep", nested(40), kB, 6, "Restore failed", "nested"}),
+        Refusal{"GroupsTooDeep", nested(40), kB, 6, "Restore failed", "nested"},
+        // Deeper than the parser reads: said in words, not in the parser's options.
+        Refusal{"DeeperThanTheParserReads", nested(200), kB, 5, "Invalid xml",
+                "The file is nested too deeply"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

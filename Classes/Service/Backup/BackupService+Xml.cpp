@@ -25,6 +25,7 @@
 #include "Classes/Service/Sync/SyncWire.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/Log.h"
 #include "platform/sqlite/DatabaseQueue.h"
 
 namespace {
@@ -310,6 +311,14 @@ bool BackupService::restoreBackup(const std::string& path, Error* error) {
       if (failure == XMLDocument::Failure::DeclaresEntities)
         return restoreFailed(readError,
                              LocalizedString("The file declares XML entities; backups never do"));
+      // A parser limit is told in words a person understands; the parser's own line (kept in
+      // the log) speaks of its options.
+      if (failure == XMLDocument::Failure::TooDeep || failure == XMLDocument::Failure::TooLarge) {
+        ZLOG_WARN("Backup refused by a parser limit: {}", problem);
+        problem = LocalizedString(failure == XMLDocument::Failure::TooDeep
+                                      ? "The file is nested too deeply"
+                                      : "The file is too large to read");
+      }
       return setError(readError, Error{kErrorDomain, kErrorInvalidXml,
                                        LocalizedString("Invalid xml"), problem});
     }

@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <istream>
 #include <memory>
@@ -18,6 +19,9 @@ struct ParseState {
   int depth = 0;              // elements open now
   int quietFrom = 0;          // depth of the open element whose inside is not reported (0: none)
   bool quietIsWhole = false;  // that element answered kWhole: its content is kept until it ends
+  // The first of the parser's own limits it reached: later errors of the stopped parse would
+  // hide it.
+  XMLDocument::Failure limit = XMLDocument::Failure::None;
 };
 
 ParseState& stateOf(void* ctx) {
@@ -99,6 +103,30 @@ std::string trimmed(const char* message) {
   return s;
 }
 
+// Which of the parser's own limits stopped it, told by its message (the library reuses its error
+// codes for them): nesting depth, or the size of one piece (a name, a text, a comment, the
+// look-ahead) or of memory.
+XMLDocument::Failure limitReached(const xmlError* e) {
+  if (!e) return XMLDocument::Failure::Malformed;
+  if (e->code == XML_ERR_NO_MEMORY) return XMLDocument::Failure::TooLarge;
+  std::string text = e->message ? e->message : "";
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* deep : {"excessive depth", "too deep"})
+    if (text.find(deep) != std::string::npos) return XMLDocument::Failure::TooDeep;
+  for (const char* large : {"huge", "too long", "too big"})
+    if (text.find(large) != std::string::npos) return XMLDocument::Failure::TooLarge;
+  return XMLDocument::Failure::Malformed;
+}
+
+// Sees every error of the parse (the parser's context is the user data).
+void noteError(void* ctx, xmlErrorPtr error) {
+  ParseState& state = stateOf(ctx);
+  if (state.limit != XMLDocument::Failure::None) return;
+  const XMLDocument::Failure kind = limitReached(error);
+  if (kind != XMLDocument::Failure::Malformed) state.limit = kind;
+}
+
 }  // namespace
 
 namespace {
@@ -161,12 +189,14 @@ Ref<XMLDocument> XMLDocument::parseContext(void* context, size_t size, Visitor* 
     return nullptr;
   };
   if (failure) *failure = Failure::None;
-  if (size > static_cast<size_t>(INT_MAX)) return fail(Failure::Malformed, "Too large");
+  if (size > static_cast<size_t>(INT_MAX)) return fail(Failure::TooLarge, "Too large");
   if (!ctxt) return fail(Failure::Malformed, "The document is empty");
   ParseState state;
   state.visitor = visitor;
   ctxt->_private = &state;
   ctxt->sax->entityDecl = refuseEntityDecl;
+  ctxt->sax->serror = noteError;
+  ctxt->userData = ctxt.get();
   if (visitor) {
     ctxt->sax->startElementNs = startElementNs;
     ctxt->sax->endElementNs = endElementNs;
@@ -187,7 +217,7 @@ Ref<XMLDocument> XMLDocument::parseContext(void* context, size_t size, Visitor* 
     const xmlError* e = xmlCtxtGetLastError(ctxt.get());
     std::string text = e && e->message ? trimmed(e->message) : "Not well-formed";
     if (e && e->line > 0) text = "Line " + std::to_string(e->line) + ": " + text;
-    return fail(Failure::Malformed, text);
+    return fail(state.limit != Failure::None ? state.limit : Failure::Malformed, text);
   }
   return Ref<XMLDocument>(new XMLDocument(owned.release()));
 }

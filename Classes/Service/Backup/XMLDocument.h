@@ -19,7 +19,9 @@
 
 class XMLDocument {
  public:
-  enum class Failure { None, Malformed, DeclaresEntities };
+  // TooDeep and TooLarge: the document may be well-formed, but it is nested deeper, or holds a
+  // piece larger, than the parser reads.
+  enum class Failure { None, Malformed, DeclaresEntities, TooDeep, TooLarge };
 
   // Sees the elements of a document in document order.
   class Visitor {
