@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -77,6 +78,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
   // A click on a window that has no focus yet is a touch too, as on the phone.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The picture is copied to the window's own surface: loading OpenGL for that would cost more
+  // than the whole start of the application.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::string why = std::string("no display: ") + SDL_GetError();
     SDL_Quit();
@@ -102,6 +106,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
   window->sdl_->wakeEvent = SDL_RegisterEvents(1);
   SDL_StartTextInput();
   window->timings_ = std::getenv("ZENTREL_WINDOW_TIMINGS") != nullptr;
+  // Every frame makes a few pictures of the window's size and frees them: kept on the heap
+  // rather than mapped and unmapped each time, their pages are not faulted in and cleared anew
+  // for every frame.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   return window;
 }
 
@@ -154,9 +163,13 @@ void DesktopWindow::present() {
       const_cast<uint32_t*>(pixels.data()), frame->pixelWidth(), frame->pixelHeight(), 32,
       frame->pixelWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!source) return;
-  // What a picture leaves transparent (a widget's rounded corners) shows a quiet backdrop, as
-  // the wallpaper behind a widget.
-  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 200, 205, 215));
+  if (client_.opaque) {
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  } else {
+    // What a picture leaves transparent (a widget's rounded corners) shows a quiet backdrop, as
+    // the wallpaper behind a widget.
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 200, 205, 215));
+  }
   SDL_BlitSurface(source, nullptr, target, nullptr);
   SDL_FreeSurface(source);
   SDL_UpdateWindowSurface(sdl_->window);

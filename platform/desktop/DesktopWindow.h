@@ -38,6 +38,8 @@ class DesktopWindow {
     std::function<void(const WindowInput&)> input;
     // Called every turn after the run loop's work (work the loop does not schedule itself).
     std::function<void()> idle;
+    // The picture covers the window (no transparent pixels): it is copied, not blended.
+    bool opaque = false;
   };
 
   // Opens a window for a picture of `points`: null, and why in `error`, when there is no display.

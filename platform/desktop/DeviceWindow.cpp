@@ -82,6 +82,7 @@ int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,
 
   DesktopWindow::Client client;
   client.draw = [&device](double scale) { return ScreenRenderer::snapshot(device, scale); };
+  client.opaque = true;
   client.input = [&](const WindowInput& input) {
     switch (input.kind) {
       case WindowInput::Kind::Text:

@@ -23,6 +23,7 @@ inline constexpr const char* kLibraries[] = {"libSDL2-2.0.so.0", nullptr};
 #define SDL_PushEvent ZENTREL_LAZY(::sdl::kLibraries, SDL_PushEvent)
 #define SDL_Quit ZENTREL_LAZY(::sdl::kLibraries, SDL_Quit)
 #define SDL_RegisterEvents ZENTREL_LAZY(::sdl::kLibraries, SDL_RegisterEvents)
+#define SDL_SetSurfaceBlendMode ZENTREL_LAZY(::sdl::kLibraries, SDL_SetSurfaceBlendMode)
 #define SDL_SetHint ZENTREL_LAZY(::sdl::kLibraries, SDL_SetHint)
 #define SDL_SetWindowSize ZENTREL_LAZY(::sdl::kLibraries, SDL_SetWindowSize)
 #define SDL_SetWindowTitle ZENTREL_LAZY(::sdl::kLibraries, SDL_SetWindowTitle)
