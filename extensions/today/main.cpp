@@ -1,6 +1,8 @@
-// `dawnpane`: the Today widget's host on the command line (see DawnpaneShell).
+// `dawnpane`: the Today widget's host on the command line, or in a desktop window with --window
+// (see DawnpaneShell).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "extensions/today/lib/DawnpaneShell.h"
@@ -8,7 +10,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/uikit/Screen.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const bool inWindow = argc == 2 && std::strcmp(argv[1], "--window") == 0;
+  if (argc > 1 && !inWindow) {
+    std::cerr << "usage: dawnpane [--window]   (commands on standard input: show, tap, ...)\n";
+    return 2;
+  }
   LanguageChoice::applyAtStart(false);  // extensions follow the system language
   // The device's screen, as for the application: ZENTREL_SCREEN=320x568, =pad, ...
   if (const char* screen = std::getenv("ZENTREL_SCREEN"); screen && *screen) {
@@ -23,7 +30,7 @@ int main() {
   int status = 0;
   {
     DawnpaneShell shell;
-    status = shell.run(std::cin, std::cout);
+    status = inWindow ? shell.runWindow(std::cin, std::cout) : shell.run(std::cin, std::cout);
   }
   Log::flush();
   return status;

@@ -35,12 +35,14 @@ int WidgetWindow::run(std::istream& in) const {
     return 1;
   }
   // Work on the run loop every second draws the picture again.
-  Ref<Timer> tick = Timer::scheduledTimerWithTimeInterval(1, true, [](Timer&) {});
+  Ref<Timer> timer = Timer::scheduledTimerWithTimeInterval(1, true, [this](Timer&) {
+    if (tick) tick();
+  });
   std::function<bool(const std::string&)> lines = command;
   if (!lines) lines = [](const std::string& line) { return line != "quit"; };
   window->readCommands(in, lines);
   window->run();
-  tick->invalidate();
+  timer->invalidate();
   return 0;
 }
 

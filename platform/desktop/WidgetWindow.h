@@ -19,6 +19,8 @@ struct WidgetWindow {
   Size size;          // the widget's points
   std::function<Ref<Image>(double scale)> draw;
   std::function<void(Point)> click;
+  // Every second, before the picture is drawn again (news from other processes).
+  std::function<void()> tick;
   std::function<bool(const std::string& line)> command;
 
   // 0, or 1 (and why on standard error) when no window can open.

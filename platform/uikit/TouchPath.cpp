@@ -328,6 +328,13 @@ Result tapView(View& hitView, Point local) {
 
 }  // namespace
 
+TouchPath::Result TouchPath::tapIn(View& root, Point local) {
+  Point at;
+  View* hit = deepest(root, local, &at);
+  if (!hit) return refused(kNothingTaps);
+  return tapView(*hit, at);
+}
+
 TouchPath::Result TouchPath::tap(Point at) {
   Hit hit = hitTest(at);
   switch (hit.layer) {

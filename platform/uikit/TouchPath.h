@@ -83,6 +83,10 @@ class TouchPath {
   // A scroll wheel or two-finger scroll over a point: `dy` points of content move up (positive
   // shows what lies further down).
   Result scroll(Point at, double dy);
+  // A tap on a view tree no window's screen shows (an extension's widget in its host's window):
+  // `local` is in `root`'s coordinates; the deepest view there that takes touches, or the first
+  // above it that answers, takes it as on a screen.
+  static Result tapIn(View& root, Point local);
   Result pinch(Point centre, double scale);
 
   // Where a view is on the screen: the part of it on show, cut by the lists and clipping views

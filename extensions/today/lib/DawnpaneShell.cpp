@@ -9,7 +9,9 @@
 #include "extensions/today/lib/WidgetTypeViewCell.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/desktop/WidgetWindow.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/TouchPath.h"
 
 namespace {
 
@@ -157,13 +159,44 @@ bool DawnpaneShell::execute(const std::string& line, std::ostream& out) {
     return true;
   }
   if (!ok) out << "(nothing to tap there)\n";
-  for (; urlsShown_ < context_.openedURLs().size(); ++urlsShown_)
-    out << "(opens " << context_.openedURLs()[urlsShown_] << ")\n";
+  showOpenedURLs(out);
   out << render();
   return true;
 }
 
+void DawnpaneShell::showOpenedURLs(std::ostream& out) {
+  for (; urlsShown_ < context_.openedURLs().size(); ++urlsShown_)
+    out << "(opens " << context_.openedURLs()[urlsShown_] << ")\n";
+}
+
 bool DawnpaneShell::saveScreenshot(const std::string& path) {
+  return picture(ui::Screen::mainScreen().scale())->writePNG(path);
+}
+
+int DawnpaneShell::runWindow(std::istream& in, std::ostream& out) {
+  ui::WidgetWindow window;
+  window.name = "dawnpane";
+  window.title = "Dawnpane \xE2\x80\x94 Today widget";
+  controller_->view()->layoutIfNeeded();
+  window.size = controller_->view()->bounds().size;
+  window.draw = [this](double scale) { return picture(scale); };
+  window.tick = [this] { controller_->onTick(); };
+  window.click = [this, &out](ui::Point at) {
+    ui::TouchPath::tapIn(*controller_->view(), at);
+    RunLoop::main().runUntilIdle();
+    showOpenedURLs(out);
+    out.flush();
+  };
+  window.command = [this, &out](const std::string& line) {
+    out << "> " << line << "\n";
+    const bool more = execute(line, out);
+    out.flush();
+    return more;
+  };
+  return window.run(in);
+}
+
+Ref<ui::Image> DawnpaneShell::picture(double scale) {
   ui::View& view = *controller_->view();
   view.layoutIfNeeded();
   if (auto cv = controller_->collectionView()) cv->ensureLoaded();
@@ -173,11 +206,11 @@ bool DawnpaneShell::saveScreenshot(const std::string& path) {
   constexpr double kLeastHeight = 60;
   ui::Size size = view.bounds().size;
   size.height = std::clamp(controller_->preferredContentSize.height, kLeastHeight, size.height);
-  ui::Canvas canvas(size, ui::Screen::mainScreen().scale());
+  ui::Canvas canvas(size, scale);
   canvas.beginPath();
   canvas.addRoundedRect(ui::Rect(0, 0, size.width, size.height), 13);
   canvas.setFillColor(ui::Color::colorWithWhite(0.96, 0.92));
   canvas.fillPath();
   view.render(canvas);
-  return canvas.makeImage()->writePNG(path);
+  return canvas.makeImage();
 }

@@ -10,6 +10,7 @@
 //   expand | compact           switch the display mode
 //   screenshot <file.png>      save the widget as drawn, on its platter
 //   quit
+// With --window the widget is shown in a desktop window instead (see runWindow()).
 // The widget appears when the host starts and disappears when it ends. Main thread.
 #pragma once
 #include <iosfwd>
@@ -18,6 +19,7 @@
 
 #include "extensions/today/lib/TodayViewController.h"
 #include "extensions/today/lib/WidgetExtensionContext.h"
+#include "platform/graphics/Image.h"
 
 class DawnpaneShell {
  public:
@@ -26,12 +28,18 @@ class DawnpaneShell {
 
   // Reads commands until "quit" or the end of input; returns 0.
   int run(std::istream& in, std::ostream& out);
+  // The widget in a desktop window, on its platter, kept up to date every second; a click is a
+  // touch on what lies under it (a tile, a row, its pause, resume and stop buttons). The commands
+  // above still run from `in`; closing the window or "quit" ends it. 0, or 1 when no window opens.
+  int runWindow(std::istream& in, std::ostream& out);
   // Runs one command and prints the answer; false for "quit".
   bool execute(const std::string& line, std::ostream& out);
   // The widget as text.
   std::string render() const;
   // The widget as drawn, written as PNG; false when the file cannot be written.
   bool saveScreenshot(const std::string& path);
+  // The widget as drawn on its platter, at `scale` pixels per point.
+  Ref<ui::Image> picture(double scale);
 
   WidgetExtensionContext& context() { return context_; }
   TodayViewController& controller() { return *controller_; }
@@ -40,4 +48,5 @@ class DawnpaneShell {
   WidgetExtensionContext context_;
   std::shared_ptr<TodayViewController> controller_;
   size_t urlsShown_ = 0;
+  void showOpenedURLs(std::ostream& out);
 };
