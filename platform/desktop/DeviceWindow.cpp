@@ -11,6 +11,7 @@
 #include "platform/desktop/MouseTouches.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Keyboard.h"
+#include "platform/uikit/LockScreen.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/Shell.h"
@@ -37,7 +38,7 @@ std::vector<DeviceWindow::DeviceKey> DeviceWindow::deviceKeys() {
     keys.push_back({"F3", "rotate", "rotate"});
   keys.push_back({"F4", "lock", "lock"});
   keys.push_back({"F5", "screenshot", "screenshot"});
-  keys.push_back({"F6", "notification", "notification"});
+  keys.push_back({"F6", "notification", "notification 1"});
   return keys;
 }
 
@@ -57,7 +58,7 @@ int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,
                       std::ostream& out) {
   Window& device = shell.window();
   Application& app = Application::sharedApplication();
-  MouseTouches touches(device);
+  MouseTouches touches(shell.touchPath());
   std::unique_ptr<DesktopWindow> window;
 
   // A shell command run for the window (a device key), answered on the terminal like a typed one.
@@ -72,6 +73,9 @@ int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,
       if (k.label == "home") {
         runCommand(app.applicationState() == ApplicationState::Background ? "foreground"
                                                                            : "background");
+      } else if (k.label == "lock") {
+        // The lock key again wakes the device into the application.
+        runCommand(LockScreen::isLocked() ? "unlock" : "lock");
       } else if (k.label == "screenshot") {
         runCommand("screenshot " + nextScreenshotName());
       } else {

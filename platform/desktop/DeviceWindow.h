@@ -21,7 +21,8 @@ class DeviceWindow {
     std::string command;  // what the shell runs
   };
   // The keys this device has (rotation on a tablet only); "home" sends the application to the
-  // background, or brings it back when it is there.
+  // background, or brings it back when it is there; "lock" locks, or unlocks a locked device;
+  // "notification" opens the newest notification delivered while the application was away.
   static std::vector<DeviceKey> deviceKeys();
   // "Zentrel — F1 home · F2 shake · ..."
   static std::string title(const std::string& name);

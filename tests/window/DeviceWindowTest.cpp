@@ -37,6 +37,7 @@ class DeviceWindowTest : public ZentrelTest {
              std::vector<std::string> args = {"--window"},
              std::vector<std::pair<std::string, std::string>> env = {}) {
     env.emplace_back("ZENTREL_WINDOW_SCALE", std::to_string(scale));
+    app.reset();
     app = std::make_unique<WindowProgram>(*display, home(), folder.path(), program, args, env);
     return app->waitForFirstFrame();
   }
@@ -112,6 +113,72 @@ TEST_F(DeviceWindowTest, TheWindowShowsTheRenderersPicture) {
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_TRUE(app->running());
   EXPECT_EQ(app->closeWindow(), 0) << app->err();
+}
+
+// A click on a type's tile and on the alert's Start starts the activity: each click is a tap on
+// what lies under it, at the window's scale.
+TEST_F(DeviceWindowTest, ClicksOnATypeTileAndStartStartTheActivity) {
+  for (const auto& [scale, type] : {std::pair{1.0, "Work"}, std::pair{2.0, "Sleep"}}) {
+    SCOPED_TRACE(scale);
+    ASSERT_TRUE(start(scale)) << app->err();
+    ASSERT_TRUE(clickOn(type)) << app->out();
+    ASSERT_TRUE(clickOn("Start")) << app->out();
+    EXPECT_TRUE(eventually([&, type = type] { return running(type) == 1; })) << app->out();
+    EXPECT_EQ(app->quit(), 0) << app->err();
+  }
+}
+
+// A press held on a row is a long press: the list is reordered from then on, and a row dragged
+// onto another takes its place, kept when saved. Typing into a field: a click gives it the
+// keyboard, Backspace takes characters back, the keys type the new name, and it is saved.
+TEST_F(DeviceWindowTest, LongPressDraggingARowAndTyping) {
+  ASSERT_TRUE(start(1)) << app->err();
+  openTypes();
+  auto sleep = app->waitFor("Sleep");
+  ASSERT_TRUE(sleep);
+  app->hold(centre(*sleep), 2.0);  // past the list's long press of 1.5 s
+  ASSERT_TRUE(app->waitFor("Cancel").has_value()) << app->out();
+  auto walk = app->waitFor("Walk");
+  ASSERT_TRUE(walk);
+  const long long sleepBefore = count("SELECT order_num FROM categories WHERE name = 'Sleep'");
+  app->drag(centre(*sleep), centre(*walk));
+  ASSERT_TRUE(clickOn("Save")) << app->out();
+  EXPECT_TRUE(eventually([&] {
+    return count("SELECT order_num FROM categories WHERE name = 'Sleep'") != sleepBefore;
+  })) << app->out();
+  EXPECT_GT(count("SELECT order_num FROM categories WHERE name = 'Sleep'"),
+            count("SELECT order_num FROM categories WHERE name = 'Transport'"));
+
+  ASSERT_TRUE(eventually([&] { return !app->where("Cancel", 5); }, 20)) << app->out();
+  ASSERT_TRUE(clickOn("Work")) << app->out();
+  ASSERT_TRUE(clickOn("Edit")) << app->out();
+  ASSERT_TRUE(app->waitFor("Archive").has_value()) << app->out();
+  ASSERT_TRUE(clickOn("#4")) << app->out();  // the name field, "Work"
+  app->key("BackSpace", 4);
+  app->type("Filmsx");
+  app->key("BackSpace");
+  ASSERT_TRUE(clickOn("Save")) << app->out();
+  EXPECT_TRUE(app->waitFor("Films").has_value()) << app->out();
+  EXPECT_TRUE(eventually([&] {
+    return count("SELECT count(*) FROM categories WHERE name = 'Films'") == 1;
+  })) << app->out();
+  EXPECT_EQ(count("SELECT count(*) FROM categories WHERE name = 'Work'"), 0);
+  EXPECT_EQ(app->quit(), 0) << app->err();
+}
+
+// The lock screen (the device's lock key) shows the running activity's Live Activity; a click on
+// its stop button stops the activity in the application.
+TEST_F(DeviceWindowTest, TheLiveActivitysStopOnTheLockScreenStopsTheActivity) {
+  ASSERT_TRUE(start(1)) << app->err();
+  ASSERT_TRUE(clickOn("Work")) << app->out();
+  ASSERT_TRUE(clickOn("Start")) << app->out();
+  ASSERT_TRUE(eventually([&] { return running("Work") == 1; })) << app->out();
+  app->key("F4");
+  ASSERT_TRUE(eventually([&] { return app->out().find("[Lock screen]") != std::string::npos; }))
+      << app->out();
+  ASSERT_TRUE(clickOn("Stop")) << app->out();
+  EXPECT_TRUE(eventually([&] { return running("Work") == 0; })) << app->out();
+  EXPECT_EQ(app->quit(), 0) << app->err();
 }
 
 // The home-screen widget's stop button, clicked in tickwell's window, stops the activity in

@@ -97,8 +97,11 @@ WindowProgram::WindowProgram(const VirtualDisplay& display, const std::string& h
                              const std::vector<std::string>& args,
                              const std::vector<std::pair<std::string, std::string>>& env)
     : display_(display) {
-  outPath_ = workingFolder + "/window-stdout.txt";
-  errPath_ = workingFolder + "/window-stderr.txt";
+  // Each run its own files: a later run never reads an earlier one's lines.
+  static int runs = 0;
+  const std::string n = std::to_string(++runs);
+  outPath_ = workingFolder + "/window-stdout-" + n + ".txt";
+  errPath_ = workingFolder + "/window-stderr-" + n + ".txt";
   for (const auto& [name, value] : env)
     if (name == "ZENTREL_WINDOW_SCALE") scale_ = std::atof(value.c_str());
   const std::string program = testpaths::binaryDir() + "/" + relativePath;
@@ -224,8 +227,9 @@ void WindowProgram::type(const std::string& text) {
   xdotool(pixels(ui::Point{1, 1}) + " type --delay 40 " + quoted(text));
 }
 
-void WindowProgram::key(const std::string& name) {
-  xdotool(pixels(ui::Point{1, 1}) + " key " + quoted(name));
+void WindowProgram::key(const std::string& name, int times) {
+  xdotool(pixels(ui::Point{1, 1}) + " key --repeat " + std::to_string(times) + " --delay 40 " +
+          quoted(name));
 }
 
 int WindowProgram::quit(double seconds) {

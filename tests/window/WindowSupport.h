@@ -56,7 +56,7 @@ class WindowProgram {
   void drag(ui::Point from, ui::Point to, double holdFirst = 0);
   // The keyboard: text typed, or a key by its X name ("Return", "F5").
   void type(const std::string& text);
-  void key(const std::string& name);
+  void key(const std::string& name, int times = 1);
 
   // Sends "quit" and waits for the end; the exit status (-1 when it did not end).
   int quit(double seconds = 30);
