@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/sqlite/Database.h"
 #include "tests/support/BinaryRun.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/ZentrelTest.h"
@@ -60,6 +61,28 @@ class ServerProcess {
   std::string firstLine_;
 };
 
+// Past the what's-new sheet, sign up as ann and let the first synchronisation finish.
+const std::string kSignUp =
+    "tap Continue\n"
+    "tab 5\n"
+    "tap Synchronization\n"
+    "tap Sign up\n"
+    "type #4 ann@example.com\n"
+    "type #6 secret1\n"
+    "type #8 secret1\n"
+    "toggle #11\n"
+    "tap Go\n"
+    "sleep 8\n"
+    "quit\n";
+
+// More → Synchronization → Synchronize, and time for the server to answer.
+const std::string kSynchronize =
+    "tab 5\n"
+    "tap Synchronization\n"
+    "tap Synchronize\n"
+    "sleep 8\n"
+    "quit\n";
+
 // Past the what's-new sheet to the sign-in screen, and sign in as ann.
 const std::string kSignIn =
     "tap Continue\n"
@@ -87,18 +110,7 @@ TEST_F(TwoDevicesTest, AnActivityStartedOnOneDeviceRunsOnTheOtherAfterSync) {
   ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
 
   // Device A: sign up, then start Read and pause it, and start Work.
-  BinaryRun a = device("a",
-                       "tap Continue\n"
-                       "tab 5\n"
-                       "tap Synchronization\n"
-                       "tap Sign up\n"
-                       "type #4 ann@example.com\n"
-                       "type #6 secret1\n"
-                       "type #8 secret1\n"
-                       "toggle #11\n"
-                       "tap Go\n"
-                       "sleep 8\n"
-                       "quit\n");
+  BinaryRun a = device("a", kSignUp);
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_NE(a.out.find("ann@example.com | Last sync:"), std::string::npos) << a.out;
   a = device("a",
@@ -108,12 +120,8 @@ TEST_F(TwoDevicesTest, AnActivityStartedOnOneDeviceRunsOnTheOtherAfterSync) {
                        "tap Pause\n"
                        "alert Pause\n"
                        "tap Work\n"
-                       "alert Start\n"
-                       "tab 5\n"
-                       "tap Synchronization\n"
-                       "tap Synchronize\n"
-                       "sleep 8\n"
-                       "quit\n");
+                       "alert Start\n" +
+                       kSynchronize);
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_NE(a.out.find("ann@example.com | Last sync:"), std::string::npos) << a.out;
 
@@ -142,6 +150,56 @@ TEST_F(TwoDevicesTest, AnActivityStartedOnOneDeviceRunsOnTheOtherAfterSync) {
                        "quit\n");
   EXPECT_NE(c.out.find("[Alert] Sync finished"), std::string::npos) << c.out;
   EXPECT_NE(device("c", "show\nquit\n").out.find("  #2 Work | "), std::string::npos);
+}
+
+// The rows a person can tell apart, one line each, in GUID order.
+std::string rowsOf(const std::string& home) {
+  auto db = Database::open(home + "/group.com.quillmoss.zentrel2/database.sqlite");
+  if (!db) return "(no database)";
+  std::string out;
+  for (const char* sql :
+       {"SELECT guid, name, is_deleted FROM categories ORDER BY guid",
+        "SELECT guid, category_guid, state, CAST(start_date AS INTEGER), comment, is_deleted FROM "
+        "logs ORDER BY guid",
+        "SELECT guid, log_guid, category_guid, start, finish, comment, is_deleted FROM "
+        "time_intervals ORDER BY guid"}) {
+    ResultSet rs = db->executeQuery(sql);
+    while (rs.next()) {
+      for (int i = 0; i < rs.columnCount(); ++i) out += rs.stringAt(i).value_or("-") + " | ";
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+// The README's walk: "Synchronize" right after an edit meets the silent synchronisation the edit
+// started; it waits for it and reports success, and the two devices end up alike.
+TEST_F(TwoDevicesTest, TheReadmeWalkSyncsRightAfterAnEditWithoutAFailure) {
+  ServerProcess server(dir.path() + "/server");
+  address = server.firstLine();
+  ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+  BinaryRun a = device("a", kSignUp);
+  ASSERT_EQ(a.status, 0) << a.err;
+  for (const char* type : {"Work", "Sport"}) {
+    SCOPED_TRACE(type);
+    a = device("a", std::string("tap ") + type + "\nalert Start\n" + kSynchronize);
+    ASSERT_EQ(a.status, 0) << a.err;
+    const std::string after = a.out.substr(a.out.find("> tap Synchronize"));
+    EXPECT_EQ(after.find("success = false"), std::string::npos) << after;
+    EXPECT_NE(after.find("[Alert] Synced successfully"), std::string::npos) << after;
+    EXPECT_NE(after.find("Status: success"), std::string::npos) << after;
+  }
+
+  // B: the account holds running activities and no finished interval, so B asks.
+  BinaryRun b = device("b", kSignIn +
+                                "sleep 8\n"
+                                "tap Delete local and use remote\n"
+                                "sleep 8\n"
+                                "quit\n");
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_NE(b.out.find("#6 Delete local and use remote"), std::string::npos) << b.out;
+  EXPECT_NE(b.out.find("[Alert] Sync finished"), std::string::npos) << b.out;
+  EXPECT_EQ(rowsOf(dir.path() + "/b"), rowsOf(dir.path() + "/a"));
 }
 
 TEST_F(TwoDevicesTest, SignInSaysWhyTheServerCannotBeUsed) {

@@ -245,3 +245,29 @@ TEST_F(SyncControllerTest, AManualConflictResolvedOnTheConflictScreenIsUploaded)
   EXPECT_EQ(nav->topViewController()->kind(), "SyncController");
   EXPECT_EQ(SyncService::sharedInstance().syncInfo()->lastSyncStatus, LastSyncStatusSuccess);
 }
+
+// A "Synchronize" right after an edit meets the silent synchronisation the edit started: it waits
+// for it under the progress overlay, then runs on its result.
+TEST_F(SyncControllerTest, SynchronizeWhileASilentSyncRunsWaitsForItAndSucceeds) {
+  auto login = typeCredentials(kEmail, kPassword);
+  ASSERT_TRUE(login);
+  tap("Sign in");
+  waitFor([] { return alertShown("Synced successfully / Everything is up to date"); });
+  tap("Close");
+
+  Ref<LogCategory> edited = CategoryService::sharedInstance().categoriesOnly().front()->clone();
+  edited->name = "Edited here";
+  ASSERT_TRUE(CategoryService::sharedInstance().saveOrUpdate(edited, nullptr));
+  SyncService& sync = SyncService::sharedInstance();
+  sync.syncSilently();
+  ASSERT_TRUE(sync.isSyncingSilently());
+  ui::AlertController::clearHistory();
+  tap("Synchronize");
+  EXPECT_TRUE(ui::ProgressOverlay::isVisible());
+  waitFor([] { return !ui::AlertController::history().empty(); });
+  EXPECT_EQ(lastAlert(), "Synced successfully / Nothing was changed");
+  EXPECT_EQ(sync.syncInfo()->lastSyncStatus, LastSyncStatusSuccess);
+  EXPECT_FALSE(sync.isSynchronising());
+  EXPECT_TRUE(capture->contains("A synchronisation runs already; this one waits for it"));
+  EXPECT_EQ(server->state(kEmail)["activityTypes"][lower(*edited->guid)]["name"], "Edited here");
+}

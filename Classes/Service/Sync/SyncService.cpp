@@ -119,6 +119,9 @@ SyncService& SyncService::sharedInstance() {
       s->dao_.reset();
       s->syncInfo_.reset();
       s->syncingSilently_ = false;
+      s->synchronising_ = false;
+      s->waiting_.clear();
+      s->silentAskedMeanwhile_ = false;
       s->needsCancel_ = false;
       s->syncingMaxUpdated_ = 0;
       s->syncedAfterStart_ = false;
@@ -487,6 +490,14 @@ void SyncService::syncSilently() {
     }
     return;
   }
+  if (synchronising_) {
+    // A manual or first synchronisation runs: this one follows it, so that the change that asked
+    // for it does not wait for the next edit.
+    ZLOG_INFO("Synchronising already; a silent sync follows");
+    silentAskedMeanwhile_ = true;
+    return;
+  }
+  synchronising_ = true;
   syncingMaxUpdated_ = dao_->maxUpdated();
   syncingSilently_ = true;
   beginBackgroundSyncTask();
@@ -507,6 +518,7 @@ void SyncService::silentDownloadFailed(const Error& error) {
     UsageAnalytics::second().track("DidCancelSync");
     syncingSilently_ = false;
     scheduleRetry();
+    endSynchronisation();
     return;
   }
   ZLOG_ERROR("Error while getting changes from server: {}", error.description);
@@ -524,8 +536,11 @@ void SyncService::silentMerged(const Ref<SyncResult>& result) {
   // On the background queue.
   if (needsCancel_) {
     needsCancel_ = false;
-    DispatchQueue::main().async([this] { endBackgroundSyncTask(); });
-    syncingSilently_ = false;
+    DispatchQueue::main().async([this] {
+      endBackgroundSyncTask();
+      syncingSilently_ = false;
+      endSynchronisation();
+    });
     return;
   }
   if (!result->conflicts.empty()) {
@@ -575,6 +590,32 @@ void SyncService::finishSilent(int32_t status, bool postError, bool postFinished
   endBackgroundSyncTask();
   needsCancel_ = false;
   syncingSilently_ = false;
+  endSynchronisation();
+}
+
+void SyncService::whenNoSynchronisationRuns(std::function<void()> work) {
+  if (!synchronising_) {
+    synchronising_ = true;
+    work();
+    return;
+  }
+  ZLOG_INFO("A synchronisation runs already; this one waits for it");
+  waiting_.push_back(std::move(work));
+}
+
+void SyncService::endSynchronisation() {
+  if (!waiting_.empty()) {
+    // Handed straight over: nothing starts in between.
+    std::function<void()> next = std::move(waiting_.front());
+    waiting_.pop_front();
+    DispatchQueue::main().async(std::move(next));
+    return;
+  }
+  synchronising_ = false;
+  if (silentAskedMeanwhile_) {
+    silentAskedMeanwhile_ = false;
+    DispatchQueue::main().async([this] { syncSilently(); });
+  }
 }
 
 void SyncService::beginBackgroundSyncTask() {

@@ -6,7 +6,9 @@
 // Threads: the public calls and every completion run on the main thread, except that
 // getChangesAndMerge hands a merged result to its handler on a background queue. The download,
 // collection and merge run on the global queue; `syncingSilently` and `needsCancel` are atomic
-// flags shared with it. Storing a result is serialised by one lock.
+// flags shared with it. One synchronisation runs at a time, whichever starts it (silent, manual or
+// first): a manual one asked for meanwhile waits its turn on the main queue, a silent one asked
+// for meanwhile runs after it. Storing a result is serialised by a mutex as well.
 //
 // Errors have the empty domain: 1 (upload refused, an unusable reply, or storing failed),
 // 401 (wrong account name or password: the stored password is cleared), 402 (account not
@@ -16,6 +18,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -122,6 +125,15 @@ class SyncService {
 
   bool isSyncingSilently() const { return syncingSilently_; }
 
+  // --- One synchronisation at a time (main thread) ---
+  // Runs `work` on the main queue as soon as no synchronisation runs, at once when none does;
+  // the caller's synchronisation then runs until it calls endSynchronisation(). Never blocks.
+  void whenNoSynchronisationRuns(std::function<void()> work);
+  // The synchronisation begun through whenNoSynchronisationRuns has ended: the next waiting one
+  // starts (a manual one first, then a silent one asked for meanwhile).
+  void endSynchronisation();
+  bool isSynchronising() const { return synchronising_; }
+
   // The background task that lets a silent synchronisation finish after the application left
   // the foreground. Main thread.
   void beginBackgroundSyncTask();
@@ -155,6 +167,12 @@ class SyncService {
   // Stores the lists in one transaction, leaving out every row written here since the snapshot.
   // The lists are narrowed to what was written.
   bool storeChecked(const SyncRowSnapshot& snapshot, StoreLists& lists, int64_t syncRevision);
+
+  // Main thread: a synchronisation of any kind runs, the ones waiting for it, and a silent one
+  // asked for while another kind ran.
+  bool synchronising_ = false;
+  std::deque<std::function<void()>> waiting_;
+  bool silentAskedMeanwhile_ = false;
 
   Ref<DAO> dao_;
   Ref<SyncInfo> syncInfo_;

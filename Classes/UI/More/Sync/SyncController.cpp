@@ -252,75 +252,90 @@ void SyncController::continueFirstSync(const Value& reply, const std::optional<E
   presentViewController(std::make_shared<ui::NavigationController>(info), true);
 }
 
+// Each of the three below is one synchronisation: it waits, under its progress overlay, for any
+// other (a silent one started by an edit, say) to end, and ends its own on every outcome.
+
 void SyncController::downloadServerData() {
   syncscreens::beginBusy(L("Downloading data..."));
   auto weak = weakSelf();
-  syncService().getChanges([weak](Ref<SyncResult>, std::optional<Error> error) {
-    DispatchQueue::main().async([weak, error] {
-      syncscreens::endBusy();
-      auto self = weak.lock();
-      if (!self) return;
-      if (error) {
-        self->recordStatus(statusForError(*error));
-        self->showError(*error);
-        return;
-      }
-      self->recordStatus(LastSyncStatusSuccess);
-      self->showAlertTitle(L("Sync finished"), L("Synced successfully"));
+  syncService().whenNoSynchronisationRuns([weak] {
+    syncService().getChanges([weak](Ref<SyncResult>, std::optional<Error> error) {
+      DispatchQueue::main().async([weak, error] {
+        finish(weak, error, L("Sync finished"), L("Synced successfully"));
+      });
     });
   });
 }
 
 void SyncController::doDoubleSideSync() {
   syncscreens::beginBusy(L("Downloading data..."));
-  ZLOG_INFO("Getting changes");
   auto weak = weakSelf();
-  // The merged result arrives on a background queue; everything below touches the screen.
-  syncService().getChangesAndMerge([weak](Ref<SyncResult> result, std::optional<Error> error) {
-    DispatchQueue::main().async([weak, result, error] {
-      syncscreens::endBusy();
-      auto self = weak.lock();
-      if (!self) return;
-      if (error) {
-        self->showError(*error);
-        self->recordStatus(statusForError(*error));
-        return;
-      }
-      if (!result->conflicts.empty()) {
-        self->recordStatus(LastSyncStatusConflicts);
-        auto resolver = std::make_shared<ConflictResolverController>();
-        resolver->syncResult = result;
-        resolver->delegate = weak;
-        if (auto* nav = self->navigationController()) nav->pushViewController(resolver, true);
-        return;
-      }
-      if ((result->clientChanges && result->clientChanges->hasChanges()) ||
-          (result->serverChanges && result->serverChanges->hasChanges())) {
-        self->pushChangeToServer(result);
-        return;
-      }
-      self->recordStatus(LastSyncStatusSuccess);
-      self->showAlertTitle(L("Synced successfully"), L("Nothing was changed"));
+  syncService().whenNoSynchronisationRuns([weak] {
+    ZLOG_INFO("Getting changes");
+    // The merged result arrives on a background queue; everything below touches the screen.
+    syncService().getChangesAndMerge([weak](Ref<SyncResult> result, std::optional<Error> error) {
+      DispatchQueue::main().async([weak, result, error] {
+        syncscreens::endBusy();
+        auto self = weak.lock();
+        const bool anyChange =
+            result && ((result->clientChanges && result->clientChanges->hasChanges()) ||
+                       (result->serverChanges && result->serverChanges->hasChanges()));
+        if (self && !error && result->conflicts.empty() && anyChange) {
+          // The upload belongs to this synchronisation: nothing may upload in between.
+          upload(weak, result);
+          return;
+        }
+        syncService().endSynchronisation();
+        if (!self) return;
+        if (error) {
+          self->showError(*error);
+          self->recordStatus(statusForError(*error));
+          return;
+        }
+        if (!result->conflicts.empty()) {
+          self->recordStatus(LastSyncStatusConflicts);
+          auto resolver = std::make_shared<ConflictResolverController>();
+          resolver->syncResult = result;
+          resolver->delegate = weak;
+          if (auto* nav = self->navigationController()) nav->pushViewController(resolver, true);
+          return;
+        }
+        self->recordStatus(LastSyncStatusSuccess);
+        self->showAlertTitle(L("Synced successfully"), L("Nothing was changed"));
+      });
     });
   });
 }
 
 void SyncController::pushChangeToServer(const Ref<SyncResult>& result) {
   syncscreens::beginBusy(L("Pushing changes to server..."));
-  ZLOG_INFO("Pushing changes");
   auto weak = weakSelf();
+  syncService().whenNoSynchronisationRuns([weak, result] { upload(weak, result); });
+}
+
+void SyncController::upload(const std::weak_ptr<SyncController>& weak,
+                            const Ref<SyncResult>& result) {
+  syncscreens::beginBusy(L("Pushing changes to server..."));
+  ZLOG_INFO("Pushing changes");
   syncService().postResults(result, [weak](Value, std::optional<Error> error) {
     DispatchQueue::main().async([weak, error] {
-      syncscreens::endBusy();
-      auto self = weak.lock();
-      if (!self) return;
-      if (error) {
-        self->recordStatus(statusForError(*error));
-        self->showError(*error);
-        return;
-      }
-      self->recordStatus(LastSyncStatusSuccess);
-      self->showAlertTitle(L("Synced successfully"), L("Everything is up to date"));
+      finish(weak, error, L("Synced successfully"), L("Everything is up to date"));
     });
   });
+}
+
+void SyncController::finish(const std::weak_ptr<SyncController>& weak,
+                            const std::optional<Error>& error, const std::string& title,
+                            const std::string& message) {
+  syncService().endSynchronisation();
+  syncscreens::endBusy();
+  auto self = weak.lock();
+  if (!self) return;
+  if (error) {
+    self->recordStatus(statusForError(*error));
+    self->showError(*error);
+    return;
+  }
+  self->recordStatus(LastSyncStatusSuccess);
+  self->showAlertTitle(title, message);
 }

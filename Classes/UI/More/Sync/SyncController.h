@@ -67,4 +67,10 @@ class SyncController : public AbstractViewController,
   void recordStatus(int32_t status);
   static int32_t statusForError(const Error& error);
   void showError(const Error& error);
+  // Uploads and stores the result within the synchronisation the caller began, then ends it.
+  static void upload(const std::weak_ptr<SyncController>& weak, const Ref<SyncResult>& result);
+  // Ends the synchronisation and its overlay, records the outcome and shows the error or, on
+  // success, the alert `title` / `message`.
+  static void finish(const std::weak_ptr<SyncController>& weak, const std::optional<Error>& error,
+                     const std::string& title, const std::string& message);
 };
