@@ -43,11 +43,8 @@ bool TimeInterval::merge(const SyncObject& other) const {
     ZLOG_WARN("Interval deleted locally: {:d}", deleted ? 1 : 0);
     return false;
   }
-  if ((model::nonEmpty(comment) || model::nonEmpty(o.comment)) &&
-      !model::presentAndEqual(comment, o.comment)) {
-    ZLOG_WARN("m3");
-    return false;
-  }
+  // The comment is not compared: an interval carries its activity's comment, which the server
+  // never holds for intervals, so comparing it would set a device against its own rows.
   return true;
 }
 

@@ -13,8 +13,8 @@ class TimeInterval : public SyncObject {
   ModelKind kind() const override { return ModelKind::TimeInterval; }
 
   // Agreement as the sync engine and the database layer's skip-unchanged test need it: same
-  // owning log, same whole-second start and end, same deleted flag, and the same comment when
-  // either side has a non-empty one. The GUIDs themselves are not compared. Logs its decision.
+  // owning log, same whole-second start and end, same deleted flag. The comment and type are the
+  // activity's and take no part; nor do the GUIDs themselves. Logs its decision.
   bool merge(const SyncObject& other) const override;
 
   // Same object, or equal guid, range and categoryGuid (absent values equal nothing).

@@ -274,25 +274,31 @@ bool DAO::syncActivity(const Ref<TimeLog>& log, bool checkIfExist, Database& db,
   const auto exists =
       rowStored(db, checkIfExist, [&] { return activityExists(guid, db, rollback); });
   if (!exists) return false;
+  bool stored;
   if (*exists) {
     ZLOG_INFO("Sync log: update {{guid: {}, category: {}, revision: {}, state: {}, deleted: {}}}",
               guid, log->categoryGuid().value_or(""), log->revision, log->state,
               static_cast<int>(log->deleted));
-    return db.executeUpdate(
-               "UPDATE logs SET category_guid = ?, start_date = ?, state = ?, comment = ?, "
-               "revision = ?, sync_status = ?, is_deleted = ?, updated_on = ? WHERE guid = ?",
-               {log->categoryGuid(), log->startDate, log->state, log->comment,
-                static_cast<int64_t>(log->revision), 0, log->deleted,
-                static_cast<int64_t>(log->updatedOn), guid}) &&
-           db.executeUpdate(
-               "UPDATE time_intervals SET comment = ?, category_guid = ? WHERE log_guid = ?",
-               {log->comment, log->categoryGuid(), guid});
+    stored = db.executeUpdate(
+        "UPDATE logs SET category_guid = ?, start_date = ?, state = ?, comment = ?, revision = ?, "
+        "sync_status = ?, is_deleted = ?, updated_on = ? WHERE guid = ?",
+        {log->categoryGuid(), log->startDate, log->state, log->comment,
+         static_cast<int64_t>(log->revision), 0, log->deleted,
+         static_cast<int64_t>(log->updatedOn), guid});
+  } else {
+    stored = db.executeUpdate(
+        "INSERT INTO logs (guid, category_guid, start_date, state, comment, revision, "
+        "sync_status, is_deleted, updated_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {guid, log->categoryGuid(), log->startDate, log->state, log->comment,
+         static_cast<int64_t>(log->revision), 0, log->deleted,
+         static_cast<int64_t>(log->updatedOn)});
   }
-  return db.executeUpdate(
-      "INSERT INTO logs (guid, category_guid, start_date, state, comment, revision, sync_status, "
-      "is_deleted, updated_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {guid, log->categoryGuid(), log->startDate, log->state, log->comment,
-       static_cast<int64_t>(log->revision), 0, log->deleted, static_cast<int64_t>(log->updatedOn)});
+  // Its intervals show its type and comment, as on the device that made them; their own sync
+  // state is left alone.
+  return stored &&
+         db.executeUpdate(
+             "UPDATE time_intervals SET comment = ?, category_guid = ? WHERE log_guid = ?",
+             {log->comment, log->categoryGuid(), guid});
 }
 
 bool DAO::syncInterval(const Ref<TimeInterval>& i, Database& db, bool& rollback) {
@@ -307,12 +313,29 @@ bool DAO::syncInterval(const Ref<TimeInterval>& i, bool checkIfExist, Database& 
   const auto exists =
       rowStored(db, checkIfExist, [&] { return intervalExists(*i->guid, db, rollback); });
   if (!exists) return false;
+  // The server's interval keeps the type it had when it was uploaded and never holds a comment:
+  // when its activity is here (activities are stored first), the interval takes the activity's.
+  std::string type = i->categoryGuid.value_or("");
+  std::optional<std::string> comment = i->comment;
+  bool fromActivity = false;
+  {
+    const uint64_t failuresBefore = db.failureCount();
+    ResultSet rs =
+        db.executeQuery("SELECT category_guid, comment FROM logs WHERE guid = ?", {i->logGuid});
+    if (rs.next()) {
+      fromActivity = true;
+      if (auto activityType = rs.stringAt(0); activityType && !activityType->empty())
+        type = *activityType;
+      comment = rs.stringAt(1);
+    }
+    if (db.failureCount() != failuresBefore) return false;
+  }
   if (*exists) {
     return db.executeUpdate(
         "UPDATE time_intervals SET start = ?, finish = ?, start_m = ?, finish_m = ?,  log_guid = "
-        "?, category_guid = ?, revision = ?, sync_status = ?, is_deleted = ?, updated_on = ? "
-        "WHERE guid = ?",
-        {from, to, minuteValue(from), minuteValue(to), i->logGuid, i->categoryGuid.value_or(""),
+        "?, category_guid = ?, comment = CASE WHEN ? THEN ? ELSE comment END, revision = ?, "
+        "sync_status = ?, is_deleted = ?, updated_on = ? WHERE guid = ?",
+        {from, to, minuteValue(from), minuteValue(to), i->logGuid, type, fromActivity, comment,
          static_cast<int64_t>(i->revision), 0, i->deleted, static_cast<int64_t>(i->updatedOn),
          i->guid});
   }
@@ -320,9 +343,8 @@ bool DAO::syncInterval(const Ref<TimeInterval>& i, bool checkIfExist, Database& 
       "INSERT INTO time_intervals (guid, start, finish, start_m, finish_m, log_guid, "
       "category_guid, comment, revision, sync_status, is_deleted, updated_on) VALUES (?, ?, ?, ?, "
       "?, ?, ?, ?, ?, ?, ?, ?)",
-      {i->guid, from, to, minuteValue(from), minuteValue(to), i->logGuid,
-       i->categoryGuid.value_or(""), i->comment, static_cast<int64_t>(i->revision), 0, i->deleted,
-       static_cast<int64_t>(i->updatedOn)});
+      {i->guid, from, to, minuteValue(from), minuteValue(to), i->logGuid, type, comment,
+       static_cast<int64_t>(i->revision), 0, i->deleted, static_cast<int64_t>(i->updatedOn)});
 }
 
 bool DAO::insertGoalLinks(const Ref<Goal>& goal, Database& db) {

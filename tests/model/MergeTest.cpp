@@ -52,17 +52,15 @@ TEST_F(MergeTest, IntervalRules) {
       {"deleted here only", [](auto& m, auto&) { m.deleted = true; }, false},
       {"deleted there only", [](auto&, auto& t) { t.deleted = true; }, false},
       {"deleted on both sides", [](auto& m, auto& t) { m.deleted = t.deleted = true; }, true},
-      {"empty comment against none", [](auto& m, auto&) { m.comment = ""; }, true},
-      {"none against empty comment", [](auto&, auto& t) { t.comment = ""; }, true},
-      {"comment against none", [](auto& m, auto&) { m.comment = "x"; }, false},
-      {"none against comment", [](auto&, auto& t) { t.comment = "x"; }, false},
-      {"equal comments", [](auto& m, auto& t) { m.comment = t.comment = "x"; }, true},
+      // The server never holds an interval's comment: a device's own commented row agrees.
+      {"comment against none", [](auto& m, auto&) { m.comment = "x"; }, true},
+      {"none against comment", [](auto&, auto& t) { t.comment = "x"; }, true},
       {"different comments",
        [](auto& m, auto& t) {
          m.comment = "x";
          t.comment = "y";
        },
-       false},
+       true},
       {"other type and sync fields are not compared",
        [](auto&, auto& t) {
          t.categoryGuid = "D";

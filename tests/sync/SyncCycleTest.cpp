@@ -179,6 +179,19 @@ class SyncCycleTest : public ZentrelTest {
   void setStrategy(int strategy) {
     UserService::sharedInstance().user()->syncOptions->conflictResolveStrategy = strategy;
   }
+  // "Delete local and use remote": the device takes the whole account.
+  void replace(Device& d) {
+    use(d);
+    std::optional<Error> error;
+    bool done = false;
+    sync().getChanges([&](Ref<SyncResult>, std::optional<Error> e) {
+      error = e;
+      done = true;
+    });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return done; }, 20));
+    keep(d);
+    ASSERT_FALSE(error) << error->description;
+  }
 
   std::unique_ptr<SyncTestServer> server;
   Device a, b;
@@ -535,6 +548,120 @@ TEST_F(SyncCycleTest, FirstSyncAfterSignInMergesOrReplaces) {
   EXPECT_EQ(column(a, "categories", "name", "TB"), "from B");
   EXPECT_EQ(count(a, "SELECT COUNT(*) FROM logs"), 2);
   EXPECT_EQ(a.revision, n);
+}
+
+// The server never holds an interval's comment, and its interval keeps the type it was uploaded
+// with when only the activity's type changes later.
+TEST_F(SyncCycleTest, ReceivedIntervalsShowTheirActivitysTypeAndComment) {
+  addType(a, "T1", "Eat");
+  addType(a, "T2", "NewT");
+  auto made = daotest::log("LA", "T1", {daotest::interval(kPinnedNow - 600, kPinnedNow - 300)},
+                           "net c");
+  ASSERT_TRUE(a.dao->saveLog(made));
+  const std::string interval = *made->timeIntervals[0]->guid;
+  syncedCycle(a);
+  EXPECT_FALSE(serverRow("intervals", interval).contains("comment"));
+  syncedCycle(b);
+  EXPECT_EQ(column(b, "time_intervals", "comment", interval), "net c");
+  EXPECT_EQ(column(b, "time_intervals", "category_guid", interval), "T1");
+
+  // A moves the activity to another type and changes its comment: its interval follows there
+  // without being sent again, so the server's interval row keeps the old type.
+  Ref<TimeLog> moved = a.dao->timeLogByGUID("LA");
+  ASSERT_TRUE(moved);
+  moved->setCategoryGuid("T2");
+  moved->comment = "moved";
+  ASSERT_TRUE(a.dao->updateLog(moved));
+  syncedCycle(a);
+  EXPECT_EQ(serverRow("intervals", interval)["categoryGuid"], "t1");
+
+  // B takes the change; a new device C takes the whole account: both show what A shows.
+  syncedCycle(b);
+  Device c = device("c.sqlite");
+  replace(c);
+  for (Device* d : {&a, &b, &c}) {
+    SCOPED_TRACE(d->path);
+    EXPECT_EQ(column(*d, "time_intervals", "category_guid", interval), "T2");
+    EXPECT_EQ(column(*d, "time_intervals", "comment", interval), "moved");
+    EXPECT_EQ(changedRows(*d), 0);
+  }
+}
+
+TEST_F(SyncCycleTest, ADevicesOwnCommentedIntervalsNeverComeBackAsConflicts) {
+  setStrategy(ConflictResolveStrategyManual);
+  addType(a, "T", "Study");
+  ASSERT_TRUE(a.dao->saveLog(daotest::log(
+      "LA", "T", {daotest::interval(kPinnedNow - 600, kPinnedNow - 300)}, "c1")));
+  syncedCycle(a);
+  // Signed out and in again, then "Merge": every row meets its own copy on the server.
+  use(a);
+  sync().logout();
+  keep(a);
+  Outcome o = download(a);
+  ASSERT_FALSE(o.error);
+  EXPECT_TRUE(o.result->conflicts.empty());
+  ASSERT_FALSE(upload(a, o.result));
+  EXPECT_EQ(changedRows(a), 0);
+  EXPECT_EQ(column(a, "time_intervals", "comment", *a.dao->timeLogByGUID("LA")
+                                                       ->timeIntervals.front()
+                                                       ->guid),
+            "c1");
+}
+
+// An activity deleted on A and edited on B: which version wins decides, on every device, whether
+// the activity lives on and with it its time.
+TEST_F(SyncCycleTest, AnActivityDeletedHereAndEditedElsewhereKeepsItsTimeWhenTheServerWins) {
+  struct Case {
+    const char* name;
+    int strategy;
+    bool manualPicksServer;  // the conflict screen's choice
+    bool lives;
+  } cases[] = {{"remote", ConflictResolveStrategyRemote, false, true},
+               {"manual, server chosen", ConflictResolveStrategyManual, true, true},
+               {"local", ConflictResolveStrategyLocal, false, false}};
+  Device c = device("c.sqlite");
+  int round = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string type = "T" + std::to_string(++round), log = "L" + std::to_string(round);
+    setStrategy(ConflictResolveStrategyLocal);
+    addType(a, type, "Read");
+    const std::string interval = addActivity(a, log, type, kPinnedNow - 3600 * round);
+    for (Device* d : {&a, &b, &c}) syncedCycle(*d);
+
+    Ref<TimeLog> gone = a.dao->timeLogByGUID(log);
+    ASSERT_TRUE(gone);
+    ASSERT_TRUE(a.dao->removeLogSilently(gone));
+    Ref<TimeLog> edited = b.dao->timeLogByGUID(log);
+    ASSERT_TRUE(edited);
+    edited->comment = "by B";
+    ASSERT_TRUE(b.dao->updateLog(edited));
+    syncedCycle(b);
+
+    setStrategy(k.strategy);
+    Outcome o = download(a);
+    ASSERT_FALSE(o.error);
+    if (k.manualPicksServer) {
+      ASSERT_EQ(o.result->conflicts.size(), 1u);
+      auto& conflict = o.result->conflicts.begin()->second;
+      conflict->resolvedSyncObject = conflict->serverObject;
+    }
+    ASSERT_FALSE(upload(a, o.result));
+    setStrategy(ConflictResolveStrategyLocal);
+    syncedCycle(c);
+    syncedCycle(b);
+
+    const std::string deleted = k.lives ? "0" : "1";
+    EXPECT_EQ(serverRow("activities", log)["deleted"], !k.lives);
+    EXPECT_EQ(serverRow("intervals", interval)["deleted"], !k.lives);
+    for (Device* d : {&a, &b, &c}) {
+      SCOPED_TRACE(d->path);
+      EXPECT_EQ(column(*d, "logs", "is_deleted", log), deleted);
+      EXPECT_EQ(column(*d, "time_intervals", "is_deleted", interval), deleted);
+      if (k.lives) EXPECT_EQ(column(*d, "time_intervals", "comment", interval), "by B");
+      EXPECT_EQ(changedRows(*d), 0);
+    }
+  }
 }
 
 TEST_F(SyncCycleTest, CancelDuringDownloadStoresNothing) {

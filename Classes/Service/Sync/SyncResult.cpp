@@ -1,6 +1,7 @@
 #include "Classes/Service/Sync/SyncResult.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "Classes/Model/Goal.h"
 #include "Classes/Model/LogCategory.h"
@@ -83,8 +84,37 @@ std::vector<Ref<LogCategory>> SyncResult::typesToUpdateOnServer() const {
 std::vector<Ref<TimeLog>> SyncResult::logsToUpdateOnServer() const {
   return forServer(clientChanges->logs);
 }
+std::set<std::string> SyncResult::revivedActivities() const {
+  std::set<std::string> revived;
+  for (const auto* pairs : {&conflicts, &autoResolved}) {
+    for (const auto& [key, pair] : *pairs) {
+      if (key.first != Kind::Activity || !pair->clientObject || !pair->serverObject) continue;
+      if (pair->clientObject->deleted && !pair->serverObject->deleted &&
+          pair->resolvedSyncObject == pair->serverObject)
+        revived.insert(key.second);
+    }
+  }
+  return revived;
+}
+
 std::vector<Ref<TimeInterval>> SyncResult::intervalsToUpdateOnServer() const {
-  return forServer(clientChanges->timeIntervals);
+  std::vector<Ref<TimeInterval>> out = forServer(clientChanges->timeIntervals);
+  const std::set<std::string> revived = revivedActivities();
+  if (revived.empty()) return out;
+  // An activity deleted here came back with the server's version: the intervals deleted with it
+  // come back too, rather than leaving it without its time on every device. An interval in a
+  // pair of its own is decided there.
+  for (auto& interval : out) {
+    if (!interval || !interval->deleted || !interval->logGuid ||
+        !revived.count(*interval->logGuid) || !interval->hasGuid())
+      continue;
+    const Key key{Kind::Interval, *interval->guid};
+    if (conflicts.count(key) || autoResolved.count(key)) continue;
+    auto live = std::make_shared<TimeInterval>(*interval);
+    live->deleted = false;
+    interval = live;
+  }
+  return out;
 }
 std::vector<Ref<Goal>> SyncResult::goalsToUpdateOnServer() const {
   return forServer(clientChanges->goals);

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,7 @@ class SyncResult {
 
   // Uploaded, then stored in step at the new revision: each client row, or the winner of its
   // pair (the user's choice for an open pair, which the conflict screen sets before an upload).
+  // Intervals deleted here together with an activity whose server version won come back live.
   std::vector<Ref<LogCategory>> typesToUpdateOnServer() const;
   std::vector<Ref<TimeLog>> logsToUpdateOnServer() const;
   std::vector<Ref<TimeInterval>> intervalsToUpdateOnServer() const;
@@ -57,6 +59,8 @@ class SyncResult {
   std::string toJSON() const;
 
  private:
+  // The GUIDs of activities deleted here whose live server version won their pair.
+  std::set<std::string> revivedActivities() const;
   template <class T>
   std::vector<Ref<T>> forServer(const std::vector<Ref<T>>& client) const;
   template <class T>
