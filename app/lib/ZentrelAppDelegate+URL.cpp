@@ -154,28 +154,6 @@ bool isInsideFolder(const std::string& path, const std::string& folder) {
   return f != file.end();
 }
 
-// A copy of a received backup in "Documents/Inbox" under its own name (numbered when taken), or
-// none when it is too large or cannot be copied.
-std::optional<std::string> copyIntoInbox(const std::string& path) {
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec || size > BackupService::kMaxBackupFileSize) {
-    ZLOG_WARN("Received backup not copied: {}", Utils::textForLog(path));
-    return std::nullopt;
-  }
-  const fs::path inbox = fs::path(Home::documents()) / "Inbox";
-  fs::create_directories(inbox, ec);
-  const fs::path name = fs::path(path).filename();
-  fs::path target = inbox / name;
-  for (int n = 1; fs::exists(target, ec) && n < 1000; ++n)
-    target = inbox / (name.stem().string() + "-" + std::to_string(n) + name.extension().string());
-  if (!fs::copy_file(path, target, fs::copy_options::none, ec)) {
-    ZLOG_WARN("Received backup not copied: {} ({})", Utils::textForLog(path), ec.message());
-    return std::nullopt;
-  }
-  return target.string();
-}
-
 int32_t minDurationSeconds(int setting) {
   switch (setting) {
     case ActivityMinDuration10Seconds:
@@ -359,29 +337,38 @@ bool ZentrelAppDelegate::handleLegacyPayload(const std::string& raw) {
 }
 
 bool ZentrelAppDelegate::handleFileURL(const std::string& received) {
+  BackupService& backups = BackupService::sharedInstance();
+  if (backups.isBackupURL(received)) {
+    // Backups are restored from the Documents folder: a file from elsewhere is copied into its
+    // "Inbox" first (as the system does for a file opened in the app), and removed after the
+    // restore or the cancel. Only one file waits: a later one, taken or not, replaces it.
+    if (receivedURL) forgetReceivedFile(*receivedURL);
+    receivedURL.reset();
+    receivedRefusal.reset();
+    Error refusal;
+    std::optional<std::string> path = received;
+    if (!isInsideFolder(received, Home::documents()) && !isInsideFolder(received, Home::tmp())) {
+      path = backups.copyIntoInbox(received, &refusal);
+      if (path) temporaryFiles_.push_back(*path);
+    } else if (!BackupService::isReadableBackupFile(received, &refusal)) {
+      path.reset();
+    }
+    if (!path) {
+      ZLOG_WARN("Received backup not taken: {} ({})", Utils::textForLog(received),
+                refusal.failureReason);
+      receivedRefusal = refusal;
+    } else {
+      receivedURL = *path;
+    }
+    return true;
+  }
   // Only a regular file is read: opening a pipe or a device would block or never end.
   std::error_code ec;
   if (!fs::is_regular_file(received, ec)) {
     ZLOG_WARN("Not a regular file, not opened: {}", Utils::textForLog(received));
     return true;
   }
-  std::string path = received;
-  BackupService& backups = BackupService::sharedInstance();
-  if (backups.isBackupURL(path)) {
-    // Backups are restored from the Documents folder: a file from elsewhere is copied into its
-    // "Inbox" first (as the system does for a file opened in the app), and removed after the
-    // restore or the cancel.
-    if (!isInsideFolder(path, Home::documents()) && !isInsideFolder(path, Home::tmp())) {
-      std::optional<std::string> copy = copyIntoInbox(path);
-      if (!copy) return false;
-      path = *copy;
-      temporaryFiles_.push_back(path);
-    }
-    // Only one file waits: a later one replaces it.
-    if (receivedURL && *receivedURL != path) forgetReceivedFile(*receivedURL);
-    receivedURL = path;
-    return true;
-  }
+  const std::string& path = received;
   if (!IconArchiveImporter::isArchive(path)) return true;
 
   std::string fileName = lower(fs::path(path).filename().string());
@@ -440,6 +427,16 @@ bool ZentrelAppDelegate::continueUserActivity() {
 }
 
 // --- The restore question -----------------------------------------------------------------------
+
+void ZentrelAppDelegate::askAboutReceivedFile() {
+  if (receivedRefusal) {
+    Error refusal = *receivedRefusal;
+    receivedRefusal.reset();  // told once
+    presentError(refusal);
+  } else if (receivedURL) {
+    restoreBackupWithURL(*receivedURL);
+  }
+}
 
 void ZentrelAppDelegate::restoreBackupWithURL(std::string url) {
   // Taken by value: the caller often passes receivedURL itself, which is cleared below.

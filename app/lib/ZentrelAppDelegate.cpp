@@ -110,6 +110,8 @@ bool ZentrelAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, con
   users.setup();
   // Copies and keychain writes that a crash or kill interrupted leave files nobody lists.
   BackupStore::removeInterruptedCopies(BackupService::sharedInstance().backupsDirectory());
+  // So do received backups whose restore question never came (the application quit first).
+  BackupService::sharedInstance().clearInbox();
   Keychain::removeInterruptedWrites();
   if (!users.user()->runBefore) {
     // A new installation starts signed out of the account and with no sync state.
@@ -297,8 +299,8 @@ void ZentrelAppDelegate::applicationDidBecomeActive(ui::Application&) {
 
   if (passcodeLock.isPasscodeRequired()) {
     showPasscodeScreen();
-  } else if (receivedURL) {
-    restoreBackupWithURL(*receivedURL);
+  } else {
+    askAboutReceivedFile();
   }
   NotificationCenter::defaultCenter().post(kActivityAlertNotification);
 }
@@ -335,9 +337,7 @@ bool ZentrelAppDelegate::isPasscodeScreenShown() const {
   return screen && screen->presentingViewController() != nullptr;
 }
 
-void ZentrelAppDelegate::didPasscodeEnteredCorrectly() {
-  if (receivedURL) restoreBackupWithURL(*receivedURL);
-}
+void ZentrelAppDelegate::didPasscodeEnteredCorrectly() { askAboutReceivedFile(); }
 
 void ZentrelAppDelegate::applicationDidReceiveMemoryWarning(ui::Application&) {
   ZLOG_WARN("DidReceiveMemoryWarning");

@@ -76,6 +76,9 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   std::shared_ptr<AppGroupMessageChannel> wormHole;
   // A received backup file that waits for the restore question.
   std::optional<std::string> receivedURL;
+  // A received backup that could not be taken (too large, unreadable): why, told when the
+  // question would have been asked.
+  std::optional<Error> receivedRefusal;
 
   AppPasscodeLock passcodeLock;
   ApplicationBridge bridge;
@@ -129,6 +132,9 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   static std::optional<std::map<std::string, std::string>> parseActionURL(const std::string& text);
   // Asks whether to restore the backup file and restores it.
   void restoreBackupWithURL(std::string url);
+  // Tells why the received backup was refused, or asks about the one that waits; nothing when
+  // no backup was received.
+  void askAboutReceivedFile();
   bool continueUserActivity();
 
   // --- What happened, for the shell and the tests ---

@@ -132,11 +132,15 @@ void Application::enterBackground() {
   post(kDidEnterBackground);
 }
 
-void Application::enterForeground() {
-  if (state_ != ApplicationState::Background) return;
+void Application::willEnterForeground() {
   if (delegate) delegate->applicationWillEnterForeground(*this);
   post(kWillEnterForeground);
   state_ = ApplicationState::Inactive;
+}
+
+void Application::enterForeground() {
+  if (state_ != ApplicationState::Background) return;
+  willEnterForeground();
   becomeActive();
 }
 
@@ -152,6 +156,14 @@ void Application::receiveMemoryWarning() {
 
 bool Application::receiveURL(const std::string& url, const Value& options) {
   return delegate ? delegate->openURL(*this, url, options) : false;
+}
+
+bool Application::receiveURLFromOtherApplication(const std::string& url, const Value& options) {
+  enterBackground();
+  willEnterForeground();
+  const bool taken = receiveURL(url, options);
+  becomeActive();
+  return taken;
 }
 
 void Application::deliverDueNotifications() {

@@ -73,6 +73,10 @@ class Application {
   void receiveMemoryWarning();
   // A URL handed to the application from outside.
   bool receiveURL(const std::string& url, const Value& options = Value());
+  // A URL another application hands over (a file shared from it, say): the person was in that
+  // application, so this one goes to the background first, then comes to the front and gets the
+  // URL between the foreground notice and becoming active, as the system delivers it.
+  bool receiveURLFromOtherApplication(const std::string& url, const Value& options = Value());
   // Delivers the local notifications due by Clock::now().
   void deliverDueNotifications();
   // Runs the main loop until idle and delivers due notifications.
@@ -83,6 +87,8 @@ class Application {
  private:
   Application() = default;
   void post(const char* name);
+  // Background -> inactive; the caller then becomes active.
+  void willEnterForeground();
 
   ApplicationState state_ = ApplicationState::Inactive;
   Window* keyWindow_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/uikit/Shell.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -733,7 +735,12 @@ void Shell::addBuiltInCommands() {
 
   addCommand({"open", "<url>", "hand a URL to the application", [](const Context& c) {
                 Application& app = Application::sharedApplication();
-                bool ok = c.shell.openURL ? c.shell.openURL(c.arg) : app.receiveURL(c.arg);
+                // A file always comes from another application (a share or "open in"), which
+                // brings this one to the front with it.
+                const bool file = ::strncasecmp(c.arg.c_str(), "file://", 7) == 0;
+                bool ok = c.shell.openURL ? c.shell.openURL(c.arg)
+                          : file          ? app.receiveURLFromOtherApplication(c.arg)
+                                          : app.receiveURL(c.arg);
                 if (!ok) c.out << "(the application did not take the URL)\n";
                 c.settle();
               }});

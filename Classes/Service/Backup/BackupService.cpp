@@ -22,6 +22,7 @@
 #include "Classes/Service/UserService.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/PropertyList.h"
@@ -62,9 +63,10 @@ bool invalidName(Error* error) {
                                         "and cannot begin with \".\"")});
 }
 
-bool nameTaken(Error* error) {
+// `title` says what was being done: "Could not create backup", "Could not rename backup".
+bool nameTaken(Error* error, const char* title) {
   return setError(error, Error{BackupService::kErrorDomain, BackupService::kErrorExists,
-                               LocalizedString("Could not create backup"),
+                               LocalizedString(title),
                                LocalizedString("Backup with such name already exists")});
 }
 
@@ -164,6 +166,50 @@ bool BackupService::readBackupFile(const std::string& path, std::string* data, E
   in.read(data->data(), static_cast<std::streamsize>(size));
   data->resize(static_cast<size_t>(in.gcount()));
   return true;
+}
+
+bool BackupService::isReadableBackupFile(const std::string& path, Error* error) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) return fileError(error, "Could not read backup", ec.value());
+  if (fs::is_directory(status)) return fileError(error, "Could not read backup", EISDIR);
+  if (!fs::is_regular_file(status))
+    return setError(error, Error{kErrorDomain, kErrorFile, LocalizedString("Could not read backup"),
+                                 LocalizedString("It is not a file")});
+  std::ifstream in;
+  size_t size = 0;
+  return openBackupFile(path, &in, &size, error);
+}
+
+// --- Backups handed over by other applications ---
+
+std::string BackupService::inboxDirectory() const { return backupsDirectory() + "/Inbox"; }
+
+std::optional<std::string> BackupService::copyIntoInbox(const std::string& path,
+                                                        Error* error) const {
+  if (!isReadableBackupFile(path, error)) return std::nullopt;
+  std::error_code ec;
+  const fs::path inbox = inboxDirectory();
+  fs::create_directories(inbox, ec);
+  const fs::path name = fs::path(path).filename();
+  fs::path target = inbox / name;
+  for (int n = 1; fs::exists(target, ec) && n < 1000; ++n)
+    target = inbox / (name.stem().string() + "-" + std::to_string(n) + name.extension().string());
+  if (!fs::copy_file(path, target, fs::copy_options::none, ec)) {
+    fileError(error, "Could not read backup", ec.value());
+    return std::nullopt;
+  }
+  return target.string();
+}
+
+void BackupService::clearInbox() const {
+  std::error_code ec;
+  for (fs::directory_iterator it(inboxDirectory(), ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code removeError;
+    if (!it->is_regular_file(removeError)) continue;
+    ZLOG_INFO("Removing a received backup that was never restored");
+    fs::remove(it->path(), removeError);
+  }
 }
 
 int64_t BackupService::integerValue(const std::string& text) {
@@ -271,7 +317,7 @@ bool BackupService::renameBackup(const Ref<BackupInfo>& info, const std::string&
   const std::string from = backupsDirectory() + "/" + info->fileName;
   const std::string to = backupsDirectory() + "/" + newFileName;
   if (int code = moveWithoutReplacing(from, to)) {
-    if (code == EEXIST) return nameTaken(error);
+    if (code == EEXIST) return nameTaken(error, "Could not rename backup");
     return fileError(error, "Could not rename backup", code);
   }
   info->fileName = newFileName;
@@ -293,7 +339,7 @@ bool BackupService::saveXmlBackup(const std::string& name, const std::string& da
   if (!isSafeFileName(name)) return invalidName(error);
   const std::string target = backupsDirectory() + "/" + name + "." + kXmlExtension;
   std::error_code ec;
-  if (fs::exists(target, ec)) return nameTaken(error);
+  if (fs::exists(target, ec)) return nameTaken(error, "Could not create backup");
   std::string partial = backupsDirectory() + "/.backup-XXXXXX";
   const int fd = ::mkstemp(partial.data());
   if (fd < 0) return fileError(error, "Unknown error while creating file", errno);
@@ -314,7 +360,7 @@ bool BackupService::saveXmlBackup(const std::string& name, const std::string& da
   ::chmod(partial.c_str(), 0644);
   if (int code = moveWithoutReplacing(partial, target)) {
     ::unlink(partial.c_str());
-    if (code == EEXIST) return nameTaken(error);
+    if (code == EEXIST) return nameTaken(error, "Could not create backup");
     return fileError(error, "Unknown error while creating file", code);
   }
   return true;

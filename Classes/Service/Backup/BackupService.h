@@ -102,6 +102,20 @@ class BackupService {
   bool restoreBackupFromXMLDocument(const XMLDocument& document, Error* error);
   bool restoreOldBackupFromPath(const std::string& path, Error* error);
 
+  // --- Backups handed over by other applications ---
+  // "Documents/Inbox": where such a backup waits for the restore question.
+  std::string inboxDirectory() const;
+  // Whether a restore could read the file: a regular file (a pipe or a device would block) of
+  // at most kMaxBackupFileSize bytes that opens; *error says why not.
+  static bool isReadableBackupFile(const std::string& path, Error* error);
+  // Reads a whole backup file of at most kMaxBackupFileSize bytes; *error says why not.
+  static bool readBackupFile(const std::string& path, std::string* data, Error* error);
+  // Copies a received backup into the inbox under its own name (numbered when taken): the copy's
+  // path, or none and *error saying why (as a restore would say it).
+  std::optional<std::string> copyIntoInbox(const std::string& path, Error* error) const;
+  // Removes what the inbox holds: copies whose restore question was never answered.
+  void clearInbox() const;
+
   // --- Database copies ---
   // Midnight of the newest copy's date; absent when there is none.
   std::optional<Date> dbFileLastUpdate() const;
@@ -154,8 +168,6 @@ class BackupService {
   // Opens a backup file of at most kMaxBackupFileSize bytes; *size is its size.
   static bool openBackupFile(const std::string& path, std::ifstream* in, size_t* size,
                              Error* error);
-  // Reads a whole backup file of at most kMaxBackupFileSize bytes.
-  static bool readBackupFile(const std::string& path, std::string* data, Error* error);
   // The leading integer of the text as a C-style conversion reads it ("12ab" 12, "" 0); never
   // throws, saturates instead of overflowing.
   static int64_t integerValue(const std::string& text);

@@ -1,8 +1,5 @@
 #include "Classes/UI/More/Sync/BackupDetailsController.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Model/User.h"
 #include "Classes/Service/Backup/BackupService.h"
@@ -141,12 +138,16 @@ void BackupDetailsController::onSendByEmail() {
     syncscreens::alert(*this, L("Error"), L("The device cannot send mail"), L("OK"));
     return;
   }
-  std::ifstream in(backup->filePath, std::ios::binary);
-  std::ostringstream data;
-  data << in.rdbuf();
+  // A file removed or replaced since the screen opened is not mailed as an empty attachment.
+  std::string data;
+  Error readError;
+  if (!BackupService::readBackupFile(backup->filePath, &data, &readError)) {
+    showAlertTitle(readError.description, readError.failureReason);
+    return;
+  }
   MailMessage message;
   message.subject = L("Zentrel backup");
-  message.attachments.push_back(MailAttachment{data.str(), kMailMimeType, backup->fileName});
+  message.attachments.push_back(MailAttachment{std::move(data), kMailMimeType, backup->fileName});
   auto weak = std::weak_ptr<BackupDetailsController>(
       std::static_pointer_cast<BackupDetailsController>(shared_from_this()));
   MailComposer::present(message, [weak](MailComposeResult, const std::optional<Error>& error) {
