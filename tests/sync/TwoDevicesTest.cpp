@@ -161,8 +161,8 @@ std::string rowsOf(const std::string& home) {
        {"SELECT guid, name, is_deleted FROM categories ORDER BY guid",
         "SELECT guid, category_guid, state, CAST(start_date AS INTEGER), comment, is_deleted FROM "
         "logs ORDER BY guid",
-        "SELECT guid, log_guid, category_guid, start, finish, comment, is_deleted FROM "
-        "time_intervals ORDER BY guid"}) {
+        "SELECT guid, log_guid, category_guid, CAST(start AS INTEGER), CAST(finish AS INTEGER), "
+        "comment, is_deleted FROM time_intervals ORDER BY guid"}) {
     ResultSet rs = db->executeQuery(sql);
     while (rs.next()) {
       for (int i = 0; i < rs.columnCount(); ++i) out += rs.stringAt(i).value_or("-") + " | ";
@@ -190,14 +190,14 @@ TEST_F(TwoDevicesTest, TheReadmeWalkSyncsRightAfterAnEditWithoutAFailure) {
     EXPECT_NE(after.find("Status: success"), std::string::npos) << after;
   }
 
-  // B: the account holds running activities and no finished interval, so B asks.
+  // B takes the account's data: asked when no interval has finished yet (Sport may have paused
+  // or removed Work, by the start rule and how long Work ran), else without a question.
   BinaryRun b = device("b", kSignIn +
                                 "sleep 8\n"
                                 "tap Delete local and use remote\n"
                                 "sleep 8\n"
                                 "quit\n");
   ASSERT_EQ(b.status, 0) << b.err;
-  EXPECT_NE(b.out.find("#6 Delete local and use remote"), std::string::npos) << b.out;
   EXPECT_NE(b.out.find("[Alert] Sync finished"), std::string::npos) << b.out;
   EXPECT_EQ(rowsOf(dir.path() + "/b"), rowsOf(dir.path() + "/a"));
 }
