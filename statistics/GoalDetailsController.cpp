@@ -5,6 +5,7 @@
 #include "Classes/UI/Common/DefaultViewCell.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/Common/UIColorExtension.h"
+#include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/charts/BarChartDataSet.h"
 #include "platform/charts/LineChartDataSet.h"
 #include "platform/foundation/DateFormatter.h"
@@ -202,6 +203,8 @@ Ref<ui::TableViewCell> GoalDetailsController::cellForRowAtIndexPath(ui::TableVie
   cell->setFrame(ui::Rect(0, 0, content.width(), chartHeight() + 20));
   combinedChartView->setFrame(ui::Rect(10, 10, cell->contentView()->bounds().width() - 20,
                                        chartHeight()));
+  // Held 10 points inside the row on every side, whatever width the row takes.
+  combinedChartView->autoresizingMask = kAutoresizingFlexibleSize;
   cell->contentView()->addSubview(combinedChartView);
   return cell;
 }

@@ -189,8 +189,11 @@ void EditCategoryController::openColorPicker(ui::TableView& table, ui::IndexPath
     // Next to the row, arrow up; every choice reaches the editor at once.
     const ui::Rect cell = table.rectForRowAtIndexPath(path);
     picker->modalPresentationStyle = ui::ModalPresentationStyle::Popover;
-    picker->view()->setFrame(ui::Rect(cell.maxX() - 210, cell.y(), popoverSize.width,
-                                      popoverSize.height));
+    picker->popoverPresentation.sourceView = tableView;
+    picker->popoverPresentation.sourceRect =
+        ui::Rect(cell.maxX() - 210, cell.y(), 210, cell.height());
+    picker->popoverPresentation.contentSize = popoverSize;
+    picker->view()->setFrame(ui::Rect(ui::Point{}, popoverSize));
     popOver = picker;
     presentViewController(picker, true);
     return;

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/foundation/AutoreleasePool.h"
+#include "platform/uikit/ScreenLayout.h"
+#include "platform/uikit/ScreenRenderer.h"
+#include "platform/uikit/TabBarController.h"
 
 namespace ui {
 
@@ -22,8 +25,19 @@ void NavigationController::install(const Ref<ViewController>& vc) {
   if (!isViewLoaded() || !vc) return;
   const Ref<View>& container = view();
   Ref<View> v = vc->view();
-  v->setFrame(container->bounds());
+  // The screen shown may hide or show the tab bar around this controller.
+  if (TabBarController* tabs = tabBarController()) tabs->placeSelectedView();
+  // Below the status bar and the navigation bar, as the renderer shows it.
+  v->setFrame(ScreenLayout::navigationContent(*this, container->bounds(),
+                                                     ScreenRenderer::statusBarHeight()));
   if (v->superview() != container.get()) container->addSubview(v);
+}
+
+void NavigationController::viewWillLayoutSubviews() {
+  auto top = topViewController();
+  if (!top || !top->isViewLoaded()) return;
+  install(top);
+  top->layoutIfNeeded();
 }
 
 std::vector<ViewController*> NavigationController::appearanceChildren() const {

@@ -57,6 +57,7 @@ class NavigationController : public ViewController {
   bool goBack();
 
   void loadView() override;
+  void viewWillLayoutSubviews() override;
   std::vector<ViewController*> appearanceChildren() const override;
   ViewController* visibleViewController() override;
 

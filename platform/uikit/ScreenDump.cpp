@@ -529,7 +529,7 @@ void ScreenDump::table(TableView& t, int depth) {
       std::string rowText = joined(texts);
       TableView* tp = &t;
       Target target = mk(Kind::Row, {}, [tp, p] {
-        tp->scrollToRowAtIndexPath(p);
+        tp->scrollRowToVisible(p);
         return tp->tapRow(p);
       });
       target.table = tp;
@@ -867,7 +867,7 @@ const ScreenDump::Target* ScreenDump::findOutOfSight(const std::string& what) co
         if (!hit) continue;
         const IndexPath p = path;
         Target target = mk(Kind::Row, labels, [t, p] {
-          t->scrollToRowAtIndexPath(p);
+          t->scrollRowToVisible(p);
           return t->tapRow(p);
         });
         target.table = t;

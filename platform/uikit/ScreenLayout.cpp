@@ -27,19 +27,29 @@ bool tabBarAtLeft(TabBarController& tabs) {
 
 }  // namespace
 
+Rect ScreenLayout::tabContent(TabBarController& tabs, Rect frame) {
+  double bar = tabs.isTabBarVisible() ? tabBarThickness(tabs) : 0;
+  if (bar > 0 && tabBarAtLeft(tabs))
+    return Rect(frame.minX() + bar, frame.minY(), frame.width() - bar, frame.height());
+  return Rect(frame.minX(), frame.minY(), frame.width(), frame.height() - bar);
+}
+
+Rect ScreenLayout::navigationContent(NavigationController& nav, Rect frame, double statusBar) {
+  double top = statusBar + (nav.navigationBarHidden ? 0 : ScreenRenderer::kNavigationBarHeight);
+  return Rect(frame.minX(), frame.minY() + top, frame.width(), frame.height() - top);
+}
+
 void ScreenLayout::place(ViewController& vc, Rect frame, double statusBar,
                          const std::function<void(const Placed&)>& visit) {
   if (!vc.isViewLoaded()) return;
   if (auto* tabs = dynamic_cast<TabBarController*>(&vc)) {
-    double bar = tabs->isTabBarVisible() ? tabBarThickness(*tabs) : 0;
-    bool left = bar > 0 && tabBarAtLeft(*tabs);
-    Rect content = left ? Rect(frame.minX() + bar, frame.minY(), frame.width() - bar, frame.height())
-                        : Rect(frame.minX(), frame.minY(), frame.width(), frame.height() - bar);
+    Rect content = tabContent(*tabs, frame);
     if (auto selected = tabs->selectedViewController()) place(*selected, content, statusBar, visit);
-    if (bar > 0) {
+    if (content != frame) {
+      double bar = tabBarThickness(*tabs);
       visit({Placed::Kind::TabBar, tabs,
-             left ? Rect(frame.minX(), frame.minY(), bar, frame.height())
-                  : Rect(frame.minX(), frame.maxY() - bar, frame.width(), bar),
+             tabBarAtLeft(*tabs) ? Rect(frame.minX(), frame.minY(), bar, frame.height())
+                                 : Rect(frame.minX(), frame.maxY() - bar, frame.width(), bar),
              statusBar});
     }
     return;
@@ -51,7 +61,7 @@ void ScreenLayout::place(ViewController& vc, Rect frame, double statusBar,
       return;
     }
     double barH = statusBar + ScreenRenderer::kNavigationBarHeight;
-    Rect content(frame.minX(), frame.minY() + barH, frame.width(), frame.height() - barH);
+    Rect content = navigationContent(*nav, frame, statusBar);
     if (top) place(*top, content, 0, visit);
     visit({Placed::Kind::NavigationBar, nav,
            Rect(frame.minX(), frame.minY(), frame.width(), barH), statusBar});

@@ -33,6 +33,12 @@ class ScreenLayout {
   // Walks a screen and the containers it is in as the renderer draws it into `frame`.
   static void place(ViewController& vc, Rect frame, double statusBar,
                     const std::function<void(const Placed&)>& visit);
+  // Where the containers show their screens, the same for their layout and for drawing: a tab
+  // bar controller its selected screen inside `frame` (less the bar while it shows, at the
+  // bottom or at the left side), a navigation controller its top screen (below the status bar
+  // lying over the frame's top `statusBar` points, and below its bar while that shows).
+  static Rect tabContent(TabBarController& tabs, Rect frame);
+  static Rect navigationContent(NavigationController& nav, Rect frame, double statusBar);
 
   // The views laid over a container's screens in its own view (hints, details), front last;
   // none for a plain screen, whose subviews are its content. Their frames are screen points.

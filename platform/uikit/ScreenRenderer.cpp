@@ -11,6 +11,7 @@
 #include "platform/services/MailComposer.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/LockScreen.h"
+#include "platform/uikit/Application.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ProgressOverlay.h"
 #include "platform/uikit/Screen.h"
@@ -427,10 +428,56 @@ void drawOverlays(Canvas& c, ViewController& root, const Rect& screen) {
   }
 }
 
+bool isTabletPopover(const ViewController& vc) {
+  return vc.modalPresentationStyle == ModalPresentationStyle::Popover &&
+         Screen::mainScreen().idiom() == UserInterfaceIdiom::Pad;
+}
+
+// A popover in the frame its window gave it, over the presenter left in view: a white rounded
+// panel with a grey edge and the arrow pointing up at the rectangle it came from.
+void drawPopover(Canvas& c, ViewController& vc) {
+  const Rect panel = vc.view()->frame();
+  const double arrow = Window::kPopoverArrowHeight, radius = 8;
+  double tipX = panel.midX();
+  if (auto source = vc.popoverPresentation.sourceView.lock())
+    tipX = source->convertRect(vc.popoverPresentation.sourceRect).midX();
+  tipX = std::clamp(tipX, panel.minX() + radius + arrow, panel.maxX() - radius - arrow);
+  c.save();
+  c.beginPath();
+  c.addRoundedRect(panel.insetBy(-1, -1), radius + 1);
+  c.moveTo(tipX - arrow - 1, panel.minY());
+  c.lineTo(tipX, panel.minY() - arrow - 1);
+  c.lineTo(tipX + arrow + 1, panel.minY());
+  c.closePath();
+  c.setFillColor(Color::colorWithWhite(0.55));
+  c.fillPath();
+  c.beginPath();
+  c.addRoundedRect(panel, radius);
+  c.moveTo(tipX - arrow, panel.minY() + 0.5);
+  c.lineTo(tipX, panel.minY() - arrow);
+  c.lineTo(tipX + arrow, panel.minY() + 0.5);
+  c.closePath();
+  c.setFillColor(vc.view()->backgroundColor.value_or(Color::whiteColor()));
+  c.fillPath();
+  c.restore();
+  vc.layoutIfNeeded();
+  c.save();
+  c.beginPath();
+  c.addRoundedRect(panel, radius);
+  c.clip();
+  drawView(c, *vc.view(), panel.origin, panel);
+  c.restore();
+}
+
 }  // namespace
 
 double ScreenRenderer::statusBarHeight(const Window& window) {
   return std::max(20.0, window.safeAreaInsets.top);
+}
+
+double ScreenRenderer::statusBarHeight() {
+  Window* window = Application::sharedApplication().keyWindow();
+  return window ? statusBarHeight(*window) : 20;
 }
 
 void ScreenRenderer::drawController(Canvas& c, ViewController& vc, Rect frame, double statusBar) {
@@ -489,6 +536,8 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
        p = p->presentedViewController().get()) {
     if (auto* alert = dynamic_cast<AlertController*>(p)) {
       drawAlert(c, *alert, bounds);
+    } else if (p->isViewLoaded() && isTabletPopover(*p)) {
+      drawPopover(c, *p);
     } else if (p->isViewLoaded()) {
       p->layoutIfNeeded();
       drawController(c, *p, bounds, status);

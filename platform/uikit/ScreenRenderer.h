@@ -38,6 +38,9 @@ class ScreenRenderer {
   static void drawController(Canvas& canvas, ViewController& vc, Rect frame, double statusBar);
   // The height the status bar takes on this device.
   static double statusBarHeight(const Window& window);
+  // The same for the key window (20 points when there is none).
+  static double statusBarHeight();
+
 
   // A tab bar controller that draws its own bar: the thickness of its bar (nothing: not such a
   // controller, the standard bar is drawn), whether the bar stands at the left side instead of

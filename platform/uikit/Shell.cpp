@@ -11,6 +11,7 @@
 #include <exception>
 #include <optional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -33,6 +34,7 @@
 #include "platform/uikit/ProgressOverlay.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/ScreenDump.h"
+#include "platform/uikit/ScreenFrames.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/ShakeResponder.h"
 #include "platform/uikit/Slider.h"
@@ -654,10 +656,17 @@ void Shell::addBuiltInCommands() {
                   }
                 }
                 if (what.empty()) return c.fail("hold what?");
-                ScreenDump dump(c.shell.window());
-                const ScreenDump::Target* t = dump.find(what);
+                auto dump = std::make_unique<ScreenDump>(c.shell.window());
+                const ScreenDump::Target* t = dump->find(what);
                 if (!t) return c.fail("nothing to hold: " + what);
                 if (t->blocked) return c.fail(blockedWhy(c.shell.window()));
+                // A row out of sight is scrolled into view first, as a person would.
+                if (!t->view && t->table) {
+                  t->table->scrollRowToVisible(t->indexPath);
+                  dump = std::make_unique<ScreenDump>(c.shell.window());
+                  t = dump->find(what);
+                  if (!t) return c.fail("nothing to hold: " + what);
+                }
                 if (!t->view || !LongPressGestureRecognizer::minimumFor(*t->view))
                   return c.fail("holding " + what + " does nothing");
                 if (!LongPressGestureRecognizer::press(*t->view, seconds)) {
@@ -776,6 +785,12 @@ void Shell::addBuiltInCommands() {
                   c.out << "(saved " << c.arg << ")\n";
                 else
                   c.fail(error);
+              }});
+
+  addCommand({"frames", "", "list the views in sight with where they lie (x,y width x height)",
+              [](const Context& c) {
+                Application::sharedApplication().runUntilIdle();
+                c.out << ScreenFrames::describe(c.shell.window());
               }});
 
   addCommand({"background", "", "send the application away", [](const Context& c) {

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/AutoreleasePool.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/ScreenLayout.h"
+#include "platform/uikit/ScreenRenderer.h"
 
 namespace ui {
 
@@ -14,8 +16,20 @@ void TabBarController::install(const Ref<ViewController>& vc) {
   if (!isViewLoaded() || !vc) return;
   const Ref<View>& container = view();
   Ref<View> v = vc->view();
-  v->setFrame(Rect(0, 0, container->bounds().width(), container->bounds().height() - 49));
+  v->setFrame(ScreenLayout::tabContent(*this, container->bounds()));
   if (v->superview() != container.get()) container->addSubview(v);
+}
+
+void TabBarController::placeSelectedView() {
+  auto sel = selectedViewController();
+  if (!isViewLoaded() || !sel || !sel->isViewLoaded()) return;
+  sel->view()->setFrame(ScreenLayout::tabContent(*this, view()->bounds()));
+}
+
+void TabBarController::viewWillLayoutSubviews() {
+  // The bar may have come or gone (a pushed screen hides it) or the device turned.
+  placeSelectedView();
+  if (auto sel = selectedViewController(); sel && sel->isViewLoaded()) sel->layoutIfNeeded();
 }
 
 std::vector<ViewController*> TabBarController::appearanceChildren() const {

@@ -38,8 +38,11 @@ class TabBarController : public ViewController {
   bool tapTab(int index);
   // Whether the tab bar shows (hidden under a pushed screen that asks for it).
   bool isTabBarVisible();
+  // Sizes the selected screen's view to the area the bar leaves (after the bar came or went).
+  void placeSelectedView();
 
   void loadView() override;
+  void viewWillLayoutSubviews() override;
   std::vector<ViewController*> appearanceChildren() const override;
   ViewController* visibleViewController() override;
 

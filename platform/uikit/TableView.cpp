@@ -180,6 +180,13 @@ void TableView::placeRows() {
     }
     y += sec.footerHeight;
     sec.bottom = y;
+    // A plain list keeps the header of the section under its top edge in sight, over the rows,
+    // until the section's end pushes it up.
+    if (sec.headerView && style_ == TableViewStyle::Plain && frame().height() > 0) {
+      const double pinned = std::clamp(contentOffset.y, sec.top,
+                                       std::max(sec.top, y - sec.footerHeight - sec.headerHeight));
+      sec.headerView->setFrame(Rect(0, pinned, w, sec.headerHeight));
+    }
   }
   if (tableFooterView) {
     addContentSubview(tableFooterView);
@@ -222,6 +229,10 @@ void TableView::placeRows() {
       cell->setSelected(selected_ && *selected_ == p);
       if (delegate) delegate->willDisplayCell(*this, *cell, p);
     }
+  }
+  if (style_ == TableViewStyle::Plain) {
+    for (Section& sec : sections_)
+      if (sec.headerView && sec.headerView->superview() == this) bringSubviewToFront(sec.headerView);
   }
 }
 
@@ -349,6 +360,23 @@ void TableView::scrollToRowAtIndexPath(IndexPath path, bool) {
   const double height = frame().height();
   const double last = height > 0 ? std::max(0.0, contentSize.height - height) : r.y();
   setContentOffset(Point{0, std::clamp(r.y(), 0.0, std::max(0.0, last))});
+}
+
+void TableView::scrollRowToVisible(IndexPath path) {
+  ensureLoaded();
+  Rect r = rectForRowAtIndexPath(path);
+  const double height = frame().height();
+  const double top = contentOffset.y;
+  double y = top;
+  if (r.minY() < top || r.height() > height) {
+    y = r.minY();
+  } else if (r.maxY() > top + height) {
+    y = r.maxY() - height;
+  }
+  if (y == top) return;
+  scrolledTo_ = path;
+  const double last = std::max(0.0, contentSize.height - height);
+  setContentOffset(Point{0, std::clamp(y, 0.0, last)});
 }
 
 void TableView::setEditing(bool editing, bool) {

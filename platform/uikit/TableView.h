@@ -87,6 +87,9 @@ class TableView : public ScrollView {
   void deselectRowAtIndexPath(IndexPath path, bool animated = false);
   // Scrolls the row to the top of the table's bounds (as far as the content allows).
   void scrollToRowAtIndexPath(IndexPath path, bool animated = false);
+  // Scrolls only as far as it takes to bring the whole row into sight (a row already in sight
+  // stays where it is), as a person does before touching it.
+  void scrollRowToVisible(IndexPath path);
   std::optional<IndexPath> lastScrolledTo() const { return scrolledTo_; }
 
   bool isEditing() const { return editing_; }

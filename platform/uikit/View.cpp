@@ -13,8 +13,47 @@ View::~View() {
 }
 
 void View::setFrame(Rect frame) {
-  if (frame.size != frame_.size) needsLayout_ = true;
+  Size old = frame_.size;
   frame_ = frame;
+  if (frame.size == old) return;
+  needsLayout_ = true;
+  if (autoresizesSubviews) resizeSubviews(old);
+}
+
+namespace {
+// One axis of a subview: its leading margin, its length and its trailing margin share the change
+// of the superview's length among the flexible ones, in proportion to their present lengths (in
+// equal parts when those are all zero), as the platform's springs and struts do.
+void resizeAxis(double& origin, double& length, double oldSpan, double delta, bool flexLead,
+                bool flexLength, bool flexTrail) {
+  int count = int(flexLead) + int(flexLength) + int(flexTrail);
+  if (count == 0 || delta == 0) return;
+  double lead = std::max(0.0, origin), trail = std::max(0.0, oldSpan - origin - length);
+  double len = std::max(0.0, length);
+  double total = (flexLead ? lead : 0) + (flexLength ? len : 0) + (flexTrail ? trail : 0);
+  auto share = [&](bool flexible, double part) {
+    if (!flexible) return 0.0;
+    return total > 0 ? delta * part / total : delta / count;
+  };
+  origin += share(flexLead, lead);
+  length = std::max(0.0, length + share(flexLength, len));
+}
+}  // namespace
+
+void View::resizeSubviews(Size old) {
+  double dw = frame_.size.width - old.width, dh = frame_.size.height - old.height;
+  // Copy: a subview's own resizing may not change this list, but its hooks might.
+  std::vector<Ref<View>> children = subviews_;
+  for (auto& v : children) {
+    int m = v->autoresizingMask;
+    if (m == kAutoresizingNone) continue;
+    Rect f = v->frame_;
+    resizeAxis(f.origin.x, f.size.width, old.width, dw, m & kAutoresizingFlexibleLeftMargin,
+               m & kAutoresizingFlexibleWidth, m & kAutoresizingFlexibleRightMargin);
+    resizeAxis(f.origin.y, f.size.height, old.height, dh, m & kAutoresizingFlexibleTopMargin,
+               m & kAutoresizingFlexibleHeight, m & kAutoresizingFlexibleBottomMargin);
+    if (f != v->frame_) v->setFrame(f);
+  }
 }
 
 void View::setBounds(Rect bounds) {
@@ -25,6 +64,24 @@ void View::setBounds(Rect bounds) {
 
 void View::setCenter(Point c) {
   frame_.origin = Point{c.x - frame_.size.width / 2, c.y - frame_.size.height / 2};
+}
+
+Rect View::convertRect(Rect rect, const View* to) const {
+  auto onScreen = [](const View* v, Rect r) {
+    for (; v; v = v->superview_) {
+      r.origin.x += v->frame_.x();
+      r.origin.y += v->frame_.y();
+      if (auto* scroll = dynamic_cast<const ScrollView*>(v->superview_)) {
+        r.origin.x -= scroll->contentOffset.x;
+        r.origin.y -= scroll->contentOffset.y;
+      }
+    }
+    return r;
+  };
+  Rect r = onScreen(this, rect);
+  if (!to) return r;
+  Rect origin = onScreen(to, Rect());
+  return Rect(r.x() - origin.x(), r.y() - origin.y(), r.width(), r.height());
 }
 
 std::optional<Color> View::effectiveTintColor() const {

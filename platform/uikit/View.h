@@ -18,6 +18,18 @@ namespace ui {
 
 class Canvas;
 
+// The autoresizing bits (the platform's values).
+enum Autoresizing : int {
+  kAutoresizingNone = 0,
+  kAutoresizingFlexibleLeftMargin = 1 << 0,
+  kAutoresizingFlexibleWidth = 1 << 1,
+  kAutoresizingFlexibleRightMargin = 1 << 2,
+  kAutoresizingFlexibleTopMargin = 1 << 3,
+  kAutoresizingFlexibleHeight = 1 << 4,
+  kAutoresizingFlexibleBottomMargin = 1 << 5,
+  kAutoresizingFlexibleSize = kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight,
+};
+
 enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center, Left, Right };
 
 class View : public std::enable_shared_from_this<View> {
@@ -38,6 +50,9 @@ class View : public std::enable_shared_from_this<View> {
   void setBounds(Rect bounds);
   Point center() const { return Point{frame_.midX(), frame_.midY()}; }
   void setCenter(Point c);
+  // A rectangle of this view's bounds in `to`'s coordinates; with no `to`, on the screen (the
+  // top of the chain of superviews stands at its frame's origin). Scrolled superviews count.
+  Rect convertRect(Rect rect, const View* to = nullptr) const;
 
   bool hidden = false;
   double alpha = 1.0;
@@ -48,7 +63,10 @@ class View : public std::enable_shared_from_this<View> {
   bool opaque = false;
   bool clipsToBounds = false;
   bool userInteractionEnabled = true;
+  // How the view follows a change of its superview's size (the Autoresizing bits below); applied
+  // when the superview's frame or bounds change size and autoresizesSubviews is on.
   int autoresizingMask = 0;
+  bool autoresizesSubviews = true;
   ContentMode contentMode = ContentMode::ScaleToFill;
   double contentScaleFactor = 0;  // 0: the main screen's scale
   // Layer properties.
@@ -95,6 +113,8 @@ class View : public std::enable_shared_from_this<View> {
   Ref<View> self() { return shared_from_this(); }
 
  private:
+  // Moves and sizes the subviews by their masks after this view's size went from `old`.
+  void resizeSubviews(Size old);
   Rect frame_;
   std::vector<Ref<View>> subviews_;
   View* superview_ = nullptr;

@@ -28,6 +28,8 @@ const Ref<View>& ViewController::view() {
 void ViewController::loadView() {
   view_ = std::make_shared<View>(Screen::mainScreen().bounds());
   view_->backgroundColor = Color::whiteColor();
+  // A screen's own view follows its container's size, as on the platform.
+  view_->autoresizingMask = kAutoresizingFlexibleSize;
 }
 
 void ViewController::setTitle(const std::string& title) {

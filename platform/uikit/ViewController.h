@@ -55,6 +55,15 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   const std::vector<Ref<ViewController>>& childViewControllers() const { return children_; }
 
   ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  // A Popover-style presentation on a tablet: its content size and the rectangle it points at
+  // (in sourceView's coordinates). It opens below that rectangle with its arrow up, the
+  // presenter in view around it; on a phone it covers the screen like any other.
+  struct PopoverPresentation {
+    std::weak_ptr<View> sourceView;
+    Rect sourceRect;
+    Size contentSize;
+  };
+  PopoverPresentation popoverPresentation;
   bool hidesBottomBarWhenPushed = false;
   // A presented screen the person cannot dismiss by going back (a lock screen); it leaves only
   // when its own code dismisses it.

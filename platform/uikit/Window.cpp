@@ -1,9 +1,15 @@
 #include "platform/uikit/Window.h"
 
+#include <algorithm>
+
 #include "platform/foundation/AutoreleasePool.h"
 #include "platform/foundation/ErrorExtension.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenRenderer.h"
+#include "platform/uikit/TabBarController.h"
 
 namespace ui {
 
@@ -47,13 +53,46 @@ ViewController* Window::topViewController() const {
 }
 
 void Window::layoutIfNeeded() {
-  View::layoutIfNeeded();
+  // Containers first: they give their screens the frames the views then lay out in.
   for (ViewController* vc = rootViewController.get(); vc;) {
     vc->layoutIfNeeded();
     ViewController* next = vc->presentedViewController().get();
-    if (next && next->isViewLoaded()) next->view()->layoutIfNeeded();
+    if (next && next->isViewLoaded()) {
+      next->view()->setFrame(presentedFrame(*next));
+      next->layoutIfNeeded();
+    }
     vc = next;
   }
+  View::layoutIfNeeded();
+}
+
+Rect Window::popoverFrame(ViewController& vc) {
+  const auto& p = vc.popoverPresentation;
+  Size size = p.contentSize;
+  if (size.width <= 0 || size.height <= 0) size = vc.view()->frame().size;
+  Rect screen = bounds();
+  Rect anchor(screen.midX(), screen.midY(), 0, 0);
+  if (auto source = p.sourceView.lock()) anchor = source->convertRect(p.sourceRect);
+  double status = ScreenRenderer::statusBarHeight(*this);
+  double x = std::clamp(anchor.midX() - size.width / 2, kPopoverMargin,
+                        std::max(kPopoverMargin, screen.width() - size.width - kPopoverMargin));
+  double y = anchor.maxY() + kPopoverArrowHeight;
+  // Too low to open downwards in full: it rises, keeping clear of the status bar.
+  if (y + size.height > screen.height() - kPopoverMargin)
+    y = std::max(status + kPopoverMargin, screen.height() - kPopoverMargin - size.height);
+  return Rect(x, y, size.width, size.height);
+}
+
+Rect Window::presentedFrame(ViewController& vc) {
+  if (vc.modalPresentationStyle == ModalPresentationStyle::Popover &&
+      Screen::mainScreen().idiom() == UserInterfaceIdiom::Pad)
+    return popoverFrame(vc);
+  // A container covers the screen and places its screens below the status bar itself; a plain
+  // screen is shown below the status bar.
+  if (dynamic_cast<NavigationController*>(&vc) || dynamic_cast<TabBarController*>(&vc))
+    return bounds();
+  double status = ScreenRenderer::statusBarHeight(*this);
+  return Rect(0, status, bounds().width(), bounds().height() - status);
 }
 
 }  // namespace ui

@@ -22,11 +22,19 @@ class Window : public View {
   ViewController* topViewController() const;
   void layoutIfNeeded();
 
+  // Where a screen presented in this window shows: a popover on a tablet below the rectangle it
+  // points at (its arrow kArrowHeight points tall), kept kMargin inside the screen; other
+  // containers over the whole screen, other screens below the status bar.
+  Rect presentedFrame(ViewController& vc);
+  static constexpr double kPopoverArrowHeight = 13;
+  static constexpr double kPopoverMargin = 10;
+
   // The area the device's notch, island or home indicator leaves free (zero on older devices);
   // set by whoever sets up the device.
   EdgeInsets safeAreaInsets;
 
  private:
+  Rect popoverFrame(ViewController& vc);
   bool visible_ = false;
 };
 

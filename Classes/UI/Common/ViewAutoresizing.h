@@ -1,13 +1,13 @@
-// The autoresizing bits views record in autoresizingMask (the platform's values). The headless
-// layer stores them; the shell's views lay themselves out explicitly where it matters.
+// The autoresizing bits screens record in autoresizingMask, under the short names the screens
+// use; the view layer applies them when a superview changes size.
 #pragma once
+#include "platform/uikit/View.h"
 
-inline constexpr int kAutoresizingNone = 0;
-inline constexpr int kAutoresizingFlexibleLeftMargin = 1 << 0;
-inline constexpr int kAutoresizingFlexibleWidth = 1 << 1;
-inline constexpr int kAutoresizingFlexibleRightMargin = 1 << 2;
-inline constexpr int kAutoresizingFlexibleTopMargin = 1 << 3;
-inline constexpr int kAutoresizingFlexibleHeight = 1 << 4;
-inline constexpr int kAutoresizingFlexibleBottomMargin = 1 << 5;
-inline constexpr int kAutoresizingFlexibleSize =
-    kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight;
+inline constexpr int kAutoresizingNone = ui::kAutoresizingNone;
+inline constexpr int kAutoresizingFlexibleLeftMargin = ui::kAutoresizingFlexibleLeftMargin;
+inline constexpr int kAutoresizingFlexibleWidth = ui::kAutoresizingFlexibleWidth;
+inline constexpr int kAutoresizingFlexibleRightMargin = ui::kAutoresizingFlexibleRightMargin;
+inline constexpr int kAutoresizingFlexibleTopMargin = ui::kAutoresizingFlexibleTopMargin;
+inline constexpr int kAutoresizingFlexibleHeight = ui::kAutoresizingFlexibleHeight;
+inline constexpr int kAutoresizingFlexibleBottomMargin = ui::kAutoresizingFlexibleBottomMargin;
+inline constexpr int kAutoresizingFlexibleSize = ui::kAutoresizingFlexibleSize;

@@ -41,6 +41,10 @@ PieChartViewCell::PieChartViewCell(const std::string& reuseIdentifier)
   const ui::Rect chartFrame = phone ? ui::Rect(10, 10, content.width() - 20, content.width())
                                     : ui::Rect((content.width() - 500) / 2, 10, 500, 500);
   pieChartView = std::make_shared<charts::PieChartView>(chartFrame);
+  // The phone's chart keeps its side margins as the row widens; the tablet's stays centred.
+  pieChartView->autoresizingMask = phone ? kAutoresizingFlexibleWidth
+                                         : kAutoresizingFlexibleLeftMargin |
+                                               kAutoresizingFlexibleRightMargin;
   pieChartView->chartDescription.enabled = false;
   pieChartView->chartDescription.text.clear();
   pieChartView->drawHoleEnabled = true;

@@ -1,5 +1,6 @@
 #include "extensions/widget/lib/WidgetDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -157,10 +158,17 @@ Ref<ui::Image> drawLockScreenLiveActivity(const LockScreenLiveActivityView& view
   const std::vector<ui::Rect> frames = lockScreenLiveActivityButtonFrames(view);
   for (size_t i = 0; i < frames.size(); ++i)
     drawButton(c, view.buttons[i], ui::Point{frames[i].midX(), frames[i].midY()}, 44);
+  // The type row: icon and name, a flexible space, and the start line at the row's end.
+  const ui::Rect typeRow(inner.minX(), inner.minY() + 60, inner.width(), 24);
+  const ui::Font fromFont = ui::Font::systemFontOfSize(13);
+  const std::string from = LockScreenLiveActivityView::fromText() + view.startTime.text(now);
+  const double fromWidth = std::min(std::ceil(fromFont.widthOfText(from)) + 2, typeRow.width() / 2);
+  const double spacing = 8;
   drawIconAndName(c, view.icon, view.state.typeName,
-                  ui::Rect(inner.minX(), inner.minY() + 60, inner.width(), 24), ink.text);
-  c.drawText(LockScreenLiveActivityView::fromText() + view.startTime.text(now),
-             ui::Rect(inner.minX(), inner.maxY() - 20, inner.width(), 20),
-             ui::Font::systemFontOfSize(13), ink.secondary);
+                  ui::Rect(typeRow.minX(), typeRow.minY(), typeRow.width() - fromWidth - spacing,
+                           typeRow.height()),
+                  ink.text);
+  c.drawText(from, ui::Rect(typeRow.maxX() - fromWidth, typeRow.minY(), fromWidth, typeRow.height()),
+             fromFont, ink.secondary, ui::TextAlignment::Right);
   return c.makeImage();
 }
