@@ -25,32 +25,55 @@ Rect intersection(const Rect& a, const Rect& b) {
 
 namespace {
 
-// The screen a container shows, down to one that is no container.
-ViewController* shownScreen(ViewController* vc) {
-  while (vc) {
-    if (auto* tabs = dynamic_cast<TabBarController*>(vc)) {
-      vc = tabs->selectedViewController().get();
-    } else if (auto* nav = dynamic_cast<NavigationController*>(vc)) {
-      vc = nav->topViewController().get();
-    } else {
-      return vc;
-    }
-  }
-  return nullptr;
-}
-
 bool clips(const View& v) {
   return v.clipsToBounds || v.masksToBounds || dynamic_cast<const ScrollView*>(&v);
 }
 
-void walk(View& v, const Rect& clip, int depth, ViewController* screen,
-          std::vector<PlacedView>& out) {
+bool scrolls(const View& v) { return dynamic_cast<const ScrollView*>(&v) != nullptr; }
+
+std::optional<Rect> cutBy(const std::optional<Rect>& cut, const Rect& r) {
+  return cut ? intersection(*cut, r) : r;
+}
+
+struct Walk {
+  Rect clip;
+  int depth = 0;
+  std::optional<Rect> fixedCut, scrollPort;
+  Point shift;  // from where the views' frames put the screen to where it is drawn
+};
+
+void walk(View& v, const Walk& at, const PlacedView& base, std::vector<PlacedView>& out) {
   if (v.hidden || v.alpha <= 0) return;
-  Rect frame = v.convertRect(v.bounds());
-  Rect visible = intersection(frame, clip);
-  out.push_back(PlacedView{&v, frame, visible, depth, screen});
-  Rect inner = clips(v) ? visible : clip;
-  for (const auto& sub : v.subviews()) walk(*sub, inner, depth + 1, screen, out);
+  PlacedView placed = base;
+  placed.view = &v;
+  placed.frame = v.convertRect(v.bounds()).offsetBy(at.shift.x, at.shift.y);
+  placed.visible = intersection(placed.frame, at.clip);
+  placed.depth = at.depth;
+  placed.fixedCut = at.fixedCut;
+  placed.scrollPort = at.scrollPort;
+  out.push_back(placed);
+  Walk inner = at;
+  inner.depth = at.depth + 1;
+  if (clips(v)) {
+    inner.clip = placed.visible;
+    if (scrolls(v)) {
+      inner.scrollPort = cutBy(at.scrollPort, placed.frame);
+    } else {
+      inner.fixedCut = cutBy(at.fixedCut, placed.frame);
+    }
+  }
+  for (const auto& sub : v.subviews()) walk(*sub, inner, placed, out);
+}
+
+// A screen's view drawn with its top left corner at `origin`, cut to `clip`.
+void walkScreen(View& v, Point origin, const Rect& clip, ViewController* screen,
+                std::vector<PlacedView>& out) {
+  PlacedView base;
+  base.screen = screen;
+  base.screenFrame = clip;
+  const Point framed = v.convertRect(v.bounds()).origin;
+  walk(v, Walk{clip, 0, std::nullopt, std::nullopt, Point{origin.x - framed.x, origin.y - framed.y}},
+       base, out);
 }
 
 }  // namespace
@@ -59,16 +82,40 @@ std::vector<PlacedView> ScreenFrames::visibleViews(Window& window) {
   window.layoutIfNeeded();
   std::vector<PlacedView> out;
   const Rect screen = window.bounds();
+  const double status = ScreenRenderer::statusBarHeight(window);
   for (ViewController* vc = window.rootViewController.get(); vc;
        vc = vc->presentedViewController().get()) {
-    ViewController* shown = shownScreen(vc);
-    if (!shown || !shown->isViewLoaded()) continue;
-    View& view = *shown->view();
-    // A screen is drawn in its own frame and nowhere else: its content is cut at its edges.
-    walk(view, intersection(view.convertRect(view.bounds()), screen), 0, shown, out);
+    if (!vc->isViewLoaded()) continue;
+    if (ScreenLayout::isTabletPopover(*vc)) {
+      // A popover's panel stands where its window put it.
+      View& view = *vc->view();
+      const Rect frame = view.convertRect(view.bounds());
+      walkScreen(view, frame.origin, intersection(frame, screen), vc, out);
+      continue;
+    }
+    // Each screen where the renderer draws it (below the status bar and the bars its containers
+    // draw), cut at the edges of that area.
+    ScreenLayout::place(*vc, screen, status, [&](const ScreenLayout::Placed& pl) {
+      if (pl.kind != ScreenLayout::Placed::Kind::Content) return;
+      const Rect content(pl.rect.minX(), pl.rect.minY() + pl.statusBar, pl.rect.width(),
+                         pl.rect.height() - pl.statusBar);
+      walkScreen(*pl.controller->view(), content.origin, intersection(content, screen),
+                 pl.controller, out);
+    });
     // Hints and panels a container lays over its screens.
-    for (View* over : ScreenLayout::overlays(*vc)) walk(*over, screen, 0, vc, out);
+    for (View* over : ScreenLayout::overlays(*vc)) {
+      const Rect frame = over->convertRect(over->bounds());
+      walkScreen(*over, frame.origin, screen, vc, out);
+    }
   }
+  return out;
+}
+
+std::vector<PlacedView> ScreenFrames::viewsOf(View& root) {
+  root.layoutIfNeeded();
+  std::vector<PlacedView> out;
+  // Drawn alone, the view stands at the origin wherever its frame puts it.
+  walkScreen(root, Point{}, root.bounds(), nullptr, out);
   return out;
 }
 

@@ -22,6 +22,11 @@ struct PlacedView {
   Rect visible;  // the part in sight (empty size when none is)
   int depth = 0;  // 0 for a screen's own view, 1 for its subviews, ...
   ViewController* screen = nullptr;  // the screen whose view holds it
+  Rect screenFrame;  // where that screen is drawn (the whole surface for overlays, lone views)
+  // The part of the surface the view's clipping ancestors that do not scroll leave it (none
+  // clip: unset), and the part its scrolling ancestors show (none: unset): what is cut by a
+  // scrolling view is scrolled out of sight, what is cut otherwise is cut for good.
+  std::optional<Rect> fixedCut, scrollPort;
 };
 
 class ScreenFrames {
@@ -29,6 +34,9 @@ class ScreenFrames {
   // Every view not hidden (itself or through an ancestor) and not fully transparent, screen by
   // screen: the root's screen on show, then what is presented over it.
   static std::vector<PlacedView> visibleViews(Window& window);
+  // The same for a view drawn alone (an extension's surface) with its top left corner at the
+  // origin.
+  static std::vector<PlacedView> viewsOf(View& root);
   // Where the tab bar of the root's tab bar controller stands, when it shows.
   static std::optional<Rect> tabBarFrame(Window& window);
   // The text a view shows (a label's text, a button's title, a field's text), else empty.

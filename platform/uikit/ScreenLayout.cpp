@@ -6,6 +6,8 @@
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/ProgressOverlay.h"
+#include "platform/uikit/Screen.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/TabBarController.h"
 
@@ -218,6 +220,21 @@ ScreenLayout::Alert ScreenLayout::alert(AlertController& alert, Rect screen) {
   }
   if (out.cancel) out.cancelRect = Rect(out.card.minX(), out.card.maxY() + 8, width, buttonH);
   return out;
+}
+
+bool ScreenLayout::isTabletPopover(const ViewController& vc) {
+  return vc.modalPresentationStyle == ModalPresentationStyle::Popover &&
+         Screen::mainScreen().idiom() == UserInterfaceIdiom::Pad;
+}
+
+std::optional<Rect> ScreenLayout::progressOverlay(Rect screen) {
+  if (!ProgressOverlay::isVisible() || !ProgressOverlay::kind()) return std::nullopt;
+  const std::string status = ProgressOverlay::status();
+  const Font font = Font::systemFontOfSize(15);
+  const double textW = status.empty() ? 0 : std::min(200.0, font.widthOfText(status));
+  const double w = std::max(100.0, textW + 32);
+  const double h = status.empty() ? 100 : 100 + font.sizeOfText(status, 200).height;
+  return Rect(screen.midX() - w / 2, screen.midY() - h / 2, w, h);
 }
 
 }  // namespace ui

@@ -71,6 +71,10 @@ class ScreenLayout {
     Rect cancelRect;
   };
   static Alert alert(AlertController& alert, Rect screen);
+  // A screen presented as a popover on a tablet: drawn in its own frame over its presenter.
+  static bool isTabletPopover(const ViewController& vc);
+  // The progress overlay's box centred on the screen, while it shows.
+  static std::optional<Rect> progressOverlay(Rect screen);
 };
 
 }  // namespace ui

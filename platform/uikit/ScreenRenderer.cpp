@@ -158,10 +158,8 @@ void drawOverlay(Canvas& c, const Rect& screen) {
   if (!ProgressOverlay::isVisible() || !kind) return;
   std::string status = ProgressOverlay::status();
   Font font = Font::systemFontOfSize(15);
-  double textW = status.empty() ? 0 : std::min(200.0, font.widthOfText(status));
-  double w = std::max(100.0, textW + 32);
-  double h = status.empty() ? 100 : 100 + font.sizeOfText(status, 200).height;
-  Rect box(screen.midX() - w / 2, screen.midY() - h / 2, w, h);
+  const Rect box = *ScreenLayout::progressOverlay(screen);
+  const double w = box.width(), h = box.height();
   c.beginPath();
   c.addRoundedRect(box, 14);
   c.setFillColor(Color::colorWithWhite(0.95, 0.95));
@@ -428,11 +426,6 @@ void drawOverlays(Canvas& c, ViewController& root, const Rect& screen) {
   }
 }
 
-bool isTabletPopover(const ViewController& vc) {
-  return vc.modalPresentationStyle == ModalPresentationStyle::Popover &&
-         Screen::mainScreen().idiom() == UserInterfaceIdiom::Pad;
-}
-
 // A popover in the frame its window gave it, over the presenter left in view: a white rounded
 // panel with a grey edge and the arrow pointing up at the rectangle it came from.
 void drawPopover(Canvas& c, ViewController& vc) {
@@ -536,7 +529,7 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
        p = p->presentedViewController().get()) {
     if (auto* alert = dynamic_cast<AlertController*>(p)) {
       drawAlert(c, *alert, bounds);
-    } else if (p->isViewLoaded() && isTabletPopover(*p)) {
+    } else if (p->isViewLoaded() && ScreenLayout::isTabletPopover(*p)) {
       drawPopover(c, *p);
     } else if (p->isViewLoaded()) {
       p->layoutIfNeeded();

@@ -27,6 +27,7 @@
 #include "platform/uikit/DatePicker.h"
 #include "platform/uikit/DocumentPickerViewController.h"
 #include "platform/uikit/GestureRecognizer.h"
+#include "platform/uikit/LayoutCheck.h"
 #include "platform/uikit/LockScreen.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PageControl.h"
@@ -780,11 +781,19 @@ void Shell::addBuiltInCommands() {
               [](const Context& c) {
                 if (c.arg.empty()) return c.fail("screenshot <file.png>");
                 Application::sharedApplication().runUntilIdle();
-                std::string error;
-                if (ScreenRenderer::savePNG(c.shell.window(), c.arg, &error))
-                  c.out << "(saved " << c.arg << ")\n";
-                else
-                  c.fail(error);
+                Ref<Image> shot = ScreenRenderer::snapshot(c.shell.window());
+                if (!shot->writePNG(c.arg)) return c.fail("cannot write " + c.arg);
+                c.out << "(saved " << c.arg << ")\n";
+                if (LayoutCheck::recording())
+                  LayoutCheck::record(c.arg, LayoutCheck::check(c.shell.window(), *shot));
+              }});
+
+  addCommand({"check", "", "name what the screen shows laid out wrong (texts cut or overlapping, "
+              "views past an edge or under the tab bar, faint texts)",
+              [](const Context& c) {
+                Application::sharedApplication().runUntilIdle();
+                Ref<Image> shot = ScreenRenderer::snapshot(c.shell.window());
+                c.out << LayoutCheck::describe(LayoutCheck::check(c.shell.window(), *shot));
               }});
 
   addCommand({"frames", "", "list the views in sight with where they lie (x,y width x height)",

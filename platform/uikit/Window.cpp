@@ -8,6 +8,7 @@
 #include "platform/uikit/Application.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenLayout.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/TabBarController.h"
 
@@ -84,9 +85,7 @@ Rect Window::popoverFrame(ViewController& vc) {
 }
 
 Rect Window::presentedFrame(ViewController& vc) {
-  if (vc.modalPresentationStyle == ModalPresentationStyle::Popover &&
-      Screen::mainScreen().idiom() == UserInterfaceIdiom::Pad)
-    return popoverFrame(vc);
+  if (ScreenLayout::isTabletPopover(vc)) return popoverFrame(vc);
   // A container covers the screen and places its screens below the status bar itself; a plain
   // screen is shown below the status bar.
   if (dynamic_cast<NavigationController*>(&vc) || dynamic_cast<TabBarController*>(&vc))

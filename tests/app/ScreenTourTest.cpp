@@ -17,6 +17,7 @@
 #include "bridge/ActivityAttribute.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
+#include "platform/uikit/LayoutCheck.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/ZentrelTest.h"
 
@@ -180,40 +181,6 @@ std::string forTabs(std::string script, bool fiveTabs) {
   return replaced(script, "MORE", fiveTabs ? "5" : "4");
 }
 
-double relativeLuminance(ui::RGBA8 p) {
-  auto channel = [](uint8_t v) {
-    const double c = v / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(p.r) + 0.7152 * channel(p.g) + 0.0722 * channel(p.b);
-}
-
-// The strongest contrast in a band of a screenshot against the band's most common colour (its
-// background): what is drawn on a bar must stand out from it, at least 3:1.
-double strongestContrast(const ui::Image& shot, ui::Rect band) {
-  std::map<uint32_t, int> counts;
-  std::vector<ui::RGBA8> pixels;
-  for (int y = int(band.minY() * shot.scale()); y < int(band.maxY() * shot.scale()); ++y)
-    for (int x = int(band.minX() * shot.scale()); x < int(band.maxX() * shot.scale()); ++x) {
-      const ui::RGBA8 p = shot.pixelAt(x, y);
-      pixels.push_back(p);
-      ++counts[uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b];
-    }
-  if (counts.empty()) return 1;
-  const uint32_t common =
-      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-        return a.second < b.second;
-      })->first;
-  const double background =
-      relativeLuminance(ui::RGBA8{uint8_t(common >> 16), uint8_t(common >> 8), uint8_t(common), 255});
-  double best = 1;
-  for (const ui::RGBA8& p : pixels) {
-    const double l = relativeLuminance(p);
-    best = std::max(best, (std::max(l, background) + 0.05) / (std::min(l, background) + 0.05));
-  }
-  return best;
-}
-
 class ScreenTourTest : public ZentrelTest, public ::testing::WithParamInterface<TourCase> {
  protected:
   // Every recorded image name with what it was drawn as (the last answer for a name).
@@ -285,11 +252,13 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
       ASSERT_TRUE(shot) << theme << " " << screen;
       const ui::Size size = shot->size();
       if (barImage) {
-        EXPECT_GE(strongestContrast(*shot, ui::Rect(0, 20, size.width, 44)), 3.0)
+        EXPECT_GE(ui::LayoutCheck::strongestContrast(*shot, ui::Rect(0, 20, size.width, 44)), 3.0)
             << theme << " " << screen << ": navigation bar";
       }
       if (!tour.landscape) {
-        EXPECT_GE(strongestContrast(*shot, ui::Rect(0, size.height - 49, size.width, 49)), 3.0)
+        EXPECT_GE(ui::LayoutCheck::strongestContrast(
+                      *shot, ui::Rect(0, size.height - 49, size.width, 49)),
+                  3.0)
             << theme << " " << screen << ": tab bar";
       }
     }

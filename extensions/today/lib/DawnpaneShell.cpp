@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/desktop/WidgetWindow.h"
+#include "platform/uikit/LayoutCheck.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/TouchPath.h"
 
@@ -170,7 +171,11 @@ void DawnpaneShell::showOpenedURLs(std::ostream& out) {
 }
 
 bool DawnpaneShell::saveScreenshot(const std::string& path) {
-  return picture(ui::Screen::mainScreen().scale())->writePNG(path);
+  Ref<ui::Image> shot = picture(ui::Screen::mainScreen().scale());
+  if (!shot->writePNG(path)) return false;
+  if (ui::LayoutCheck::recording())
+    ui::LayoutCheck::record(path, ui::LayoutCheck::checkView(*controller_->view(), *shot));
+  return true;
 }
 
 int DawnpaneShell::runWindow(std::istream& in, std::ostream& out) {

@@ -1,0 +1,47 @@
+// Looks at a screen as it has just been drawn and names what a person would see laid out wrong:
+// a view drawn past the screen's left or right edge ("edge"), a screen's view reaching under the
+// tab bar that the screen is kept above ("tabbar"), a text cut by its frame, an ancestor or the
+// screen's edge ("clipped"), two texts drawn over each other ("overlap"), and a text that does
+// not stand out 3:1 from what lies under it ("contrast", read from the drawn pixels).
+// What a person does not see is left alone: views scrolled partly out of a scrolling view,
+// views under an opaque view or an overlay drawn over them, empty texts, the bars the renderer
+// draws itself, a text the label ends with its own "…". Main thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Geometry.h"
+
+namespace ui {
+
+class Image;
+class View;
+class Window;
+
+struct LayoutFault {
+  std::string kind;  // "edge", "tabbar", "clipped", "overlap" or "contrast"
+  std::string what;  // the view(s): class, frame on the screen, text, and the reason
+  bool operator==(const LayoutFault&) const = default;
+};
+
+class LayoutCheck {
+ public:
+  // The faults of what the window shows; `shot` is its snapshot (ScreenRenderer::snapshot).
+  static std::vector<LayoutFault> check(Window& window, const Image& shot);
+  // The faults of a view drawn alone with its top left corner at the origin (an extension's
+  // surface); `shot` is that drawing. No tab bar and no status bar lie over it.
+  static std::vector<LayoutFault> checkView(View& view, const Image& shot);
+
+  // One "<kind>\t<what>" line per fault, or "no layout faults" (for the shell's check).
+  static std::string describe(const std::vector<LayoutFault>& faults);
+  // Whether ZENTREL_LAYOUT_FAULTS names a file to record faults in.
+  static bool recording();
+  // Appends "<png>\t<kind>\t<what>" lines to that file (nothing when it is unset).
+  static void record(const std::string& png, const std::vector<LayoutFault>& faults);
+
+  // The strongest contrast ratio (1 to 21) of a rectangle's pixels against its most common
+  // colour, its background: how well what is drawn there stands out.
+  static double strongestContrast(const Image& shot, Rect band);
+};
+
+}  // namespace ui

@@ -1,0 +1,230 @@
+// The layout check names each kind of fault on a small screen that shows it, and stays quiet
+// where a person sees nothing wrong: rows scrolled partly away, texts under an opaque view or an
+// alert, a label ending its own lines with "…", frames that overlap while their texts do not,
+// a disabled control's grey title, a bare container wider than the screen.
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/uikit/AlertController.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/Label.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/LayoutCheck.h"
+#include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenRenderer.h"
+#include "platform/uikit/ScrollView.h"
+#include "platform/uikit/Shell.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/Window.h"
+#include "tests/support/ZentrelTest.h"
+
+using namespace ui;
+
+namespace {
+
+class LayoutCheckTest : public ZentrelTest {};
+
+Ref<Label> label(const std::string& text, Rect frame) {
+  auto l = std::make_shared<Label>(frame);
+  l->text = text;
+  return l;
+}
+
+Ref<View> box(Rect frame, Color colour) {
+  auto v = std::make_shared<View>(frame);
+  v->backgroundColor = colour;
+  return v;
+}
+
+std::string kinds(const std::vector<LayoutFault>& faults) {
+  std::string out;
+  for (const LayoutFault& f : faults) out += (out.empty() ? "" : " ") + f.kind;
+  return out;
+}
+
+TEST_F(LayoutCheckTest, EachKindOfFaultIsNamedAndWhatLooksRightIsNot) {
+  struct Case {
+    const char* name;
+    std::function<void(View&)> build;  // onto a white 320 x 200 surface
+    const char* expected;              // the kinds found, in order
+  };
+  const Case cases[] = {
+      {"a box past the right edge",
+       [](View& root) { root.addSubview(box(Rect(290, 10, 40, 40), Color::redColor())); }, "edge"},
+      {"a one-line text wider than its frame",
+       [](View& root) { root.addSubview(label("Everything this week", Rect(10, 10, 60, 21))); },
+       "clipped"},
+      {"wrapped lines the frame has no height for",
+       [](View& root) {
+         auto l = label("Every line of this text is wanted and more", Rect(10, 10, 100, 21));
+         l->numberOfLines = 0;
+         root.addSubview(l);
+       },
+       "clipped"},
+      {"a text cut by a clipping container",
+       [](View& root) {
+         auto holder = std::make_shared<View>(Rect(10, 10, 100, 40));
+         holder->clipsToBounds = true;
+         holder->addSubview(label("Total", Rect(80, 10, 100, 21)));
+         root.addSubview(holder);
+       },
+       "clipped"},
+      {"two texts over each other",
+       [](View& root) {
+         root.addSubview(label("Work", Rect(10, 10, 100, 21)));
+         root.addSubview(label("Read", Rect(20, 15, 100, 21)));
+       },
+       "overlap"},
+      {"a faint text",
+       [](View& root) {
+         auto l = label("Faint", Rect(10, 10, 100, 21));
+         l->textColor = Color::colorWithWhite(0.85);
+         root.addSubview(l);
+       },
+       "contrast"},
+      {"a button title wider than the button",
+       [](View& root) {
+         auto b = std::make_shared<Button>(ButtonType::System, Rect(10, 10, 40, 30));
+         b->setTitle("Start the activity");
+         root.addSubview(b);
+       },
+       "clipped"},
+
+      // What must not be named.
+      {"an empty text over another",
+       [](View& root) {
+         root.addSubview(label("Work", Rect(10, 10, 100, 21)));
+         root.addSubview(label("", Rect(10, 10, 100, 21)));
+       },
+       ""},
+      {"a text under an opaque panel",
+       [](View& root) {
+         root.addSubview(label("Under", Rect(10, 10, 100, 21)));
+         auto panel = box(Rect(0, 0, 320, 100), Color::whiteColor());
+         panel->addSubview(label("Over", Rect(10, 10, 100, 21)));
+         root.addSubview(panel);
+       },
+       ""},
+      {"a label ending its own last line",
+       [](View& root) {
+         auto l = label("Every line of this text is not wanted, only two of them are", Rect(10, 10, 100, 42));
+         l->numberOfLines = 2;
+         root.addSubview(l);
+       },
+       ""},
+      {"rows scrolled partly out and content scrolled past the edge",
+       [](View& root) {
+         auto scroll = std::make_shared<ScrollView>(Rect(0, 50, 320, 100));
+         scroll->contentOffset = Point{0, 30};
+         scroll->addSubview(label("Half a row", Rect(10, 20, 200, 21)));
+         scroll->addSubview(box(Rect(300, 60, 200, 40), Color::redColor()));
+         root.addSubview(scroll);
+       },
+       ""},
+      {"overlapping frames whose texts stand apart",
+       [](View& root) {
+         root.addSubview(label("Left", Rect(10, 10, 300, 21)));
+         auto right = label("Right", Rect(10, 10, 300, 21));
+         right->textAlignment = TextAlignment::Right;
+         root.addSubview(right);
+       },
+       ""},
+      {"a disabled button's grey title",
+       [](View& root) {
+         auto b = std::make_shared<Button>(ButtonType::System, Rect(10, 10, 100, 30));
+         b->setTitle("Send");
+         b->setTitleColor(Color::colorWithWhite(0.85));
+         b->enabled = false;
+         root.addSubview(b);
+       },
+       ""},
+      {"a bare container wider than the surface",
+       [](View& root) {
+         auto wide = std::make_shared<View>(Rect(-20, 0, 400, 60));
+         wide->addSubview(label("Inside", Rect(30, 10, 100, 21)));
+         root.addSubview(wide);
+       },
+       ""},
+      {"a text that shrinks to fit as it asks",
+       [](View& root) {
+         auto l = label("Everything this week", Rect(10, 10, 120, 21));
+         l->adjustsFontSizeToFitWidth = true;
+         l->minimumScaleFactor = 0.6;
+         root.addSubview(l);
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    auto root = box(Rect(0, 0, 320, 200), Color::whiteColor());
+    c.build(*root);
+    Ref<Image> shot = ScreenRenderer::snapshotView(*root);
+    const std::vector<LayoutFault> faults = LayoutCheck::checkView(*root, *shot);
+    EXPECT_EQ(kinds(faults), c.expected) << c.name << "\n" << LayoutCheck::describe(faults);
+  }
+}
+
+// A tab's screen with a box reaching under the tab bar, at the small phone's size.
+class TabScreenTest : public LayoutCheckTest {
+ protected:
+  void SetUp() override {
+    LayoutCheckTest::SetUp();
+    window = std::make_shared<Window>(Screen::mainScreen().bounds());
+    screen = std::make_shared<ViewController>();
+    auto nav = std::make_shared<NavigationController>(screen);
+    nav->tabBarItem().title = "One";
+    auto other = std::make_shared<ViewController>();
+    other->tabBarItem().title = "Two";
+    tabs = std::make_shared<TabBarController>();
+    tabs->setViewControllers({nav, other});
+    window->rootViewController = tabs;
+    window->makeKeyAndVisible();
+    Application::sharedApplication().runUntilIdle();
+    screen->view()->backgroundColor = Color::whiteColor();
+    const double height = screen->view()->bounds().height();
+    screen->view()->addSubview(box(Rect(10, height - 20, 100, 60), Color::redColor()));
+    screen->view()->addSubview(label("Today", Rect(150, 100, 100, 21)));
+    window->layoutIfNeeded();
+  }
+  std::vector<LayoutFault> check() {
+    Application::sharedApplication().runUntilIdle();
+    return LayoutCheck::check(*window, *ScreenRenderer::snapshot(*window));
+  }
+  std::shared_ptr<Window> window;
+  Ref<ViewController> screen;
+  Ref<TabBarController> tabs;
+};
+
+TEST_F(TabScreenTest, AViewUnderTheTabBarIsNamedUntilAnAlertCoversTheScreen) {
+  std::vector<LayoutFault> faults = check();
+  ASSERT_EQ(kinds(faults), "tabbar") << LayoutCheck::describe(faults);
+  EXPECT_NE(faults[0].what.find("View 10,"), std::string::npos) << faults[0].what;
+
+  auto alert = AlertController::alertControllerWithTitle("Delete?", "It goes for good.",
+                                                         AlertControllerStyle::Alert);
+  alert->addAction(AlertAction::actionWithTitle("OK", AlertActionStyle::Default, nullptr));
+  tabs->presentViewController(alert, false, nullptr);
+  EXPECT_EQ(kinds(check()), "");
+}
+
+TEST_F(TabScreenTest, TheShellChecksByHandAndRecordsEachScreenshotsFaults) {
+  const std::string file = home() + "/faults.txt";
+  setenv("ZENTREL_LAYOUT_FAULTS", file.c_str(), 1);
+  Shell shell(*window);
+  std::istringstream in("check\nscreenshot " + home() + "/one.png\nscreenshot " + home() +
+                        "/two.png\n");
+  std::ostringstream out;
+  shell.run(in, out);
+  unsetenv("ZENTREL_LAYOUT_FAULTS");
+  EXPECT_NE(out.str().find("tabbar\tView 10,"), std::string::npos) << out.str();
+  std::ifstream recorded(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(recorded, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind(home() + "/one.png\ttabbar\tView 10,", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind(home() + "/two.png\ttabbar\t", 0), 0u) << lines[1];
+}
+
+}  // namespace
