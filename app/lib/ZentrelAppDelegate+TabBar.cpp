@@ -116,9 +116,8 @@ void ZentrelAppDelegate::initTabBarImages() {
     ui::TabBarItem& item = tab.nav->tabBarItem();
     item.title = titled ? LocalizedString(tab.titleKey) : "";
     // An image-only item is still named by what it opens (read out by accessibility, and by
-    // the text screen).
-    if (!titled && tab.normal && tab.normal->nameX().empty())
-      tab.normal->setNameX(LocalizedString(tab.titleKey));
+    // the text screen), never by its image's file name.
+    item.accessibilityLabel = LocalizedString(tab.titleKey);
     item.image = tab.normal;
     item.selectedImage = tab.selected;
   }

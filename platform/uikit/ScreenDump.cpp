@@ -48,8 +48,6 @@ std::string lower(std::string s) {
 
 std::string num(int n) { return "#" + std::to_string(n); }
 
-void pictureMarks(View& v, std::string& out);
-
 // Texts of the labels, buttons and switches under a view, depth-first, skipping `skip`.
 void collectTexts(View& v, std::vector<std::string>& out, const std::vector<const View*>& skip) {
   if (v.hidden || std::find(skip.begin(), skip.end(), &v) != skip.end()) return;
@@ -59,19 +57,6 @@ void collectTexts(View& v, std::vector<std::string>& out, const std::vector<cons
   }
   if (auto* b = dynamic_cast<Button*>(&v)) {
     if (!b->currentTitle().empty()) out.push_back("[" + b->currentTitle() + "]");
-    return;
-  }
-  // A group that names itself (one side of a two-sided row) reads as its name and its texts.
-  if (v.shouldGroupAccessibilityChildren && !v.accessibilityLabel.empty()) {
-    std::vector<std::string> inner;
-    for (auto& s : v.subviews()) collectTexts(*s, inner, skip);
-    if (inner.empty()) return;
-    std::string group = v.accessibilityLabel + ":";
-    for (size_t i = 0; i < inner.size(); ++i) group += (i ? ", " : " ") + inner[i];
-    // A tick inside the group tells which side is chosen, so it stays with its side.
-    std::string marks;
-    for (auto& s : v.subviews()) pictureMarks(*s, marks);
-    out.push_back(group + marks);
     return;
   }
   for (auto& s : v.subviews()) collectTexts(*s, out, skip);
@@ -156,6 +141,7 @@ bool containsWord(const std::string& label, const std::string& what) {
 std::string tabTitle(ViewController& vc) {
   const TabBarItem& item = vc.tabBarItem();
   if (!item.title.empty()) return item.title;
+  if (!item.accessibilityLabel.empty()) return item.accessibilityLabel;
   if (!vc.title().empty()) return vc.title();
   if (auto* nav = dynamic_cast<NavigationController*>(&vc);
       nav && !nav->viewControllers().empty()) {
@@ -197,7 +183,6 @@ std::string pictureMark(const Ref<Image>& img) {
 // The marks drawn by the visible pictures inside a row (its accessory view or its content).
 void pictureMarks(View& v, std::string& out) {
   if (v.hidden || v.alpha <= 0) return;
-  if (v.shouldGroupAccessibilityChildren && !v.accessibilityLabel.empty()) return;  // read with its group
   if (auto* iv = dynamic_cast<ImageView*>(&v)) {
     std::string m = pictureMark(iv->image);
     if (!m.empty() && out.find(m) == std::string::npos) out += m;
@@ -367,8 +352,19 @@ ScreenDump::ScreenDump(Window& window) {
       base = v;
     }
   }
-  if (base != root.get()) line(0, "(modal)");
+  const bool popover = base != root.get() && ScreenLayout::isTabletPopover(*base);
+  // A popover leaves the screen under it in view; a tap anywhere outside it closes it.
+  if (popover) line(0, "(popover: tap outside closes it)");
+  else if (base != root.get()) line(0, "(modal)");
   controller(*base, 0);
+  if (popover) {
+    ViewController* shown = base;
+    add(mk(Kind::Button, {"outside"}, [shown] {
+      Ref<ViewController> keep = shown->shared_from_this();
+      shown->dismissViewControllerAnimated(true);
+      return true;
+    }));
+  }
   if (base == root.get()) overlays(*root);
   if (alert) {
     for (Target& t : targets_) t.blocked = true;
@@ -673,7 +669,6 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
     std::string s = "<";
     for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
       std::string title = seg->titleForSegmentAtIndex(i);
-      if (title.empty()) title = seg->accessibilityLabelForSegmentAtIndex(i);
       Target target = mk(Kind::Segment, {title}, [seg, i] { return alive(*seg, [seg, i] { return seg->select(i); }); });
       target.segments = seg;
       target.segment = int(i);

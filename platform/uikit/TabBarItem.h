@@ -10,6 +10,8 @@ namespace ui {
 class TabBarItem {
  public:
   std::string title;
+  // What the item is called when it shows no title: read out instead of its image.
+  std::string accessibilityLabel;
   Ref<Image> image;
   Ref<Image> selectedImage;
   std::optional<std::string> badgeValue;

@@ -4,6 +4,37 @@
 
 namespace ui {
 
+namespace {
+
+// The disclosure chevron or the check mark at the cell's right end.
+class StandardAccessory : public View {
+ public:
+  explicit StandardAccessory(TableViewCellAccessoryType type) : type(type) {
+    backgroundColor = Color::clearColor();
+    userInteractionEnabled = false;
+  }
+  TableViewCellAccessoryType type;
+
+  void drawRect(Canvas& canvas, Rect rect) override {
+    double cx = rect.maxX() - 20, cy = rect.midY();
+    canvas.setLineWidth(2);
+    canvas.setStrokeColor(Color::colorWithWhite(0.7));
+    canvas.beginPath();
+    if (type == TableViewCellAccessoryType::Checkmark) {
+      canvas.moveTo(cx - 6, cy);
+      canvas.lineTo(cx - 2, cy + 4);
+      canvas.lineTo(cx + 6, cy - 5);
+    } else {
+      canvas.moveTo(cx - 3, cy - 6);
+      canvas.lineTo(cx + 3, cy);
+      canvas.lineTo(cx - 3, cy + 6);
+    }
+    canvas.strokePath();
+  }
+};
+
+}  // namespace
+
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
     : View(Rect(0, 0, 320, 44)), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {
   contentView_ = std::make_shared<View>(bounds());
@@ -58,6 +89,19 @@ void TableViewCell::layoutSubviews() {
     if (backgroundView->superview() != this) insertSubview(backgroundView, 0);
     backgroundView->setFrame(b);
   }
+  if (!accessoryView && accessoryType != TableViewCellAccessoryType::None) {
+    if (!standardAccessory_)
+      standardAccessory_ = std::make_shared<StandardAccessory>(accessoryType);
+    static_cast<StandardAccessory&>(*standardAccessory_).type = accessoryType;
+    standardAccessory_->setFrame(Rect(b.width() - 33, 0, 33, b.height()));
+    if (standardAccessory_->superview() != this)
+      addSubview(standardAccessory_);
+    else
+      bringSubviewToFront(standardAccessory_);
+    standardAccessory_->setNeedsDisplay();
+  } else if (standardAccessory_) {
+    standardAccessory_->removeFromSuperview();
+  }
   Rect c = contentView_->bounds();
   double x = 15 + indentationLevel * indentationWidth;
   if (imageView_ && imageView_->image) {
@@ -79,24 +123,6 @@ void TableViewCell::layoutSubviews() {
       textLabel_->setFrame(Rect(x, 0, w, c.height()));
     }
   }
-}
-
-void TableViewCell::drawRect(Canvas& canvas, Rect rect) {
-  if (accessoryView || accessoryType == TableViewCellAccessoryType::None) return;
-  double cx = rect.maxX() - 20, cy = rect.midY();
-  canvas.setLineWidth(2);
-  canvas.setStrokeColor(Color::colorWithWhite(0.7));
-  canvas.beginPath();
-  if (accessoryType == TableViewCellAccessoryType::Checkmark) {
-    canvas.moveTo(cx - 6, cy);
-    canvas.lineTo(cx - 2, cy + 4);
-    canvas.lineTo(cx + 6, cy - 5);
-  } else {
-    canvas.moveTo(cx - 3, cy - 6);
-    canvas.lineTo(cx + 3, cy);
-    canvas.lineTo(cx - 3, cy + 6);
-  }
-  canvas.strokePath();
 }
 
 }  // namespace ui

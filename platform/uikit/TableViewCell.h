@@ -59,7 +59,6 @@ class TableViewCell : public View {
   }
   virtual void prepareForReuse() {}
   void layoutSubviews() override;
-  void drawRect(Canvas& canvas, Rect rect) override;
 
  private:
   TableViewCellStyle style_;
@@ -67,6 +66,9 @@ class TableViewCell : public View {
   Ref<View> contentView_;
   Ref<Label> textLabel_, detailTextLabel_;
   Ref<ImageView> imageView_;
+  // The standard mark of accessoryType when no accessoryView is given: a view of its own above
+  // the background, as the platform's is, so a background view never hides it.
+  Ref<View> standardAccessory_;
 };
 
 }  // namespace ui

@@ -76,10 +76,17 @@ std::pair<ViewController*, AlertController*> topScreens(Window& window) {
 }
 
 // Walks the pieces of the screen on top as the renderer draws them.
+// A tablet's popover is its panel alone, where the window put it.
 void placeTop(Window& window, const std::function<void(const ScreenLayout::Placed&)>& visit) {
-  if (ViewController* base = topScreens(window).first)
-    ScreenLayout::place(*base, Screen::mainScreen().bounds(), ScreenRenderer::statusBarHeight(window),
-                        visit);
+  ViewController* base = topScreens(window).first;
+  if (!base) return;
+  if (ScreenLayout::isTabletPopover(*base)) {
+    if (base->isViewLoaded())
+      visit({ScreenLayout::Placed::Kind::Content, base, base->view()->frame(), 0});
+    return;
+  }
+  ScreenLayout::place(*base, Screen::mainScreen().bounds(), ScreenRenderer::statusBarHeight(window),
+                      visit);
 }
 
 template <class T>
@@ -201,9 +208,13 @@ TouchPath::Hit TouchPath::hitTest(Point p) {
       }
     }
   }
+  // Only a popover's panel takes touches; a tap anywhere else closes it.
+  if (ScreenLayout::isTabletPopover(*base) && !inside(base->view()->frame(), p)) {
+    hit.popover = base;
+    return hit;
+  }
   std::vector<ScreenLayout::Placed> placed;
-  ScreenLayout::place(*base, screen, ScreenRenderer::statusBarHeight(window_),
-                      [&placed](const ScreenLayout::Placed& pl) { placed.push_back(pl); });
+  placeTop(window_, [&placed](const ScreenLayout::Placed& pl) { placed.push_back(pl); });
   // The renderer draws in this order: what comes later lies on top.
   for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
     const ScreenLayout::Placed& pl = *it;
@@ -339,6 +350,11 @@ TouchPath::Result TouchPath::tap(Point at) {
   Hit hit = hitTest(at);
   switch (hit.layer) {
     case Hit::Layer::None:
+      if (hit.popover) {
+        Ref<ViewController> keep = hit.popover->shared_from_this();
+        hit.popover->dismissViewControllerAnimated(true);
+        return done();
+      }
       return refused(kNothingTaps);
     case Hit::Layer::Blocked:
       return refused(hit.why);

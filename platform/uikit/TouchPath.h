@@ -32,6 +32,7 @@ class AlertController;
 class BarButtonItem;
 class NavigationController;
 class TabBarController;
+class ViewController;
 class TextField;
 class View;
 class Window;
@@ -57,6 +58,7 @@ class TouchPath {
     AlertAction* action = nullptr;
     TextField* alertField = nullptr;
     std::string why;  // Blocked: why nothing there can be reached
+    ViewController* popover = nullptr;  // the popover a touch outside it closes
   };
   Hit hitTest(Point screen);
 

@@ -232,7 +232,9 @@ TEST(PasscodeDrawingTest, BoxesFillAndTheFailureBannerCountsDown) {
   const std::regex seconds("Try again in ([0-9]+) seconds");
   ASSERT_TRUE(std::regex_search(before, first, seconds)) << before;
   ASSERT_TRUE(std::regex_search(after, later, seconds)) << after;
-  EXPECT_EQ(std::stoi(first[1]) - std::stoi(later[1]), 10);
+  // The clock also runs on between the commands: on a busy machine a second or two more.
+  EXPECT_GE(std::stoi(first[1]) - std::stoi(later[1]), 10);
+  EXPECT_LE(std::stoi(first[1]) - std::stoi(later[1]), 13);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ void DefaultViewCell::layoutSubviews() {
   AbstractGroupedCell::layoutSubviews();
   ui::Rect c = customContentView()->bounds();
   const bool flat = ApplicationTheme::currentTheme()->ios7StyleTheme;
-  detailLabel->setCenter(ui::Point{c.width() - 90 - (flat ? 10 : 0), c.midY()});
+  detailLabel->setCenter(ui::Point{c.width() - 90 - (flat ? 10 : 0) - detailShift, c.midY()});
   titleLabel->setCenter(ui::Point{titleLabel->center().x, c.midY()});
 }
 

@@ -11,6 +11,9 @@ class DefaultViewCell : public AbstractGroupedCell {
 
   Ref<ui::Label> titleLabel;
   Ref<ui::Label> detailLabel;
+  // How far left of its place the detail label sits, kept through every layout (a row that puts
+  // an icon after the detail moves it aside for good).
+  double detailShift = 0;
 
   virtual void setUserInteractionEnabled(bool enabled);
   void layoutSubviews() override;

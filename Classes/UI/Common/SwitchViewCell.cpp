@@ -1,5 +1,7 @@
 #include "Classes/UI/Common/SwitchViewCell.h"
 
+#include <algorithm>
+
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "theme/ApplicationTheme.h"
 
@@ -28,4 +30,9 @@ void SwitchViewCell::layoutSubviews() {
   if (!switchControl) return;
   ui::Rect c = customContentView()->bounds();
   switchControl->setCenter(ui::Point{c.width() - 35, c.midY() + 1});
+  // The title takes the room up to the switch, so a long one ("Show full path to activity
+  // type" on a 320-point phone) is not cut 25 points short of it.
+  ui::Rect title = titleLabel->frame();
+  title.size.width = std::max(0.0, switchControl->frame().minX() - 5 - title.minX());
+  titleLabel->setFrame(title);
 }

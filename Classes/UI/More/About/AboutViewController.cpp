@@ -8,6 +8,7 @@
 #include "Classes/UI/Common/DefaultViewCell.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/Common/UIImageExtension.h"
+#include "Classes/UI/Common/ViewAutoresizing.h"
 #include "Classes/UI/More/About/AboutConfiguration.h"
 #include "Classes/UI/More/About/PrivacyPolicyController.h"
 #include "Classes/UI/More/About/SupportMail.h"
@@ -187,6 +188,7 @@ void AboutViewController::configureCell(DefaultViewCell& cell, const std::string
       changeColor(ui::imageNamed(icon), theme->logsCellLabelDurationColor));
   const double height = cell.customContentView()->frame().size.height;
   image->setFrame(ui::Rect(theme->cellMargin + 6, height > 30 ? (height - 30) / 2 : 8, 30, 30));
+  image->autoresizingMask = kAutoresizingFlexibleTopMargin | kAutoresizingFlexibleBottomMargin;
   cell.customContentView()->addSubview(image);
 }
 
@@ -195,12 +197,16 @@ void AboutViewController::configureCellWithBackIcon(DefaultViewCell& cell,
   auto theme = ApplicationTheme::currentTheme();
   ui::Rect detail = cell.detailLabel->frame();
   detail.origin.x -= 20;
+  cell.detailShift += 20;
   cell.detailLabel->setFrame(detail);
   auto image = std::make_shared<ui::ImageView>(
       changeColor(ui::imageNamed(icon), theme->logsCellLabelDurationColor));
   const double height = cell.customContentView()->frame().size.height;
   image->setFrame(
       ui::Rect(detail.maxX() + theme->cellMargin, height > 30 ? (height - 30) / 2 : 8, 30, 30));
+  // The icon follows the detail label, which keeps to the right end of the row.
+  image->autoresizingMask = kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleTopMargin |
+                            kAutoresizingFlexibleBottomMargin;
   cell.customContentView()->addSubview(image);
 }
 

@@ -1,5 +1,9 @@
 #include "Classes/UI/More/About/WhatsNewController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/foundation/Localization.h"
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/ImageView.h"
@@ -11,6 +15,7 @@ void WhatsNewController::viewDidLoad() {
   titleLabel->text = LocalizedString(content.titleKey);
   titleLabel->font = ui::Font::boldSystemFontOfSize(34);
   titleLabel->textAlignment = ui::TextAlignment::Center;
+  titleLabel->autoresizingMask = kAutoresizingFlexibleWidth;
   view()->addSubview(titleLabel);
   y += 70;
   for (const Feature& feature : content.features) {
@@ -21,20 +26,26 @@ void WhatsNewController::viewDidLoad() {
     auto title = std::make_shared<ui::Label>(ui::Rect(72, y, width - 92, 22));
     title->text = LocalizedString(feature.titleKey);
     title->font = ui::Font::boldSystemFontOfSize(17);
+    title->autoresizingMask = kAutoresizingFlexibleWidth;
     auto subtitle = std::make_shared<ui::Label>(ui::Rect(72, y + 24, width - 92, 60));
     subtitle->text = LocalizedString(feature.subtitleKey);
     subtitle->numberOfLines = 0;
+    // The whole description shows, however many lines the width makes of it.
+    const double lines = subtitle->sizeThatFits(ui::Size{width - 92, 1e4}).height;
+    subtitle->setFrame(ui::Rect(72, y + 24, width - 92, std::max(60.0, std::ceil(lines))));
+    subtitle->autoresizingMask = kAutoresizingFlexibleWidth;
     view()->addSubview(title);
     view()->addSubview(subtitle);
     featureLabels.push_back(title);
     featureLabels.push_back(subtitle);
-    y += 100;
+    y = std::max(y + 100, subtitle->frame().maxY() + 16);
   }
   primaryButton = std::make_shared<ui::Button>();
   primaryButton->setTitle(LocalizedString(content.primaryActionKey));
   primaryButton->setTitleColor(ui::Color::whiteColor());
   primaryButton->backgroundColor = ui::Color::fromRGB24(0x007AFF);
   primaryButton->setFrame(ui::Rect(20, view()->bounds().size.height - 100, width - 40, 50));
+  primaryButton->autoresizingMask = kAutoresizingFlexibleWidth | kAutoresizingFlexibleTopMargin;
   primaryButton->addTarget(ui::kTouchUpInside,
                            [this](ui::Control&) { dismissViewControllerAnimated(true); });
   view()->addSubview(primaryButton);

@@ -1,5 +1,7 @@
 #include "Classes/UI/More/Settings/SelectCustomFormatController.h"
 
+#include <cmath>
+
 #include "Classes/Model/User.h"
 #include "Classes/Service/UserService.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
@@ -87,6 +89,14 @@ Ref<ui::View> SelectCustomFormatController::viewForFooterInSection(ui::TableView
   }
   label->backgroundColor = ui::Color::clearColor();
   label->text = L(kHelp);
+  // Eight lines of the system font need a little more than 130 points: the label grows to its
+  // text (inside the footer) so the last line is not lost.
+  const double needed = std::ceil(label->sizeThatFits(ui::Size{220, 1e4}).height);
+  if (needed > label->frame().height()) {
+    ui::Rect frame = label->frame();
+    frame.size.height = needed;
+    label->setFrame(frame);
+  }
   footer->addSubview(label);
   return footer;
 }

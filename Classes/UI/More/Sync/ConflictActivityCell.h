@@ -14,7 +14,5 @@ class ConflictActivityCell : public ConflictCell {
   Ref<ui::Label> stateLocal, stateRemote, commentLocal, commentRemote;
 
   void setupWithConflict(const Ref<SyncMergeConflict>& conflict) override;
-
- protected:
-  void layoutTexts() override;
+  void layoutSubviews() override;
 };

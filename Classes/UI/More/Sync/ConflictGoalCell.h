@@ -15,7 +15,5 @@ class ConflictGoalCell : public ConflictCell {
       alertTitleRemote, alertLocal, alertRemote;
 
   void setupWithConflict(const Ref<SyncMergeConflict>& conflict) override;
-
- protected:
-  void layoutTexts() override;
+  void layoutSubviews() override;
 };

@@ -24,7 +24,5 @@ class ConflictIntervalCell : public ConflictCell {
   static double widthToSubstring(const std::string& substring, const ui::Label& label);
 
   void setupWithConflict(const Ref<SyncMergeConflict>& conflict) override;
-
- protected:
-  void layoutTexts() override;
+  void layoutSubviews() override;
 };
