@@ -101,14 +101,23 @@ void drawTextWithRealFont(cairo_t* cr, const std::string& text, const Rect& r, c
   pango_layout_get_extents(layout, nullptr, &logical);
   double width = double(logical.width) / PANGO_SCALE;
   if (width > r.width()) {
-    // Shrink into the frame the layout metric gave; below half size the text is cut instead.
-    size = std::max(size * r.width() / width, size * 0.5);
-    g_object_unref(layout);
-    layout = makeLayout(cr, shown, font, size);
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    pango_layout_set_width(layout, int(r.width() * PANGO_SCALE));
-    pango_layout_set_alignment(layout, toPango(alignment));
-    pango_layout_get_extents(layout, nullptr, &logical);
+    // Shrink into the frame the layout metric gave. Hinting does not scale exactly, so a line
+    // shrunk by the ratio can stay a hair too wide: measure again rather than cut its last
+    // letter. Below half size the text is cut instead.
+    const double smallest = size * 0.5;
+    for (int tries = 0; tries < 4 && width > r.width() && size > smallest; ++tries) {
+      size = std::max(size * r.width() / width * 0.999, smallest);
+      g_object_unref(layout);
+      layout = makeLayout(cr, shown, font, size);
+      pango_layout_get_extents(layout, nullptr, &logical);
+      width = double(logical.width) / PANGO_SCALE;
+    }
+    if (width > r.width()) {
+      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+      pango_layout_set_width(layout, int(r.width() * PANGO_SCALE));
+      pango_layout_set_alignment(layout, toPango(alignment));
+      pango_layout_get_extents(layout, nullptr, &logical);
+    }
   }
   double w = double(logical.width) / PANGO_SCALE, h = double(logical.height) / PANGO_SCALE;
   double x = r.minX();

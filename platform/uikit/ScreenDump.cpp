@@ -48,6 +48,8 @@ std::string lower(std::string s) {
 
 std::string num(int n) { return "#" + std::to_string(n); }
 
+void pictureMarks(View& v, std::string& out);
+
 // Texts of the labels, buttons and switches under a view, depth-first, skipping `skip`.
 void collectTexts(View& v, std::vector<std::string>& out, const std::vector<const View*>& skip) {
   if (v.hidden || std::find(skip.begin(), skip.end(), &v) != skip.end()) return;
@@ -57,6 +59,19 @@ void collectTexts(View& v, std::vector<std::string>& out, const std::vector<cons
   }
   if (auto* b = dynamic_cast<Button*>(&v)) {
     if (!b->currentTitle().empty()) out.push_back("[" + b->currentTitle() + "]");
+    return;
+  }
+  // A group that names itself (one side of a two-sided row) reads as its name and its texts.
+  if (v.shouldGroupAccessibilityChildren && !v.accessibilityLabel.empty()) {
+    std::vector<std::string> inner;
+    for (auto& s : v.subviews()) collectTexts(*s, inner, skip);
+    if (inner.empty()) return;
+    std::string group = v.accessibilityLabel + ":";
+    for (size_t i = 0; i < inner.size(); ++i) group += (i ? ", " : " ") + inner[i];
+    // A tick inside the group tells which side is chosen, so it stays with its side.
+    std::string marks;
+    for (auto& s : v.subviews()) pictureMarks(*s, marks);
+    out.push_back(group + marks);
     return;
   }
   for (auto& s : v.subviews()) collectTexts(*s, out, skip);
@@ -183,6 +198,7 @@ std::string pictureMark(const Ref<Image>& img) {
 // The marks drawn by the visible pictures inside a row (its accessory view or its content).
 void pictureMarks(View& v, std::string& out) {
   if (v.hidden || v.alpha <= 0) return;
+  if (v.shouldGroupAccessibilityChildren && !v.accessibilityLabel.empty()) return;  // read with its group
   if (auto* iv = dynamic_cast<ImageView*>(&v)) {
     std::string m = pictureMark(iv->image);
     if (!m.empty() && out.find(m) == std::string::npos) out += m;
@@ -669,6 +685,7 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
     std::string s = "<";
     for (size_t i = 0; i < seg->numberOfSegments(); ++i) {
       std::string title = seg->titleForSegmentAtIndex(i);
+      if (title.empty()) title = seg->accessibilityLabelForSegmentAtIndex(i);
       Target target = mk(Kind::Segment, {title}, [seg, i] { return alive(*seg, [seg, i] { return seg->select(i); }); });
       target.segments = seg;
       target.segment = int(i);

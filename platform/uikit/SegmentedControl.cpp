@@ -7,18 +7,18 @@
 namespace ui {
 
 SegmentedControl::SegmentedControl(std::vector<std::string> titles) {
-  for (auto& t : titles) segments_.push_back(Segment{t, nullptr, true});
+  for (auto& t : titles) segments_.push_back(Segment{t, nullptr, true, {}});
   setFrame(Rect(0, 0, 80.0 * std::max<size_t>(1, segments_.size()), 29));
 }
 
 void SegmentedControl::insertSegmentWithTitle(const std::string& title, size_t index) {
   index = std::min(index, segments_.size());
-  segments_.insert(segments_.begin() + std::ptrdiff_t(index), Segment{title, nullptr, true});
+  segments_.insert(segments_.begin() + std::ptrdiff_t(index), Segment{title, nullptr, true, {}});
 }
 
 void SegmentedControl::insertSegmentWithImage(const Ref<Image>& image, size_t index) {
   index = std::min(index, segments_.size());
-  segments_.insert(segments_.begin() + std::ptrdiff_t(index), Segment{"", image, true});
+  segments_.insert(segments_.begin() + std::ptrdiff_t(index), Segment{"", image, true, {}});
 }
 
 void SegmentedControl::removeAllSegments() {
@@ -32,6 +32,14 @@ void SegmentedControl::setTitle(const std::string& title, size_t segment) {
 
 std::string SegmentedControl::titleForSegmentAtIndex(size_t segment) const {
   return segment < segments_.size() ? segments_[segment].title : std::string();
+}
+
+void SegmentedControl::setAccessibilityLabel(const std::string& label, size_t segment) {
+  if (segment < segments_.size()) segments_[segment].accessibilityLabel = label;
+}
+
+std::string SegmentedControl::accessibilityLabelForSegmentAtIndex(size_t segment) const {
+  return segment < segments_.size() ? segments_[segment].accessibilityLabel : std::string();
 }
 
 void SegmentedControl::setImage(const Ref<Image>& image, size_t segment) {

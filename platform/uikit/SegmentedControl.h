@@ -23,6 +23,10 @@ class SegmentedControl : public Control {
   std::string titleForSegmentAtIndex(size_t segment) const;
   void setImage(const Ref<Image>& image, size_t segment);
   Ref<Image> imageForSegmentAtIndex(size_t segment) const;
+  // What a segment is called when its title says nothing (an image, or an empty title): read
+  // out instead of the title, never drawn.
+  void setAccessibilityLabel(const std::string& label, size_t segment);
+  std::string accessibilityLabelForSegmentAtIndex(size_t segment) const;
   void setEnabled(bool enabled, size_t segment);
   bool isEnabledForSegmentAtIndex(size_t segment) const;
 
@@ -39,6 +43,7 @@ class SegmentedControl : public Control {
     std::string title;
     Ref<Image> image;
     bool enabled = true;
+    std::string accessibilityLabel;
   };
   std::vector<Segment> segments_;
 };

@@ -60,6 +60,8 @@ class View : public std::enable_shared_from_this<View> {
   std::optional<Color> tintColor;
   int tag = 0;
   std::string accessibilityLabel;
+  // Read out as one element: its label, then the texts inside it.
+  bool shouldGroupAccessibilityChildren = false;
   bool opaque = false;
   bool clipsToBounds = false;
   bool userInteractionEnabled = true;

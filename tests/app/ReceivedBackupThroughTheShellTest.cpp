@@ -116,3 +116,24 @@ TEST_F(ReceivedBackupTest, BackupScreensSayWhyAFileCannotBeMailedOrRenamed) {
 }
 
 }  // namespace
+
+// The backup screens' file failures speak the person's language like every other alert.
+TEST_F(ReceivedBackupTest, FileFailuresAreSaidInThePersonsLanguage) {
+  const std::string docs = home() + "/Documents";
+  fs::copy_file(outside.path() + "/good.znr2bkp", docs + "/mine.znr2bkp");
+  fs::copy_file(outside.path() + "/good.znr2bkp", docs + "/taken.znr2bkp");
+  fs::create_directory(outside.path() + "/folder.znr2bkp");
+  ZentrelRun run = runZentrel(home(),
+                              openLine("missing.znr2bkp") + "\nalert Закрыть\n" +
+                                  openLine("folder.znr2bkp") +
+                                  "\nalert Закрыть\ntab 5\ntap #4\ntap mine.znr2bkp\ntap #2\n"
+                                  "type #4 taken\ntap #2\nquit\n",
+                              "", "ZENTREL_LOCALE=ru");
+  EXPECT_EQ(run.status, 0);
+  const std::string read = "[Alert] Не удалось прочитать резервную копию\n";
+  EXPECT_NE(run.after(openLine("missing.znr2bkp")).find(read), std::string::npos) << run.out;
+  EXPECT_NE(run.after(openLine("folder.znr2bkp")).find(read), std::string::npos) << run.out;
+  EXPECT_NE(run.after("tap #2", 2).find("[Alert] Не удалось переименовать резервную копию\n"),
+            std::string::npos)
+      << run.out;
+}

@@ -30,18 +30,18 @@ ConflictActivityCell::ConflictActivityCell(const std::string& reuseIdentifier)
   commentLocal = smallLabel(size);
   stateRemote = smallLabel(size);
   commentRemote = smallLabel(size);
-  contentView()->addSubview(stateLocal);
-  contentView()->addSubview(commentLocal);
+  localContainer_->addSubview(stateLocal);
+  localContainer_->addSubview(commentLocal);
   remoteContainer_->addSubview(stateRemote);
   remoteContainer_->addSubview(commentRemote);
 }
 
-void ConflictActivityCell::layoutSubviews() {
-  ConflictCell::layoutSubviews();
+void ConflictActivityCell::layoutTexts() {
   for (const auto& [state, comment] :
        {std::pair{stateLocal, commentLocal}, std::pair{stateRemote, commentRemote}}) {
-    state->setFrame(ui::Rect(leftMargin, 32, 95, 14));
-    comment->setFrame(ui::Rect(leftMargin, 46, 95, 14));
+    const double h = lineHeight(state->font, 12);
+    state->setFrame(ui::Rect(leftMargin, 32, textWidth(leftMargin), h));
+    comment->setFrame(ui::Rect(leftMargin, 32 + h, textWidth(leftMargin), h));
   }
 }
 

@@ -14,5 +14,7 @@ class ConflictActivityCell : public ConflictCell {
   Ref<ui::Label> stateLocal, stateRemote, commentLocal, commentRemote;
 
   void setupWithConflict(const Ref<SyncMergeConflict>& conflict) override;
-  void layoutSubviews() override;
+
+ protected:
+  void layoutTexts() override;
 };

@@ -1,5 +1,9 @@
 #include "Classes/UI/More/Sync/ConflictCell.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/ImageManager.h"
@@ -38,10 +42,26 @@ ConflictCell::ConflictCell(const std::string& reuseIdentifier)
   resolutionControl->addTarget(ui::kValueChanged, [this](ui::Control&) {
     segmentSelected(resolutionControl->selectedSegmentIndex);
   });
+  // The row's halves read as the sides the control at the top names.
+  const std::string sides[] = {L("Local"), L("Remote")};
+  resolutionControl->setAccessibilityLabel(sides[0], 0);
+  resolutionControl->setAccessibilityLabel(sides[1], 1);
+  // The chosen half is shaded faintly in the colour of the row's names (as faint as the light
+  // cell artwork's chosen shade), so every theme's grey small texts still read on it; the
+  // platform's bright tint would hide them.
+  resolutionControl->tintColor =
+      theme->logsCellLabelColor.value_or(ui::Color::blackColor()).colorWithAlphaComponent(0.06);
   contentView()->addSubview(resolutionControl);
 
+  localContainer_ = std::make_shared<ui::View>();
   remoteContainer_ = std::make_shared<ui::View>();
-  remoteContainer_->userInteractionEnabled = false;
+  localContainer_->accessibilityLabel = sides[0];
+  remoteContainer_->accessibilityLabel = sides[1];
+  for (const Ref<ui::View>& half : {localContainer_, remoteContainer_}) {
+    half->userInteractionEnabled = false;
+    half->shouldGroupAccessibilityChildren = true;
+    contentView()->addSubview(half);
+  }
 
   const ui::Color nameColor = theme->logsCellLabelColor.value_or(ui::Color::blackColor());
   auto makeHalf = [&](ui::View& into, Ref<PixelPerfectView>& check, Ref<PixelPerfectView>& icon,
@@ -59,9 +79,7 @@ ConflictCell::ConflictCell(const std::string& reuseIdentifier)
          {Ref<ui::View>(check), Ref<ui::View>(icon), Ref<ui::View>(name), Ref<ui::View>(deleted)})
       into.addSubview(v);
   };
-  makeHalf(*contentView(), checkMarkViewLeft, iconViewLocal, nameLocal, deletedLocal);
-  // The server's half goes after the local one, so the row reads left to right as it shows.
-  contentView()->addSubview(remoteContainer_);
+  makeHalf(*localContainer_, checkMarkViewLeft, iconViewLocal, nameLocal, deletedLocal);
   makeHalf(*remoteContainer_, checkMarkViewRight, iconViewRemote, nameRemote, deletedRemote);
 }
 
@@ -70,17 +88,37 @@ void ConflictCell::layoutSubviews() {
   const ui::Rect area = contentView()->bounds();
   const double mid = area.width() / 2;
   resolutionControl->setFrame(area);
+  localContainer_->setFrame(ui::Rect(0, 0, mid, area.height()));
   remoteContainer_->setFrame(ui::Rect(mid, 0, area.width() - mid, area.height()));
-  auto place = [&](double width, PixelPerfectView& check, PixelPerfectView& icon, ui::Label& name,
-                   ui::Label& deleted, double badgeEnd) {
+  auto place = [&](double width, PixelPerfectView& check, PixelPerfectView& icon, ui::Label& name) {
     check.setCenter(ui::Point{checkMarkCenter, 22});
     icon.setCenter(ui::Point{iconCenter, 22});
-    name.setFrame(ui::Rect(leftMargin, 13, width, 18));
-    const double w = deleted.font.widthOfText(deleted.text) + 8;
-    deleted.setFrame(ui::Rect(badgeEnd - w, area.height() - 20, w, 18));
+    const double h = lineHeight(name.font, 18);
+    name.setFrame(ui::Rect(leftMargin, 22 - h / 2, width, h));
   };
-  place(95, *checkMarkViewLeft, *iconViewLocal, *nameLocal, *deletedLocal, mid);
-  place(100, *checkMarkViewRight, *iconViewRemote, *nameRemote, *deletedRemote, area.width() - mid);
+  place(95, *checkMarkViewLeft, *iconViewLocal, *nameLocal);
+  place(100, *checkMarkViewRight, *iconViewRemote, *nameRemote);
+  layoutTexts();
+  // The badge closes its half on the name's line, where the rows keep room for it at every
+  // width (the lines below are full of times, dates and comments on a narrow phone); a long
+  // name gives way to it and ends in "…".
+  for (const auto& [name, deleted, end] : {std::tuple{nameLocal, deletedLocal, mid},
+                                           std::tuple{nameRemote, deletedRemote, area.width() - mid}}) {
+    const double w = deleted->font.widthOfText(deleted->text) + 8;
+    const ui::Rect n = name->frame();
+    deleted->setFrame(ui::Rect(end - w, n.midY() - 9, w, 18));
+    if (!deleted->hidden && n.maxX() > end - w - 4)
+      name->setFrame(ui::Rect(n.x(), n.y(), std::max(0.0, end - w - 4 - n.x()), n.height()));
+  }
+}
+
+double ConflictCell::textWidth(double x) const {
+  return std::max(0.0, contentView()->bounds().width() / 2 - 5 - x);
+}
+
+double ConflictCell::lineHeight(const ui::Font& font, double atLeast) {
+  // A hair below the exact height so 10 pt's 12.000…01 stays 12.
+  return std::max(atLeast, std::ceil(font.lineHeight() - 1e-6));
 }
 
 Ref<LogCategory> ConflictCell::typeFor(const std::optional<std::string>& guid) {
@@ -110,6 +148,7 @@ void ConflictCell::setupWithConflict(const Ref<SyncMergeConflict>& conflict) {
   showCheckMarks(segment);
   deletedLocal->hidden = !(conflict->clientObject && conflict->clientObject->deleted);
   deletedRemote->hidden = !(conflict->serverObject && conflict->serverObject->deleted);
+  setNeedsLayout();  // a shown badge narrows the name beside it
 }
 
 void ConflictCell::showCheckMarks(int segment) {

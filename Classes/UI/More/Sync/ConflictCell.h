@@ -34,14 +34,22 @@ class ConflictCell : public ui::TableViewCell {
   void layoutSubviews() override;
 
  protected:
-  // The right half: its items are laid out from its own left edge, like the left half's.
-  Ref<ui::View> remoteContainer_;
+  // The two halves, each laid out from its own left edge: this device's version on the left,
+  // the server's on the right. Each is named for the text a screen reader gives the row.
+  Ref<ui::View> localContainer_, remoteContainer_;
   // The type of a version by its type GUID (deleted and archived types included).
   static Ref<LogCategory> typeFor(const std::optional<std::string>& guid);
   // A half's icon and name from the type: for the server half, a type unknown here reads
   // "New type" with no icon.
   void showType(const Ref<LogCategory>& type, bool remote);
   static double fontSize(double phone, double large);
+  // A kind's own texts, laid out in each half after the base items and before the badges.
+  virtual void layoutTexts() {}
+  // The width a half's texts from x may take: up to near the half's end, so wider screens give
+  // the texts room instead of shrinking them.
+  double textWidth(double x) const;
+  // The height of a line of text in `font`: as high as the font draws, at least `atLeast`.
+  static double lineHeight(const ui::Font& font, double atLeast);
 
  private:
   void showCheckMarks(int segment);

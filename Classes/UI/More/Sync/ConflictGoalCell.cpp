@@ -1,5 +1,7 @@
 #include "Classes/UI/More/Sync/ConflictGoalCell.h"
 
+#include <algorithm>
+
 #include "Classes/Model/Goal.h"
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Service/Sync/SyncMergeConflict.h"
@@ -35,13 +37,12 @@ ConflictGoalCell::ConflictGoalCell(const std::string& reuseIdentifier)
     (*l)->text = L("Alert") + ": ";
   }
   for (const auto& l : {typesLocal, durationLocal, alertTitleLocal, alertLocal})
-    contentView()->addSubview(l);
+    localContainer_->addSubview(l);
   for (const auto& l : {typesRemote, durationRemote, alertTitleRemote, alertRemote})
     remoteContainer_->addSubview(l);
 }
 
-void ConflictGoalCell::layoutSubviews() {
-  ConflictCell::layoutSubviews();
+void ConflictGoalCell::layoutTexts() {
   const double x = leftMargin / 2;
   const double centreY = syncscreens::largeIdiom() ? 12 : 10;
   struct Half {
@@ -50,12 +51,14 @@ void ConflictGoalCell::layoutSubviews() {
   for (const Half& h :
        {Half{nameLocal, typesLocal, durationLocal, alertTitleLocal, alertLocal},
         Half{nameRemote, typesRemote, durationRemote, alertTitleRemote, alertRemote}}) {
-    h.name->setFrame(ui::Rect(x, centreY - 9, 120, 18));
-    h.types->setFrame(ui::Rect(x, centreY + 10, 120, 13));
-    h.duration->setFrame(ui::Rect(x, centreY + 23, 120, 13));
+    const double nameHeight = lineHeight(h.name->font, 18);
+    h.name->setFrame(ui::Rect(x, centreY - nameHeight / 2, 120, nameHeight));
+    const double lh = lineHeight(h.types->font, 13), width = textWidth(x);
+    h.types->setFrame(ui::Rect(x, centreY + 10, width, lh));
+    h.duration->setFrame(ui::Rect(x, centreY + 10 + lh, width, lh));
     const double titleWidth = h.alertTitle->font.widthOfText(h.alertTitle->text);
-    h.alertTitle->setFrame(ui::Rect(x, centreY + 36, titleWidth, 13));
-    h.alert->setFrame(ui::Rect(x + titleWidth, centreY + 36, 120 - titleWidth, 13));
+    h.alertTitle->setFrame(ui::Rect(x, centreY + 10 + 2 * lh, titleWidth, lh));
+    h.alert->setFrame(ui::Rect(x + titleWidth, centreY + 10 + 2 * lh, std::max(0.0, width - titleWidth), lh));
   }
 }
 

@@ -15,5 +15,7 @@ class ConflictGoalCell : public ConflictCell {
       alertTitleRemote, alertLocal, alertRemote;
 
   void setupWithConflict(const Ref<SyncMergeConflict>& conflict) override;
-  void layoutSubviews() override;
+
+ protected:
+  void layoutTexts() override;
 };

@@ -32,7 +32,7 @@ ConflictIntervalCell::ConflictIntervalCell(const std::string& reuseIdentifier)
   }
   for (Ref<ui::Label>* date : {&startDateLocal, &startDateRemote, &endDateLocal, &endDateRemote})
     *date = label(size, false, theme->commentColor);
-  for (const auto& l : {timesLocal, startDateLocal, endDateLocal}) contentView()->addSubview(l);
+  for (const auto& l : {timesLocal, startDateLocal, endDateLocal}) localContainer_->addSubview(l);
   for (const auto& l : {timesRemote, startDateRemote, endDateRemote})
     remoteContainer_->addSubview(l);
 }
@@ -60,21 +60,27 @@ double ConflictIntervalCell::widthToSubstring(const std::string& substring,
   return label.font.fontWithSize(size).widthOfText(head);
 }
 
-void ConflictIntervalCell::layoutSubviews() {
-  ConflictCell::layoutSubviews();
+void ConflictIntervalCell::layoutTexts() {
   struct Half {
     Ref<ui::Label> times, start, end;
   };
   for (const Half& h : {Half{timesLocal, startDateLocal, endDateLocal},
                         Half{timesRemote, startDateRemote, endDateRemote}}) {
-    h.times->setFrame(ui::Rect(leftMargin, 32, 95, 14));
-    h.start->setFrame(ui::Rect(leftMargin, 46, 95, 12));
-    h.end->setFrame(ui::Rect(leftMargin, 58, 95, 12));
-    // The end date sits under the end time.
+    // One line of times, and under it each date under its time: the start date under the start,
+    // the end date moved right under the end. Two lines leave the row's foot free and fit the
+    // tablet's larger type in the row's height.
+    const double width = textWidth(leftMargin);
+    const double timesHeight = lineHeight(h.times->font, 12);
+    const double datesHeight = lineHeight(h.end->font, 12);
+    h.times->setFrame(ui::Rect(leftMargin, 32, width, timesHeight));
+    h.start->setFrame(ui::Rect(leftMargin, 32 + timesHeight, width, datesHeight));
+    h.end->setFrame(h.start->frame());
     const double offset = widthToSubstring(kDash, *h.times);
-    if (h.end->frame().x() < leftMargin + offset) {
+    if (offset > 0 && h.end->frame().x() < leftMargin + offset) {
       ui::Rect r = h.end->frame();
-      h.end->setFrame(ui::Rect(r.x() + offset, r.y(), r.width(), r.height()));
+      h.end->setFrame(ui::Rect(r.x() + offset, r.y(), std::max(0.0, r.width() - offset), r.height()));
+      // The start date keeps to the column under the start time.
+      h.start->setFrame(ui::Rect(r.x(), r.y(), std::max(0.0, offset - 4), r.height()));
     }
   }
 }
@@ -95,5 +101,4 @@ void ConflictIntervalCell::setupWithConflict(const Ref<SyncMergeConflict>& confl
   };
   fill(conflict->clientObject, false);
   fill(conflict->serverObject, true);
-  setNeedsLayout();
 }

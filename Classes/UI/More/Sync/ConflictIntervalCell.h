@@ -24,5 +24,7 @@ class ConflictIntervalCell : public ConflictCell {
   static double widthToSubstring(const std::string& substring, const ui::Label& label);
 
   void setupWithConflict(const Ref<SyncMergeConflict>& conflict) override;
-  void layoutSubviews() override;
+
+ protected:
+  void layoutTexts() override;
 };

@@ -33,6 +33,10 @@ void ConflictResolverController::viewDidLoad() {
     resolutionControlSelected(resolutionControl->selectedSegmentIndex);
   });
   auto container = std::make_shared<ui::View>(resolutionControl->frame());
+  resolutionControl->autoresizingMask = ui::kAutoresizingFlexibleWidth;
+  container->autoresizingMask = ui::kAutoresizingFlexibleWidth;
+  // The titles take the rows' text colour, so they stand on the table's background.
+  container->backgroundColor = theme->tableBackgroundColor;
   container->addSubview(resolutionControl);
   view()->addSubview(container);
   tableView->setFrame(
@@ -121,11 +125,14 @@ Ref<ui::View> ConflictResolverController::viewForHeaderInSection(ui::TableView& 
   Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
   const double width = std::max(320.0, table.frame().width());
   auto header = std::make_shared<ui::View>(ui::Rect(0, 0, width, 24));
+  header->autoresizingMask = ui::kAutoresizingFlexibleWidth;
   header->backgroundColor = theme->syncHeaderBkgndColor;
   auto line = std::make_shared<ui::View>(ui::Rect(0, 23, width, 1));
+  line->autoresizingMask = ui::kAutoresizingFlexibleWidth;
   line->backgroundColor = theme->syncHeaderUnderlineColor;
   header->addSubview(line);
   auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, width, 24));
+  label->autoresizingMask = ui::kAutoresizingFlexibleWidth;
   label->text = headerTitles[size_t(section)];
   label->font = ui::Font::boldSystemFontOfSize(16);
   label->textAlignment = ui::TextAlignment::Center;

@@ -1,5 +1,7 @@
 #include "Classes/UI/More/Sync/SyncInfoCell.h"
 
+#include <algorithm>
+
 #include "Classes/Model/User.h"
 #include "Classes/Service/FormatterService.h"
 #include "Classes/Service/Sync/SyncService.h"
@@ -17,8 +19,19 @@ SyncInfoCell::SyncInfoCell(const std::string& reuseIdentifier)
   lastSyncDate->font = ui::Font::systemFontOfSize(11);
   syncStatus = cellLabelWithFrame(ui::Rect(10, 40, 280, 16), color);
   syncStatus->font = ui::Font::systemFontOfSize(11);
-  for (const auto& label : {nameLabel, lastSyncDate, syncStatus})
+  // The longest status ("conflicts occurred …") is wider than a phone's row: the lines take the
+  // row's width and the status shrinks to fit rather than lose its end.
+  syncStatus->adjustsFontSizeToFitWidth = true;
+  syncStatus->minimumScaleFactor = 0.6;
+  const double width = customContentView()->bounds().width();
+  for (const auto& label : {lastSyncDate, syncStatus}) {
+    ui::Rect r = label->frame();
+    label->setFrame(ui::Rect(r.x(), r.y(), std::max(r.width(), width - 2 * r.x()), r.height()));
+  }
+  for (const auto& label : {nameLabel, lastSyncDate, syncStatus}) {
+    label->autoresizingMask = ui::kAutoresizingFlexibleWidth;
     customContentView()->addSubview(label);
+  }
 }
 
 void SyncInfoCell::setupWithSyncInfo(const Ref<SyncInfo>& info) {
