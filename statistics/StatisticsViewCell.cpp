@@ -1,5 +1,6 @@
 #include "statistics/StatisticsViewCell.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -75,8 +76,9 @@ void StatisticsViewCell::setupWithCategoryDuration(const CategoryDuration& node,
                                                    int64_t totalDuration) {
   const double s = fontSizeForCategoryDuration(node);
   const int level = std::max(0, int(node.level));
-  categoryLabel->setFrame(ui::Rect(15 + 10 * level, 10, 200 - 10 * level, s + 1));
   categoryLabel->font = ui::Font::systemFontOfSize(s);
+  categoryLabel->setFrame(
+      ui::Rect(15 + 10 * level, 10, 200 - 10 * level, std::ceil(categoryLabel->font.lineHeight())));
   std::string names;
   for (const std::string& guid : node.categories) {
     Ref<LogCategory> type = CategoryService::sharedInstance().categoryByGUID(guid);
@@ -86,4 +88,30 @@ void StatisticsViewCell::setupWithCategoryDuration(const CategoryDuration& node,
   categoryLabel->text = names;
   percentLabel->text = percentText(node.duration, totalDuration);
   durationLabel->text = FormatterService::sharedInstance().formatDuration(node.duration);
+}
+
+void StatisticsViewCell::layoutSubviews() {
+  AbstractGroupedCell::layoutSubviews();
+  // A row is made 44 points high and then given its node's height, lower for the deeper levels;
+  // the duration and its share are stacked in the height the row has, so the share stays inside
+  // its row, and the duration gives up a little of its size (not below 12 points) where a deep
+  // row is too low for both.
+  const double rowHeight = customContentView()->bounds().height();
+  const double percentHeight = std::ceil(percentLabel->font.lineHeight());
+  const double durationSize =
+      std::clamp(std::floor((rowHeight - percentHeight) / 1.2), 12.0, 15.0);
+  durationLabel->font = ui::Font::boldSystemFontOfSize(durationSize);
+  const double durationHeight = std::ceil(durationLabel->font.lineHeight());
+  const double top = std::max(0.0, std::round((rowHeight - durationHeight - percentHeight) / 2));
+  ui::Rect duration = durationLabel->frame();
+  duration.origin.y = top;
+  duration.size.height = durationHeight;
+  durationLabel->setFrame(duration);
+  ui::Rect percent = percentLabel->frame();
+  percent.origin.y = top + durationHeight;
+  percent.size.height = percentHeight;
+  percentLabel->setFrame(percent);
+  ui::Rect name = categoryLabel->frame();
+  name.origin.y = std::round((rowHeight - name.height()) / 2);
+  categoryLabel->setFrame(name);
 }

@@ -22,4 +22,6 @@ class StatisticsViewCell : public AbstractGroupedCell {
   static double heightForCategoryDuration(const CategoryDuration& node);
   // "12.5%" of the node's duration in the total; "0.0%" when the total is 0 or less.
   static std::string percentText(int64_t duration, int64_t total);
+
+  void layoutSubviews() override;
 };

@@ -63,5 +63,10 @@ Ref<EmptyDataSetCell> EmptyDataSetCell::emptyDataCellWithTitle(const std::string
         ui::Rect(midX - descriptionWidth / 2, offset + 5, descriptionWidth, d));
     cell->height = offset + d + 10;
   }
+  // The heights were measured at these widths, so the texts keep them and stay centred as the
+  // row takes the table's width: a label that grew with the row would draw its wrapped text on
+  // one line, wider than a tablet's screen.
+  for (const Ref<ui::Label>& label : {cell->headerLabel, cell->descriptionLabel})
+    label->autoresizingMask = kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleRightMargin;
   return cell;
 }

@@ -844,6 +844,8 @@ Ref<ui::View> HistoryViewController::dayHeader(ui::TableView& table, int section
     tracked->textAlignment = ui::TextAlignment::Right;
     tracked->backgroundColor = label->backgroundColor;
     tracked->text = day.trackedTime.value_or("");
+    // The day's total keeps its distance from the right edge, over the rows' durations.
+    tracked->autoresizingMask = kAutoresizingFlexibleLeftMargin;
     header->addSubview(tracked);
   }
   if (flat) {

@@ -1,5 +1,6 @@
 #include "Classes/UI/Logs/SelectIntervalViewCell.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -146,11 +147,7 @@ void SelectIntervalViewCell::setupWithInterval(const Ref<Interval>& interval,
                                                uint64_t totalDuration) {
   lblInterval->text = interval ? interval->title() : "";
   lblTotalTime->hidden = true;
-  const double centre = customContentView()->bounds().height() / 2;
-  if (totalDuration == 0 || !interval) {
-    lblInterval->setCenter({lblInterval->center().x, centre});
-  } else {
-    lblInterval->setCenter({lblInterval->center().x, centre - 7});
+  if (totalDuration != 0 && interval) {
     lblTotalTime->text = totalTimeText(*interval, totalDuration);
     lblTotalTime->hidden = false;
   }
@@ -159,8 +156,26 @@ void SelectIntervalViewCell::setupWithInterval(const Ref<Interval>& interval,
 
 void SelectIntervalViewCell::layoutSubviews() {
   AbstractGroupedCell::layoutSubviews();
+  // The rows are made before the table gives them their height (60 on a tablet), so the title
+  // and the total line are placed here, in the height the row has: the title in the middle, or
+  // 7 points above it with the total line right under the title's text.
+  const double h = customContentView()->bounds().height();
+  ui::Rect middle = middleView_->frame();
+  middle.origin.y = 0;
+  middle.size.height = h;
+  middleView_->setFrame(middle);
+  ui::Rect title = lblInterval->frame();
+  title.size.height = std::max(22.0, std::ceil(lblInterval->font.lineHeight()));
+  const double centre = lblTotalTime->hidden ? h / 2 : h / 2 - 7;
+  title.origin.y = std::round(centre - title.height() / 2);
+  lblInterval->setFrame(title);
+  if (!lblTotalTime->hidden) {
+    ui::Rect total = lblTotalTime->frame();
+    total.size.height = std::ceil(lblTotalTime->font.lineHeight());
+    total.origin.y = std::round(centre + lblInterval->font.lineHeight() / 2);
+    lblTotalTime->setFrame(total);
+  }
   // The arrow sits 4 points right of the end of the centred title text.
-  const ui::Rect title = lblInterval->frame();
   const double textWidth =
       std::min(lblInterval->font.widthOfText(lblInterval->text), title.width());
   ui::Rect arrow = arrowImage->frame();
