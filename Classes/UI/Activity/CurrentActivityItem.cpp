@@ -156,7 +156,9 @@ CurrentActivityItem::CurrentActivityItem(const std::string& reuseIdentifier)
   alertIndicatorView =
       std::make_shared<ui::ImageView>(ui::Rect(phone ? 7 : 0, phone ? 19 : 22, 9, 10));
   alertIndicatorView->image = changeColor(ui::imageNamed("ac_clocks.png"), minorColor);
-  alertIndicatorView->contentMode = ui::ContentMode::Center;
+  // Fitted rather than centred: the goal bell shown here in place of the clock is drawn for
+  // larger places and would cover the minor title and timer beside this small indicator.
+  alertIndicatorView->contentMode = ui::ContentMode::ScaleAspectFit;
   alertIndicatorView->autoresizingMask = kAutoresizingFlexibleLeftMargin;
   minorTitleContainer->addSubview(alertIndicatorView);
 

@@ -8,7 +8,6 @@
 
 SelectActivityCell::SelectActivityCell(const std::string& reuseIdentifier)
     : DefaultViewCell(reuseIdentifier) {
-  detailLabel->setFrame(detailLabel->frame().offsetBy(-35, 0));
   const double h = contentView()->bounds().height();
   iconImageView = std::make_shared<PixelPerfectView>(ui::Rect(275, (h - 42) / 2, 42, 42));
   iconImageView->autoresizingMask = kAutoresizingFlexibleLeftMargin |
@@ -29,4 +28,11 @@ void SelectActivityCell::setupWithActivityType(const Ref<LogCategory>& type) {
     detailLabel->text.clear();
     titleLabel->text = L("Select activity type");
   }
+}
+
+void SelectActivityCell::layoutSubviews() {
+  DefaultViewCell::layoutSubviews();
+  // The base row puts the name at the right edge on every layout; here it ends 35 points further
+  // left, where the type's icon does not cover it.
+  detailLabel->setFrame(detailLabel->frame().offsetBy(-35, 0));
 }

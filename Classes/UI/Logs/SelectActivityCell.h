@@ -10,5 +10,6 @@ class SelectActivityCell : public DefaultViewCell {
   explicit SelectActivityCell(const std::string& reuseIdentifier = "");
   std::string kind() const override { return "SelectActivityCell"; }
   void setupWithActivityType(const Ref<LogCategory>& type);
+  void layoutSubviews() override;
   Ref<PixelPerfectView> iconImageView;
 };
