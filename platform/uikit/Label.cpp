@@ -14,11 +14,19 @@ Size Label::sizeThatFits(Size size) const {
 void Label::drawRect(Canvas& canvas, Rect rect) {
   if (text.empty()) return;
   const Color& c = highlighted && highlightedTextColor ? *highlightedTextColor : textColor;
-  if (numberOfLines == 1) {
-    canvas.drawText(text, rect, font, c, textAlignment);
-  } else {
-    drawWrappedText(canvas, text, rect, font, c, textAlignment, numberOfLines);
-  }
+  auto draw = [&](const Rect& r, const Color& colour) {
+    if (numberOfLines == 1) {
+      canvas.drawText(text, r, font, colour, textAlignment);
+    } else {
+      drawWrappedText(canvas, text, r, font, colour, textAlignment, numberOfLines);
+    }
+  };
+  // The shadow goes under the text, as the platform draws it: light text on a light fill (a
+  // calendar tile, an older theme's bar) reads by its dark edge.
+  if (shadowColor && shadowColor->alpha() > 0 &&
+      (shadowOffset.width != 0 || shadowOffset.height != 0))
+    draw(rect.offsetBy(shadowOffset.width, shadowOffset.height), *shadowColor);
+  draw(rect, c);
 }
 
 }  // namespace ui

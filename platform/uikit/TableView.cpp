@@ -144,7 +144,8 @@ void TableView::addContentSubview(const Ref<View>& view) {
   if (view->superview() == this) return;
   auto own = [this](const View* v) {
     if (dynamic_cast<const TableViewCell*>(v)) return true;
-    if (v == tableHeaderView.get() || v == tableFooterView.get()) return true;
+    if (v == tableHeaderView.get() || v == tableFooterView.get() || v == backgroundView.get())
+      return true;
     for (const Section& sec : sections_)
       if (v == sec.headerView.get() || v == sec.footerView.get()) return true;
     return false;
@@ -155,13 +156,24 @@ void TableView::addContentSubview(const Ref<View>& view) {
   insertSubview(view, at);
 }
 
+void TableView::placeTableView(const Ref<View>& view, std::weak_ptr<View>& placed) {
+  Ref<View> before = placed.lock();
+  if (before && before != view && before->superview() == this) before->removeFromSuperview();
+  placed = view;
+  if (view) addContentSubview(view);
+}
+
 void TableView::placeRows() {
   double y = tableHeaderView ? tableHeaderView->frame().height() : 0;
   double w = frame().width();
-  if (tableHeaderView) {
-    addContentSubview(tableHeaderView);
-    tableHeaderView->setFrame(Rect(0, 0, w, tableHeaderView->frame().height()));
+  // The background view lies under every row and stays where the table is while it scrolls.
+  placeTableView(backgroundView, placedBackground_);
+  if (backgroundView) {
+    if (subviews().front() != backgroundView) insertSubview(backgroundView, 0);
+    backgroundView->setFrame(Rect(contentOffset.x, contentOffset.y, w, frame().height()));
   }
+  placeTableView(tableHeaderView, placedHeader_);
+  if (tableHeaderView) tableHeaderView->setFrame(Rect(0, 0, w, tableHeaderView->frame().height()));
   for (Section& sec : sections_) {
     sec.top = y;
     if (sec.headerView) {
@@ -188,8 +200,8 @@ void TableView::placeRows() {
       sec.headerView->setFrame(Rect(0, pinned, w, sec.headerHeight));
     }
   }
+  placeTableView(tableFooterView, placedFooter_);
   if (tableFooterView) {
-    addContentSubview(tableFooterView);
     tableFooterView->setFrame(Rect(0, y, w, tableFooterView->frame().height()));
     y += tableFooterView->frame().height();
   }

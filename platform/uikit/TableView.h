@@ -125,6 +125,10 @@ class TableView : public ScrollView {
   // Adds a cell, header or footer of the table's own under the views others added (a dimming
   // layer, a drop-down menu), as the platform keeps its rows beneath them.
   void addContentSubview(const Ref<View>& view);
+  // Puts the table's header or footer view in place, taking out the one placed before when the
+  // field has been replaced or cleared since (as the platform's setter does).
+  void placeTableView(const Ref<View>& view, std::weak_ptr<View>& placed);
+  std::weak_ptr<View> placedHeader_, placedFooter_, placedBackground_;
   bool valid(IndexPath p) const;
   // The part of the content on show: [top, bottom).
   std::pair<double, double> viewport() const;

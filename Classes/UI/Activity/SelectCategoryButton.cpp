@@ -36,6 +36,10 @@ SelectCategoryButton::SelectCategoryButton(ui::Rect frame)
   categoryLabel = std::make_shared<ui::Label>(rectIntegral(ui::Rect(2, h - 10 - f, w - 2, f + 2)));
   categoryLabel->textColor = theme->selectCategoryTableCellColor.value_or(ui::Color::blackColor());
   categoryLabel->font = ui::Font::systemFontOfSize(12);
+  // A long name in a narrow button (four a row on the small phone) gives up a little size
+  // rather than its last letters.
+  categoryLabel->adjustsFontSizeToFitWidth = true;
+  categoryLabel->minimumScaleFactor = 9.0 / 12.0;
   categoryLabel->backgroundColor = ui::Color::clearColor();
   categoryLabel->autoresizingMask = kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleWidth |
                                     kAutoresizingFlexibleRightMargin;

@@ -84,7 +84,17 @@ void GroupedLogsViewCell::setupWithCategoryStatistics(const TotalCategoryStatist
   }
   lblStatistics->text = text;
 
-  // Name and statistics split the height into three equal gaps.
+  lblDuration->text =
+      FormatterService::sharedInstance().formatDuration(int64_t(statistics.duration));
+  resizeToFitWithAlignment(*lblDuration, 2);
+  setNeedsLayout();
+}
+
+void GroupedLogsViewCell::layoutSubviews() {
+  AbstractGroupedCell::layoutSubviews();
+  // Done in the size the table gave the row (taller on a tablet, wider than the 320 points it
+  // was made at): name and statistics split the height into three equal gaps, and the
+  // statistics reach to the duration.
   const double height = customContentView()->bounds().height();
   const double a = lblName->font.lineHeight(), f = lblStatistics->font.lineHeight();
   const double g = (height - a - f) / 3;
@@ -92,8 +102,4 @@ void GroupedLogsViewCell::setupWithCategoryStatistics(const TotalCategoryStatist
   const double statX = lblStatistics->frame().x();
   lblStatistics->setFrame(
       integral(ui::Rect(statX, 2 * g + a, durationContainer->frame().x() - statX, f)));
-
-  lblDuration->text =
-      FormatterService::sharedInstance().formatDuration(int64_t(statistics.duration));
-  resizeToFitWithAlignment(*lblDuration, 2);
 }

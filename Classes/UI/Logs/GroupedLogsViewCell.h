@@ -15,6 +15,7 @@ class GroupedLogsViewCell : public AbstractGroupedCell {
   std::string kind() const override { return "GroupedLogsViewCell"; }
 
   void setupWithCategoryStatistics(const TotalCategoryStatistics& statistics);
+  void layoutSubviews() override;
 
   Ref<PixelPerfectView> imgViewIcon;
   Ref<ui::Label> lblName, lblStatistics, lblDuration;

@@ -7,6 +7,9 @@ QMCalendarTileView::QMCalendarTileView(ui::Rect frame) : ui::Control(frame) {
   titleLabel->textColor = ui::Color::whiteColor();
   titleLabel->shadowColor = shadow;
   titleLabel->font = ui::Font::boldSystemFontOfSize(14);
+  // A week's columns are narrow on a phone: the name shrinks to half its size before it is cut.
+  titleLabel->adjustsFontSizeToFitWidth = true;
+  titleLabel->minimumScaleFactor = 0.5;
   addSubview(titleLabel);
 
   descriptionLabel = std::make_shared<ui::Label>();
