@@ -1,5 +1,7 @@
 #include "Classes/UI/Logs/DurationPlanCell.h"
 
+#include <cmath>
+
 #include "Classes/Service/FormatterService.h"
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "Classes/UI/Logs/HistoryText.h"
@@ -20,6 +22,8 @@ DurationPlanCell::DurationPlanCell(const std::string& reuseIdentifier)
   planTypeLabel = cellLabelWithFrame(ui::Rect(226 - margin(), 10, 80, 14), color);
   planTypeLabel->textAlignment = ui::TextAlignment::Right;
   planTypeLabel->font = ui::Font::systemFontOfSize(phone ? 7 : 12);
+  planTypeLabel->adjustsFontSizeToFitWidth = true;
+  planTypeLabel->minimumScaleFactor = 6 / planTypeLabel->font.pointSize();
   planTypeLabel->autoresizingMask = kAutoresizingFlexibleLeftMargin;
   customContentView()->addSubview(planTypeLabel);
 
@@ -52,6 +56,15 @@ void DurationPlanCell::setupWithPlan(const Ref<Plan>& plan) {
     plannedDurationLabel->text = L("None");
   }
   container.origin.y = planned ? 16 : 10;
+  if (planned && !isPhone()) {
+    // A tablet's larger kind and value would meet at the phone's places: the kind goes to the
+    // top of the row and the value right under it.
+    ui::Rect kind = planTypeLabel->frame();
+    kind.origin.y = 7;
+    kind.size.height = std::ceil(planTypeLabel->font.lineHeight());
+    planTypeLabel->setFrame(kind);
+    container.origin.y = kind.maxY() + 1;
+  }
   plannedDurationContainer->setFrame(container);
   planTypeLabel->hidden = !planned;
   bellImageView->hidden = !(planned && plan->alertTime != 0);

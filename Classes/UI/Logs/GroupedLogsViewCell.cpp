@@ -51,6 +51,9 @@ GroupedLogsViewCell::GroupedLogsViewCell(const std::string& reuseIdentifier)
   lblStatistics->font = ui::Font::systemFontOfSize(phone ? 9 : 14);
   lblStatistics->shadowColor = theme->logsCellLabelShadowColor;
   lblStatistics->textAlignment = ui::TextAlignment::Left;
+  // Both counts on the small phone need a little more than the room left of the duration.
+  lblStatistics->adjustsFontSizeToFitWidth = true;
+  lblStatistics->minimumScaleFactor = 0.75;
   content.addSubview(lblStatistics);
 
   durationContainer = std::make_shared<ui::View>(flat ? ui::Rect(w - 80 - 10, (h - 18) / 2, 80, 18)
