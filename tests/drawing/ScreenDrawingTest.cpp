@@ -96,12 +96,13 @@ TEST_F(ScreenDrawingTest, GroupedCellsHaveRoundedCorners) {
   ASSERT_TRUE(background);
   ui::Rect cell = rectIn(*background, content()).offsetBy(0, kContentTop);
   Ref<ui::Image> image = shot();
-  // The block is inset by 10 points; its corner is cut round, its top edge is not.
+  // The block is inset by 10 points; its corner is cut round, its top edge is not. The table's
+  // own background shows there: this theme's is a check of two greys 8 apart.
   ui::RGBA8 outside = image->pixelAtPoint(cell.minX() + 3, cell.minY() + 10);
   ui::RGBA8 corner = image->pixelAtPoint(cell.minX() + 10.5, cell.minY() + 0.5);
   ui::RGBA8 edge = image->pixelAtPoint(cell.midX(), cell.minY() + 0.5);
   ui::RGBA8 inside = image->pixelAtPoint(cell.minX() + 10 + 8, cell.minY() + 8);
-  EXPECT_TRUE(near(corner, outside)) << str(corner) << " vs " << str(outside);
+  EXPECT_TRUE(near(corner, outside, 10)) << str(corner) << " vs " << str(outside);
   EXPECT_FALSE(near(edge, outside)) << str(edge);
   EXPECT_FALSE(near(inside, outside)) << str(inside);
 }
