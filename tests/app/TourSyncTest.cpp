@@ -111,7 +111,7 @@ screenshot OUT/conflict-resolving.png
 back
 back
 tap Synchronize
-sleep 1
+sleep 2
 screenshot OUT/conflicts.png
 tap #5
 tap #7
@@ -128,6 +128,8 @@ tap #3
 screenshot OUT/backup-details.png
 tap #2
 screenshot OUT/backup-edit.png
+where #3
+where #4
 back
 tap Send by email
 screenshot OUT/mail.png
@@ -277,6 +279,23 @@ TEST_P(TourSyncTest, SyncAndBackupScreensAreLaidOutAtEverySize) {
                       "\ntype #5 " + kPassword + "\ntap #6\nsleep 2\nscreenshot " + last +
                       "/preview.png\n"));
   EXPECT_NE(preview.find("Delete local and use remote"), std::string::npos) << preview;
+
+  // The backup name's field follows its row: it stretches to near the row's right end, stays
+  // inside the screen and sits on the row's middle, whatever the width and the row's height.
+  const double width = std::string(tour.screen) == "320x568" ? 320
+                       : std::string(tour.screen) == "375x667" ? 375
+                       : tour.landscape                        ? 1024
+                                                               : 768;
+  for (int n = 1; n <= int(tour.themes.size()); ++n) {
+    std::istringstream row(once.after("where #3", n)), field(once.after("where #4", n));
+    double rx = 0, ry = 0, rw = 0, rh = 0, x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(row >> rx >> ry >> rw >> rh) << once.after("where #3", n);
+    ASSERT_TRUE(field >> x >> y >> w >> h) << once.after("where #4", n);
+    const std::string theme = tour.themes[size_t(n - 1)];
+    EXPECT_LE(x + w, width - 8) << theme;
+    EXPECT_GE(x + w, width - 40) << theme;
+    EXPECT_NEAR(y + h / 2, ry + rh / 2, 1) << theme;
+  }
 
   // Nothing on these screens is drawn past an edge, cut, over another text or faint, but for two
   // colour pairs the themes fix: white titles on the action rows' blue (0x2C9FFF) of the light

@@ -60,9 +60,16 @@ Ref<ui::TableViewCell> EditBackupController::cellForRowAtIndexPath(ui::TableView
   cell->titleLabel->text = "";
   textField->removeFromSuperview();
   cell->contentView()->addSubview(textField);
-  const ui::Point centre = textField->center();
-  textField->setCenter(ui::Point{centre.x + ApplicationTheme::currentTheme()->cellMargin,
-                                 cell->contentView()->bounds().height() / 2});
+  // 296 wide in a 320-point row's content, moved right by the theme's cell margin (its right
+  // end stays inside the row) and centred on the row; placed afresh for each new row (a reload
+  // must not move it again) and following the row to its width and height.
+  const ui::Rect content = cell->contentView()->bounds();
+  const double margin = ApplicationTheme::currentTheme()->cellMargin;
+  textField->setFrame(
+      ui::Rect(5 + margin, (content.height() - 44) / 2, content.width() - 13 - margin, 44));
+  textField->autoresizingMask = ui::kAutoresizingFlexibleWidth |
+                                ui::kAutoresizingFlexibleTopMargin |
+                                ui::kAutoresizingFlexibleBottomMargin;
   cell->prepareForTableView(table, path);
   return cell;
 }
