@@ -111,7 +111,8 @@ screenshot OUT/conflict-resolving.png
 back
 back
 tap Synchronize
-sleep 2
+sleep 3
+wait 1
 screenshot OUT/conflicts.png
 tap #5
 tap #7
