@@ -3,7 +3,8 @@
 // (together every theme): the type grid and a group with its back tile, four current activities
 // (running, paused, one over its plan), the editor with its plan, comment, interval and type
 // screens, History by day, week, month and year, as a list, by type, as a pie with its details
-// and as a calendar, an empty period, the search and bulk delete. Every screenshot is checked by
+// and as a calendar, an empty period, the search and bulk delete; then, without pauses, the
+// large timer counting down. Every screenshot is checked by
 // the program itself (ZENTREL_LAYOUT_FAULTS): nothing may be past an edge, under the tab bar,
 // cut, overlapping or faint, but for the colour pairs the themes fix, filtered below with why.
 #include <filesystem>
@@ -180,6 +181,24 @@ screenshot OUT/bulk-delete.png
 back
 )";
 
+// Last, in the last theme: pauses switched off (the paused activities end, the running one shows
+// its single stop button) and the large timer counting down the plan, past it.
+const char* const kCountDown = R"(tab MORE
+tap Settings
+tap Advanced
+toggle Pause
+back
+tap Activities
+tap Major timer
+tap Count down
+back
+back
+tab 1
+scroll top
+screenshot OUT/activities-count-down.png
+where btnStop
+)";
+
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -205,7 +224,8 @@ std::pair<double, double> spanOf(const std::string& line) {
 
 // The colour pairs the themes themselves fix, where the check's 3:1 is not met: a group's count
 // in the themes' grey on the group corner's colour; the running row's overtime in red where a
-// theme names no overtime colour (on the dark blue theme's cells); white header and Cancel texts
+// theme names no overtime colour, and the large timer counting down past the plan in red, on the
+// dark blue theme's cells; white header and Cancel texts
 // on the blue flat theme's light blue bar colour; the calendar's date in dark grey on the older
 // black theme's dark table.
 bool themeFixedPair(const LayoutFaultLine& f) {
@@ -226,11 +246,13 @@ TEST_P(TourActivitiesHistoryTest, ScreensAreLaidOutAtEverySizeInEveryTheme) {
   const bool small = tour.width == 320;
   const std::string shots = home() + "/shots";
   std::string script = (tour.landscape ? "rotate\n" : "") + std::string(kSetUp);
+  std::string folder;
   for (const char* theme : tour.themes) {
-    const std::string folder = shots + "/" + replaced(theme, " ", "-");
+    folder = shots + "/" + replaced(theme, " ", "-");
     std::filesystem::create_directories(folder);
     script += replaced(replaced(kTour, "THEME", theme), "OUT", folder);
   }
+  script += replaced(kCountDown, "OUT", folder);
   // A 320-point phone has four tabs: Types is the third, More the fourth.
   script = replaced(replaced(script, "tab TYPES", small ? "tab 3" : "tab 4"), "tab MORE",
                     small ? "tab 4" : "tab 5");
@@ -264,6 +286,10 @@ TEST_P(TourActivitiesHistoryTest, ScreensAreLaidOutAtEverySizeInEveryTheme) {
   EXPECT_DOUBLE_EQ(pause[0], w - 2 * pause[2] - 15);
   EXPECT_DOUBLE_EQ(next[0] + next[2], w);
   EXPECT_DOUBLE_EQ(toggle[0] + toggle[2], w - (tour.screen == std::string("pad") ? 27 : 17));
+  // Without pauses the single stop button sits 7 points from the edge.
+  const std::vector<double> single = frameOf(run.after("where btnStop", 2));
+  ASSERT_EQ(single.size(), 4u) << run.out;
+  EXPECT_DOUBLE_EQ(single[0] + single[2], w - 7);
 
   // The editor's type name ends where the type's icon begins.
   const std::string frames = run.after("frames");
