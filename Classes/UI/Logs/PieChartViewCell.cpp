@@ -244,6 +244,10 @@ void PieChartViewCell::reloadWithStatistics(const Ref<LogsStatistics>& s) {
   }
   auto set = std::make_shared<charts::PieChartDataSet>(entries, "");
   set->colors = colors;
+  // The percentages read like the slice titles beside them: white, at the titles' size (the
+  // chart's own small black values vanish on the darker slices).
+  set->valueFont = pieChartView->entryLabelFont;
+  set->valueTextColor = pieChartView->entryLabelColor;
   set->valueFormatter = [](double value, const charts::ChartEntry&) {
     return CustomFormatter::stringFromNumber(value);
   };
