@@ -385,8 +385,25 @@ void Canvas::drawLinearGradient(const std::vector<Color>& colors,
 
 // Text is painted in a real font into the frame the metric model gave, shrunk where the real
 // text is wider (see TextDrawing).
+namespace {
+thread_local CanvasTextLog* textLog = nullptr;
+}  // namespace
+
+CanvasTextLog::CanvasTextLog() : outer_(textLog) { textLog = this; }
+CanvasTextLog::~CanvasTextLog() { textLog = outer_; }
+
 void Canvas::drawText(const std::string& text, const Rect& r, const Font& font, const Color& color,
                       TextAlignment alignment) {
+  if (textLog && !text.empty()) {
+    double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+    cairo_user_to_device(impl_->cr, &x0, &y0);
+    cairo_user_to_device(impl_->cr, &x1, &y1);
+    textLog->texts_.push_back(CanvasText{
+        text,
+        Rect(std::min(x0, x1) / scale_, std::min(y0, y1) / scale_, std::abs(x1 - x0) / scale_,
+             std::abs(y1 - y0) / scale_),
+        font, alignment, color});
+  }
   setSource(color);
   drawTextWithRealFont(impl_->cr, text, r, font, alignment);
 }

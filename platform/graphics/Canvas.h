@@ -45,6 +45,32 @@ enum RectCorner : unsigned {
   kCornerAll = 15,
 };
 
+// A line of text as a canvas drew it: the room it was given (in the canvas's points, wherever
+// the canvas had been moved to), its font, alignment and colour.
+struct CanvasText {
+  std::string text;
+  Rect room;
+  Font font;
+  TextAlignment alignment = TextAlignment::Left;
+  Color color;
+};
+
+// While one lives, every canvas of this thread notes the lines of text it draws: what a check
+// of a picture drawn without views (a widget's) reads to find its texts. They nest.
+class CanvasTextLog {
+ public:
+  CanvasTextLog();
+  ~CanvasTextLog();
+  CanvasTextLog(const CanvasTextLog&) = delete;
+  CanvasTextLog& operator=(const CanvasTextLog&) = delete;
+  const std::vector<CanvasText>& texts() const { return texts_; }
+
+ private:
+  friend class Canvas;
+  std::vector<CanvasText> texts_;
+  CanvasTextLog* outer_;
+};
+
 class Canvas {
  public:
   Canvas(Size size, double scale, bool opaque = false);

@@ -77,6 +77,7 @@ inline constexpr const char* kLibraries[] = {"libcairo.so.2",       "libpango-1.
 #define cairo_surface_write_to_png_stream ZENTREL_LAZY(::drawing::kLibraries, cairo_surface_write_to_png_stream)
 #define cairo_text_extents ZENTREL_LAZY(::drawing::kLibraries, cairo_text_extents)
 #define cairo_translate ZENTREL_LAZY(::drawing::kLibraries, cairo_translate)
+#define cairo_user_to_device ZENTREL_LAZY(::drawing::kLibraries, cairo_user_to_device)
 #define g_object_unref ZENTREL_LAZY(::drawing::kLibraries, g_object_unref)
 #define pango_cairo_context_set_font_options ZENTREL_LAZY(::drawing::kLibraries, pango_cairo_context_set_font_options)
 #define pango_cairo_create_layout ZENTREL_LAZY(::drawing::kLibraries, pango_cairo_create_layout)

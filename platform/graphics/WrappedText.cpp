@@ -19,4 +19,19 @@ void drawWrappedText(Canvas& canvas, const std::string& text, const Rect& r, con
   }
 }
 
+std::string truncatedToWidth(const std::string& text, const Font& font, double maxWidth) {
+  if (font.widthOfText(text) <= maxWidth) return text;
+  static const std::string kEllipsis = "\xE2\x80\xA6";
+  std::string kept = text;
+  while (!kept.empty()) {
+    // Drop the last character (its continuation bytes with it), then any space before it.
+    size_t cut = kept.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
+    kept.erase(cut);
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    if (font.widthOfText(kept + kEllipsis) <= maxWidth) return kept + kEllipsis;
+  }
+  return kEllipsis;
+}
+
 }  // namespace ui

@@ -13,4 +13,8 @@ namespace ui {
 void drawWrappedText(Canvas& canvas, const std::string& text, const Rect& r, const Font& font,
                      const Color& color, TextAlignment alignment, int maxLines = 0);
 
+// `text` as one line no wider than `maxWidth`: whole when it fits, else cut between characters
+// and ended with "…" (just "…" when nothing more fits).
+std::string truncatedToWidth(const std::string& text, const Font& font, double maxWidth);
+
 }  // namespace ui

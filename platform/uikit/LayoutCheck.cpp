@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
 #include "platform/services/MailComposer.h"
 #include "platform/uikit/AlertController.h"
@@ -206,6 +207,46 @@ std::optional<Rect> cut(const PlacedView& p) {
   return p.fixedCut ? std::optional<Rect>(intersection(p.frame, *p.fixedCut)) : p.frame;
 }
 
+// A text in sight, as the checks of texts read it.
+struct TextInSight {
+  std::string name;
+  Rect glyphs;               // where its lines stand
+  Rect seen;                 // the part of them in sight
+  std::string misfit;        // why it does not fit its room ("" when it does)
+  std::optional<Rect> room;  // what it must stay inside to be whole (unset: not judged)
+  bool readable = true;      // drawn as an enabled text
+  const View* view = nullptr;
+};
+
+void textFaults(const std::vector<TextInSight>& texts, const Image* shot, double statusBar,
+                std::vector<LayoutFault>& faults) {
+  for (const TextInSight& t : texts) {
+    if (!t.misfit.empty()) faults.push_back({"clipped", t.name + ": " + t.misfit});
+    if (t.room && !inside(t.glyphs, *t.room)) {
+      faults.push_back({"clipped", t.name + ": cut at " + rectText(*t.room) + " (text at " +
+                                       rectText(t.glyphs) + ")"});
+    }
+    if (!shot || !t.readable) continue;
+    const Rect band = intersection(t.seen, Rect(0, statusBar, 1e9, 1e9));
+    if (band.width() < 2 || band.height() < 2) continue;
+    const double ratio = LayoutCheck::strongestContrast(*shot, band);
+    if (ratio < kMinimumContrast) {
+      char buf[48];
+      std::snprintf(buf, sizeof buf, ": contrast %.2f:1", ratio);
+      faults.push_back({"contrast", t.name + buf});
+    }
+  }
+  for (size_t a = 0; a < texts.size(); ++a) {
+    for (size_t b = a + 1; b < texts.size(); ++b) {
+      const View* va = texts[a].view;
+      const View* vb = texts[b].view;
+      if (va && vb && (hasAncestor(*va, *vb) || hasAncestor(*vb, *va))) continue;
+      if (meets(texts[a].seen, texts[b].seen))
+        faults.push_back({"overlap", texts[a].name + " / " + texts[b].name});
+    }
+  }
+}
+
 std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   std::vector<LayoutFault> faults;
   auto fault = [&](const char* kind, const std::string& what) {
@@ -242,11 +283,7 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   }
 
   // Texts: cut, over one another, too faint.
-  struct InSight {
-    size_t index;
-    Rect glyphs;  // the part in sight
-  };
-  std::vector<InSight> texts;
+  std::vector<TextInSight> texts;
   for (size_t i = 0; i < s.views.size(); ++i) {
     const PlacedView& p = s.views[i];
     if (empty(p.visible)) continue;
@@ -254,38 +291,13 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
     if (!d) continue;
     const Rect seen = intersection(d->glyphs, p.visible);
     if (empty(seen) || covered(s, i, seen, false)) continue;
-    texts.push_back(InSight{i, seen});
-    if (!d->misfit.empty()) fault("clipped", name(p) + ": " + d->misfit);
+    TextInSight t{name(p), d->glyphs, seen, d->misfit, std::nullopt, d->readable, p.view};
     // Cut by what holds it, unless a scrolling view has scrolled part of it away.
-    const bool scrolledAway = p.scrollPort && !inside(d->glyphs, *p.scrollPort);
-    if (!scrolledAway) {
-      const Rect room = p.fixedCut ? intersection(*p.fixedCut, p.screenFrame) : p.screenFrame;
-      if (!inside(d->glyphs, room))
-        fault("clipped", name(p) + ": cut at " + rectText(room) + " (text at " +
-                             rectText(d->glyphs) + ")");
-    }
-    if (shot && d->readable) {
-      Rect band = intersection(intersection(d->glyphs, p.visible),
-                               Rect(0, s.statusBar, 1e9, 1e9));
-      if (band.width() >= 2 && band.height() >= 2) {
-        const double ratio = LayoutCheck::strongestContrast(*shot, band);
-        if (ratio < kMinimumContrast) {
-          char buf[48];
-          std::snprintf(buf, sizeof buf, ": contrast %.2f:1", ratio);
-          fault("contrast", name(p) + buf);
-        }
-      }
-    }
+    if (!p.scrollPort || inside(d->glyphs, *p.scrollPort))
+      t.room = p.fixedCut ? intersection(*p.fixedCut, p.screenFrame) : p.screenFrame;
+    texts.push_back(std::move(t));
   }
-  for (size_t a = 0; a < texts.size(); ++a) {
-    for (size_t b = a + 1; b < texts.size(); ++b) {
-      const View& va = *s.views[texts[a].index].view;
-      const View& vb = *s.views[texts[b].index].view;
-      if (hasAncestor(va, vb) || hasAncestor(vb, va)) continue;
-      if (meets(texts[a].glyphs, texts[b].glyphs))
-        fault("overlap", name(s.views[texts[a].index]) + " / " + name(s.views[texts[b].index]));
-    }
-  }
+  textFaults(texts, shot, s.statusBar, faults);
   return faults;
 }
 
@@ -384,6 +396,24 @@ std::vector<LayoutFault> LayoutCheck::checkView(View& view, const Image& shot) {
   }
   addViewCovers(s);
   return run(s, &shot);
+}
+
+std::vector<LayoutFault> LayoutCheck::checkTexts(const std::vector<CanvasText>& drawn,
+                                                 const Image& shot) {
+  const Rect surface(0, 0, shot.pixelWidth() / shot.scale(), shot.pixelHeight() / shot.scale());
+  std::vector<TextInSight> texts;
+  for (const CanvasText& c : drawn) {
+    // A line the drawing ended with "…" itself was cut on purpose.
+    const bool ownEllipsis = c.text.size() >= 3 && c.text.compare(c.text.size() - 3, 3, "…") == 0;
+    DrawnText d = oneLine(c.text, c.font, c.room, c.alignment, ownEllipsis ? 0 : 1);
+    const Rect seen = intersection(d.glyphs, surface);
+    if (empty(seen)) continue;
+    texts.push_back(TextInSight{"text " + rectText(c.room) + " \"" + c.text + "\"", d.glyphs, seen,
+                                d.misfit, surface, true, nullptr});
+  }
+  std::vector<LayoutFault> faults;
+  textFaults(texts, &shot, 0, faults);
+  return faults;
 }
 
 std::string LayoutCheck::describe(const std::vector<LayoutFault>& faults) {

@@ -16,6 +16,7 @@ namespace ui {
 
 class Image;
 class View;
+struct CanvasText;
 class Window;
 
 struct LayoutFault {
@@ -31,6 +32,11 @@ class LayoutCheck {
   // The faults of a view drawn alone with its top left corner at the origin (an extension's
   // surface); `shot` is that drawing. No tab bar and no status bar lie over it.
   static std::vector<LayoutFault> checkView(View& view, const Image& shot);
+
+  // The same for a picture drawn without views (a widget's), from the texts the canvas noted
+  // while drawing it (CanvasTextLog): texts cut, overlapping or faint. No bars lie over it.
+  static std::vector<LayoutFault> checkTexts(const std::vector<CanvasText>& texts,
+                                             const Image& shot);
 
   // One "<kind>\t<what>" line per fault, or "no layout faults" (for the shell's check).
   static std::string describe(const std::vector<LayoutFault>& faults);

@@ -6,6 +6,11 @@
 #include <cmath>
 
 #include "bridge/ActivityAttribute.h"
+#include "extensions/widget/lib/LiveActivityWidget.h"
+#include "extensions/widget/lib/WidgetDrawing.h"
+#include "platform/foundation/Clock.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/uikit/LayoutCheck.h"
 #include "platform/graphics/Image.h"
 #include "tests/extensions/ExtensionTestSupport.h"
 
@@ -53,6 +58,33 @@ TEST_F(ExtensionDrawingTest, HomeScreenWidgetsAndLiveActivityAreSavedAsDrawn) {
 
   Run bad = runBinary("tickwell", "screenshot '/nonexistent/dir/shot.png' medium");
   EXPECT_NE(bad.status, 0);
+}
+
+TEST_F(ExtensionDrawingTest, TheLiveActivitysTypeRowEndsWithTheStartLineAndFitsALongName) {
+  for (const char* name : {"Read", "Entertainment and leisure with friends"}) {
+    for (ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+      ActivityAttribute::ContentState state{"G-1", name, "cat_3", 0xFF0000,
+                                            Date(kPinnedNow - 3600), ""};
+      ui::CanvasTextLog drawn;
+      Ref<ui::Image> shot =
+          drawLockScreenLiveActivity(LiveActivityWidget().lockScreen(state, scheme), Clock::now());
+      const std::vector<ui::LayoutFault> faults = ui::LayoutCheck::checkTexts(drawn.texts(), *shot);
+      EXPECT_TRUE(faults.empty()) << name << "\n" << ui::LayoutCheck::describe(faults);
+      const ui::CanvasText *typeName = nullptr, *from = nullptr;
+      for (const ui::CanvasText& t : drawn.texts()) {
+        if (t.text.rfind("From", 0) == 0) from = &t;
+        if (t.text.rfind(std::string(name).substr(0, 4), 0) == 0) typeName = &t;
+      }
+      ASSERT_TRUE(typeName && from) << name;
+      // One row: the name from the left, the start line at the platter's right margin.
+      EXPECT_EQ(from->room.minY(), typeName->room.minY()) << name;
+      EXPECT_DOUBLE_EQ(from->room.maxX(), kLockScreenLiveActivitySize.width - 16) << name;
+      EXPECT_EQ(from->alignment, ui::TextAlignment::Right);
+      EXPECT_LE(typeName->room.maxX(), from->room.minX()) << name;
+      const bool fits = std::string(name) == "Read";
+      EXPECT_EQ(typeName->text == name, fits) << typeName->text;
+    }
+  }
 }
 
 TEST_F(ExtensionDrawingTest, TodayWidgetIsSavedAsDrawn) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/graphics/Canvas.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Button.h"
@@ -164,6 +165,26 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsNamedAndWhatLooksRightIsNot) {
     const std::vector<LayoutFault> faults = LayoutCheck::checkView(*root, *shot);
     EXPECT_EQ(kinds(faults), c.expected) << c.name << "\n" << LayoutCheck::describe(faults);
   }
+}
+
+TEST_F(LayoutCheckTest, APictureDrawnWithoutViewsIsCheckedFromTheTextsItsCanvasDrew) {
+  CanvasTextLog log;
+  Canvas c(Size{200, 100}, 2);
+  c.setFillColor(Color::whiteColor());
+  c.fillRect(Rect(0, 0, 200, 100));
+  const Font font = Font::systemFontOfSize(15);
+  c.drawText("Work", Rect(10, 10, 100, 20), font, Color::blackColor());
+  c.save();
+  c.translate(0, 5);  // where the canvas was moved to counts
+  c.drawText("Read", Rect(20, 10, 100, 20), font, Color::blackColor());
+  c.restore();
+  c.drawText("From 09:00 until the evening", Rect(10, 60, 60, 20), font, Color::blackColor());
+  c.drawText("Cut on purpose…", Rect(10, 80, 40, 20), font, Color::blackColor());
+  const std::vector<LayoutFault> faults = LayoutCheck::checkTexts(log.texts(), *c.makeImage());
+  EXPECT_EQ(kinds(faults), "clipped overlap") << LayoutCheck::describe(faults);
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_NE(faults[1].what.find("text 20,15 100x20 \"Read\""), std::string::npos)
+      << faults[1].what;
 }
 
 // A tab's screen with a box reaching under the tab bar, at the small phone's size.

@@ -10,6 +10,8 @@
 #include "extensions/widget/lib/WidgetsCollection.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Localization.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/uikit/LayoutCheck.h"
 #include "platform/widgets/LiveActivityCenter.h"
 
 namespace {
@@ -103,6 +105,7 @@ int TickwellCommand::run(const std::vector<std::string>& args, std::ostream& out
     // The first entry of the timeline (what the home screen shows now), or a Live Activity.
     const std::string& path = rest[0];
     Ref<ui::Image> image;
+    ui::CanvasTextLog drawn;  // the texts the picture shows, for the layout check
     if (rest.size() >= 3 && rest[1] == "live") {
       auto state = ActivityAttribute::ContentState::decode(rest[2]);
       if (!state || !environment({rest.begin() + 3, rest.end()}, &env)) return usage(err);
@@ -120,6 +123,8 @@ int TickwellCommand::run(const std::vector<std::string>& args, std::ostream& out
       err << "cannot write " << path << "\n";
       return 1;
     }
+    if (ui::LayoutCheck::recording())
+      ui::LayoutCheck::record(path, ui::LayoutCheck::checkTexts(drawn.texts(), *image));
     out << "saved " << path << "\n";
     return 0;
   }

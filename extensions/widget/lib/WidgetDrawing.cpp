@@ -59,8 +59,10 @@ void drawIconAndName(ui::Canvas& c, const Ref<ui::Image>& icon, const std::strin
                      ui::Rect row, const ui::Color& ink) {
   double side = std::min(row.height(), 24.0);
   if (icon) c.drawImage(*icon, ui::Rect(row.minX(), row.midY() - side / 2, side, side));
-  c.drawText(name, ui::Rect(row.minX() + side + 6, row.minY(), row.width() - side - 6, row.height()),
-             ui::Font::boldSystemFontOfSize(15), ink);
+  // A long name ends with "…" in the room it has, as a one-line name does on the phone.
+  const ui::Font font = ui::Font::boldSystemFontOfSize(15);
+  const ui::Rect room(row.minX() + side + 6, row.minY(), row.width() - side - 6, row.height());
+  c.drawText(ui::truncatedToWidth(name, font, room.width()), room, font, ink);
 }
 
 Ref<ui::Image> message(ui::Size size, const std::string& text, const Ink& ink, double scale) {
