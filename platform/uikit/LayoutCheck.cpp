@@ -261,9 +261,9 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   };
   for (size_t i = 0; i < s.views.size(); ++i) {
     const PlacedView& p = s.views[i];
-    // Content a scrolling view scrolls may lie anywhere: the scrolling view is judged instead.
-    if (p.scrollPort || !paints(*p.view) || namedAbove(*p.view)) continue;
-    const Rect drawn = *cut(p);
+    if (!paints(*p.view) || namedAbove(*p.view)) continue;
+    // What a scrolling view scrolls out of its port is out of sight, not past an edge.
+    const Rect drawn = p.scrollPort ? intersection(*cut(p), *p.scrollPort) : *cut(p);
     if (empty(drawn) || covered(s, i, drawn, true)) continue;
     const Rect& screen = p.screenFrame;
     if (drawn.minX() < screen.minX() - kSlack || drawn.maxX() > screen.maxX() + kSlack) {

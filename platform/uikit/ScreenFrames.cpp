@@ -31,6 +31,14 @@ bool clips(const View& v) {
 
 bool scrolls(const View& v) { return dynamic_cast<const ScrollView*>(&v) != nullptr; }
 
+// Whether a scrolling view's content can move sideways: wider than the view, or moved already.
+bool scrollsSideways(const View& v) {
+  const auto& s = static_cast<const ScrollView&>(v);
+  return s.contentSize.width > s.bounds().width() + 0.5 || s.contentOffset.x != 0;
+}
+
+constexpr double kFar = 1e7;
+
 std::optional<Rect> cutBy(const std::optional<Rect>& cut, const Rect& r) {
   return cut ? intersection(*cut, r) : r;
 }
@@ -56,8 +64,14 @@ void walk(View& v, const Walk& at, const PlacedView& base, std::vector<PlacedVie
   inner.depth = at.depth + 1;
   if (clips(v)) {
     inner.clip = placed.visible;
-    if (scrolls(v)) {
+    if (scrolls(v) && scrollsSideways(v)) {
       inner.scrollPort = cutBy(at.scrollPort, placed.frame);
+    } else if (scrolls(v)) {
+      // A list that scrolls only up and down hides what it scrolls above and below it, but
+      // what sticks out at its sides is cut for good.
+      const Rect& f = placed.frame;
+      inner.scrollPort = cutBy(at.scrollPort, Rect(-kFar, f.minY(), 2 * kFar, f.height()));
+      inner.fixedCut = cutBy(at.fixedCut, Rect(f.minX(), -kFar, f.width(), 2 * kFar));
     } else {
       inner.fixedCut = cutBy(at.fixedCut, placed.frame);
     }

@@ -73,6 +73,16 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsNamedAndWhatLooksRightIsNot) {
          root.addSubview(holder);
        },
        "clipped"},
+      {"a text sticking out at the side of a list that scrolls only up and down",
+       [](View& root) {
+         auto list = std::make_shared<ScrollView>(Rect(0, 50, 320, 100));
+         list->clipsToBounds = true;
+         list->contentSize = Size{320, 400};
+         list->addSubview(label("Change period, touch + to start an activity or pick one",
+                                Rect(-100, 10, 520, 21)));
+         root.addSubview(list);
+       },
+       "clipped"},
       {"two texts over each other",
        [](View& root) {
          root.addSubview(label("Work", Rect(10, 10, 100, 21)));
