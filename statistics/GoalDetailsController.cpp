@@ -1,5 +1,7 @@
 #include "statistics/GoalDetailsController.h"
 
+#include <algorithm>
+
 #include "Classes/Service/FormatterService.h"
 #include "Classes/Service/GoalService.h"
 #include "Classes/UI/Common/DefaultViewCell.h"
@@ -201,9 +203,11 @@ Ref<ui::TableViewCell> GoalDetailsController::cellForRowAtIndexPath(ui::TableVie
   combinedChartView->removeFromSuperview();
   const ui::Rect content = cell->contentView()->bounds();
   cell->setFrame(ui::Rect(0, 0, content.width(), chartHeight() + 20));
-  combinedChartView->setFrame(ui::Rect(10, 10, cell->contentView()->bounds().width() - 20,
-                                       chartHeight()));
-  // Held 10 points inside the row on every side, whatever width the row takes.
+  // Held 10 points inside the row on every side, whatever size the row takes: placed by the
+  // content's present bounds, so the table's own sizing of the row later moves it by the mask.
+  const ui::Rect sized = cell->contentView()->bounds();
+  combinedChartView->setFrame(
+      ui::Rect(10, 10, sized.width() - 20, std::max(0.0, sized.height() - 20)));
   combinedChartView->autoresizingMask = kAutoresizingFlexibleSize;
   cell->contentView()->addSubview(combinedChartView);
   return cell;

@@ -47,7 +47,11 @@ GoalViewCell::GoalViewCell(const std::string& reuseIdentifier)
   nameLabel->autoresizingMask = kAutoresizingFlexibleWidth;
   customContentView()->addSubview(nameLabel);
 
-  durationLabel = std::make_shared<ui::Label>(ui::Rect(10, 21, 160, 18));
+  // The period line sits just below the name's line: one point lower than 21 on a phone and five
+  // on a tablet, whose larger name would otherwise run into it. The progress bar keeps its place
+  // relative to this line.
+  const double lineShift = pad() ? 5 : 1;
+  durationLabel = std::make_shared<ui::Label>(ui::Rect(10, 21 + lineShift, 160, 18));
   style(*durationLabel);
   durationLabel->textColor = themeColor(theme->logsCellLabelColor);
   durationLabel->font = ui::Font::systemFontOfSize(pad() ? 16 : 13);
@@ -78,15 +82,18 @@ GoalViewCell::GoalViewCell(const std::string& reuseIdentifier)
   leftLabel->adjustsFontSizeToFitWidth = true;
   leftLabel->minimumScaleFactor = 12.0 / leftLabel->font.pointSize();
   leftLabel->textAlignment = ui::TextAlignment::Right;
+  // As the block grows with the row, the time left stays at its right end and the bar spans it.
+  leftLabel->autoresizingMask = kAutoresizingFlexibleLeftMargin;
   rightView->addSubview(leftLabel);
 
   // Its centre sits 2 points below the centre of the duration label.
-  progressView = std::make_shared<ProgressBarView>(ui::Rect(-4, 25, 158, 14));
+  progressView = std::make_shared<ProgressBarView>(ui::Rect(-4, 25 + lineShift, 158, 14));
   progressView->outerColor = ui::Color::clearColor();
   progressView->innerColor = ui::Color::clearColor();
   progressView->emptyColor = theme->goalProgressBkgndColor.value_or(ui::Color::lightGrayColor());
   progressView->progress = 0;
   progressView->hidden = true;
+  progressView->autoresizingMask = kAutoresizingFlexibleWidth;
   rightView->addSubview(progressView);
 
   showsReorderControl = true;

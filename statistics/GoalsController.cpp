@@ -62,6 +62,10 @@ void GoalsController::setupNavBar() {
     } else {
       navigationItem().leftBarButtonItems.clear();
     }
+  } else {
+    // A tablet always shows the goals as a tab of their own, with no left item: the reorder
+    // mode's Cancel must not stay behind once the mode is left.
+    navigationItem().leftBarButtonItems.clear();
   }
   navigationItem().rightBarButtonItems =
       NavBarItemFactory::addButtonWithTarget([this] { onAdd(); });

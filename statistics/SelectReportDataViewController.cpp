@@ -1,5 +1,6 @@
 #include "statistics/SelectReportDataViewController.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Classes/Model/DateExtension.h"
@@ -16,7 +17,6 @@
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/Common/SelectValueViewController.h"
 #include "Classes/UI/Common/SwitchViewCell.h"
-#include "Classes/UI/Common/ViewAutoresizing.h"
 #include "Classes/UI/Logs/EditIntervalViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -26,6 +26,7 @@
 #include "platform/uikit/ProgressOverlay.h"
 #include "statistics/ReportViewController.h"
 #include "statistics/TextPattern.h"
+#include "theme/ApplicationTheme.h"
 #include "types/CategoriesRuleViewController.h"
 
 void SelectReportDataViewController::viewDidLoad() {
@@ -104,6 +105,25 @@ void SelectReportDataViewController::push(const Ref<ui::ViewController>& screen)
   if (ui::NavigationController* nav = navigationController()) nav->pushViewController(screen, true);
 }
 
+namespace {
+
+// The comment row: the comment runs from just after the title to the row's right end, so a long
+// filter shows as much of itself as the row's width allows, at any width.
+class CommentRowCell : public DefaultViewCell {
+ public:
+  void layoutSubviews() override {
+    DefaultViewCell::layoutSubviews();
+    const ui::Rect c = customContentView()->bounds();
+    const ui::Rect title = titleLabel->frame();
+    const double x = title.x() + titleLabel->font.widthOfText(titleLabel->text) + 5;
+    const double right = c.width() - (ApplicationTheme::currentTheme()->ios7StyleTheme ? 10 : 0);
+    const ui::Rect d = detailLabel->frame();
+    detailLabel->setFrame(ui::Rect(x, d.y(), std::max(0.0, right - x), d.height()));
+  }
+};
+
+}  // namespace
+
 Ref<ui::TableViewCell> SelectReportDataViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                              ui::IndexPath path) {
   if (path.section == 1) {
@@ -122,7 +142,8 @@ Ref<ui::TableViewCell> SelectReportDataViewController::cellForRowAtIndexPath(ui:
     cell->prepareForTableView(table, path);
     return cell;
   }
-  auto cell = std::make_shared<DefaultViewCell>();
+  Ref<DefaultViewCell> cell =
+      path.row == 4 ? std::make_shared<CommentRowCell>() : std::make_shared<DefaultViewCell>();
   cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
   const FormatterService& formatter = FormatterService::sharedInstance();
   switch (path.row) {
@@ -150,15 +171,8 @@ Ref<ui::TableViewCell> SelectReportDataViewController::cellForRowAtIndexPath(ui:
     default: {
       cell->titleLabel->text = L("Comment");
       cell->detailLabel->text = comment.value_or("");
-      // The value runs from just after the title to the right edge, cut at its end.
-      const ui::Rect title = cell->titleLabel->frame();
-      const double x = title.x() + cell->titleLabel->font.widthOfText(cell->titleLabel->text) + 5;
-      const double right = cell->customContentView()->frame().width() - 5;
-      cell->detailLabel->setFrame(ui::Rect(x, cell->detailLabel->frame().y(), right - x,
-                                           cell->detailLabel->frame().height()));
       cell->detailLabel->adjustsFontSizeToFitWidth = true;
       cell->detailLabel->minimumScaleFactor = 10.0 / cell->detailLabel->font.pointSize();
-      cell->detailLabel->autoresizingMask = kAutoresizingFlexibleSize;
       break;
     }
   }

@@ -22,6 +22,10 @@ CategoryDetailsActionCell::CategoryDetailsActionCell(const std::string& reuseIde
   const double half = c.width() / 2;
   for (int i = 0; i < 2; ++i) {
     auto halfView = std::make_shared<ui::View>(ui::Rect(i * half, 0, half, c.height()));
+    // Each half keeps its half of the row, and its picture and title their place in its middle.
+    halfView->autoresizingMask =
+        kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight |
+        (i == 0 ? kAutoresizingFlexibleRightMargin : kAutoresizingFlexibleLeftMargin);
     auto container = std::make_shared<ui::View>();
     auto image = std::make_shared<ui::ImageView>(ui::Rect());
     auto label = std::make_shared<ui::Label>(ui::Rect());
@@ -29,10 +33,14 @@ CategoryDetailsActionCell::CategoryDetailsActionCell(const std::string& reuseIde
     label->textColor = theme->logsCellLabelDurationColor.value_or(ui::Color::blackColor());
     label->backgroundColor = ui::Color::clearColor();
     label->shadowColor = theme->logsCellLabelShadowColor;
+    container->autoresizingMask =
+        kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleRightMargin |
+        kAutoresizingFlexibleTopMargin | kAutoresizingFlexibleBottomMargin;
     container->addSubview(image);
     container->addSubview(label);
     halfView->addSubview(container);
     auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, halfView->bounds());
+    button->autoresizingMask = kAutoresizingFlexibleSize;
     halfView->addSubview(button);
     content.addSubview(halfView);
     (i == 0 ? firstButton : secondButton) = button;

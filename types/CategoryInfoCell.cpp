@@ -4,6 +4,7 @@
 
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/FormatterService.h"
+#include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/foundation/Localization.h"
 #include "platform/uikit/Screen.h"
 #include "theme/ApplicationTheme.h"
@@ -23,6 +24,10 @@ CategoryInfoCell::CategoryInfoCell(const std::string& reuseIdentifier)
     label->textAlignment = ui::TextAlignment::Center;
     label->backgroundColor = ui::Color::clearColor();
     label->adjustsFontSizeToFitWidth = true;
+    // Thirds of the row at any width, centred on its height.
+    label->autoresizingMask = kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleWidth |
+                              kAutoresizingFlexibleRightMargin | kAutoresizingFlexibleTopMargin |
+                              kAutoresizingFlexibleBottomMargin;
     customContentView()->addSubview(label);
     *labels[i] = label;
   }

@@ -1,5 +1,8 @@
 #include "types/CoachMarksView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/uikit/Button.h"
 
 CoachMarksView::CoachMarksView(ui::Rect frame, std::vector<Mark> marks)
@@ -35,5 +38,9 @@ void CoachMarksView::next() {
   const Mark& mark = marks_[size_t(current_)];
   captionLabel->text = mark.caption;
   const ui::Rect r = mark.rect;
-  captionLabel->setFrame(ui::Rect(20, r.maxY() + 10, frame().width() - 40, 60));
+  // At least 60 points, and as many lines as the caption takes at this width.
+  const double width = frame().width() - 40;
+  const double height =
+      std::max(60.0, std::ceil(captionLabel->font.sizeOfText(mark.caption, width).height));
+  captionLabel->setFrame(ui::Rect(20, r.maxY() + 10, width, height));
 }

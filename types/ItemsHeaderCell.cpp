@@ -12,6 +12,10 @@ ItemsHeaderCell::ItemsHeaderCell(const std::string& reuseIdentifier)
   if (theme->ios7StyleTheme) customContentView()->setFrame(contentView()->frame());
   titleLabel->text = L("Items");
   titleLabel->textAlignment = ui::TextAlignment::Center;
+  // Centred on the content, so the margins the row gains stay equal on both sides.
+  const ui::Rect t = titleLabel->frame();
+  titleLabel->setFrame(ui::Rect((customContentView()->bounds().width() - t.width()) / 2, t.y(),
+                                t.width(), t.height()));
   titleLabel->autoresizingMask = kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleRightMargin;
   if (theme->itemsTitleColor) titleLabel->textColor = *theme->itemsTitleColor;
   customContentView()->backgroundColor = theme->navigationBarColor;

@@ -36,12 +36,17 @@ void PhotoCropViewController::viewDidLoad() {
   Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
   view()->backgroundColor = theme->tableBackgroundColor;
   const ui::Rect b = view()->bounds();
-  imageCropper->setFrameAndLayout(
-      ui::Rect(b.x(), b.y(), b.width(), b.height() - kNavigationBarHeight));
+  // The handles are centred on the image's corners: the cropper keeps half a handle from the
+  // screen's sides, so a picture framed to the full width keeps its handles whole and in reach.
+  Ref<ui::Image> corner = ui::imageNamed("cm_cropcorner.png");
+  const ui::Size handle = corner ? corner->size() : ui::Size{32, 32};
+  imageCropper->setFrameAndLayout(ui::Rect(b.x() + handle.width / 2, b.y() + handle.height / 2,
+                                           b.width() - handle.width,
+                                           b.height() - kNavigationBarHeight - handle.height));
   view()->addSubview(imageCropper);
   // An icon is a shape: the tint fills every visible pixel with one colour and keeps the alpha.
   imageCropper->setImage(changeColor(image, theme->selectIconImageColor));
-  imageCropper->setDragImage(ui::imageNamed("cm_cropcorner.png"));
+  imageCropper->setDragImage(corner);
   imageCropper->setDragSize(64);
   navigationItem().rightBarButtonItems =
       NavBarItemFactory::blueButtonWithTitle(L("Crop"), [this] { onCrop(); });

@@ -49,5 +49,7 @@ void SelectGroupChildCell::setupWithCategory(const Ref<LogCategory>& category, b
       allowed ? ApplicationTheme::currentTheme()->logsCellLabelDurationColor.value_or(
                     ui::Color::blackColor())
               : ui::Color::lightGrayColor();
+  // A row that cannot be chosen is greyed as a disabled one.
+  categoryTitleLabel->enabled = allowed;
   iconArchived->hidden = !category->archived;
 }

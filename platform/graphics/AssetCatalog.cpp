@@ -151,6 +151,14 @@ Ref<Image> drawArtwork(const std::string& name, const Entry& e, double scale) {
     c.addEllipse(Rect(e.width - r, -r, 2 * r, 2 * r));
     c.setFillColor(fill);
     c.fillPath();
+    if (e.colours.size() > 1) {
+      // An outline, for a fill close to the cell's own colour.
+      c.beginPath();
+      c.addEllipse(Rect(e.width - r + 0.5, -r + 0.5, 2 * r - 1, 2 * r - 1));
+      c.setStrokeColor(Color::fromRGBA32(e.colours[1]));
+      c.setLineWidth(1);
+      c.strokePath();
+    }
   } else if (s == "frame") {
     c.beginPath();
     c.addRoundedRect(all.insetBy(0.5, 0.5), std::min(e.width, e.height) / 10);

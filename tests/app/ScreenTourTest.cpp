@@ -18,6 +18,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/uikit/LayoutCheck.h"
+#include "tests/app/TourScript.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/ZentrelTest.h"
 
@@ -163,23 +164,6 @@ tap #2
 tap Save
 back
 )";
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
-// The tab numbers and the way to the goals for a screen of that width.
-std::string forTabs(std::string script, bool fiveTabs) {
-  script = replaced(script, "LEAVE_GOALS\n", fiveTabs ? "" : "back\n");
-  script = replaced(script, "GOALS\n", fiveTabs ? "tab 3\n" : "tab 4\ntap Goals\n");
-  // The goals screen's add button and first goal: below the More tab's back button there.
-  script = replaced(script, "#ADD_GOAL", fiveTabs ? "#1" : "#2");
-  script = replaced(script, "#GOAL", fiveTabs ? "#2" : "#3");
-  script = replaced(script, "TYPES", fiveTabs ? "4" : "3");
-  return replaced(script, "MORE", fiveTabs ? "5" : "4");
-}
 
 class ScreenTourTest : public ZentrelTest, public ::testing::WithParamInterface<TourCase> {
  protected:

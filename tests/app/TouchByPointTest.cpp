@@ -117,16 +117,17 @@ TEST_F(TouchByPointTest, TheCropRectangleFollowsItsCornersADragAndAPinch) {
   EXPECT_EQ(smaller.h, whole.h - 40);
 
   // A finger inside the rectangle moves it; a pinch zooms the picture under it.
-  const double top = 64;  // below the status and navigation bars
+  // The cropper stands half a handle in from the screen's side and below the bars.
+  const double left = 10, top = 64 + 10;
   std::ostringstream from, by;
-  from << "@" << smaller.x + 20 << "," << top + smaller.y + 20;
-  by << "@" << smaller.x + 60 << "," << top + smaller.y + 30;
+  from << "@" << left + smaller.x + 20 << "," << top + smaller.y + 20;
+  by << "@" << left + smaller.x + 60 << "," << top + smaller.y + 30;
   const std::string move = "drag " + from.str() + " to " + by.str();
   run = session(open + "drag bottom right corner to " + to.str() + "\n" + move +
                 "\npinch crop rectangle 1.5\ntap Crop\n");
   Frame moved = numbersAfter(run.after(move), lead);
   ASSERT_TRUE(moved.ok) << run.out;
-  EXPECT_EQ(moved.x, smaller.x + 40);
+  EXPECT_NEAR(moved.x, smaller.x + 40, 1e-3);  // the picture's frame comes from a float scale
   EXPECT_GT(moved.y, smaller.y);
   const std::string before = run.after(move), after = run.after("pinch crop rectangle 1.5");
   EXPECT_NE(before.substr(before.find(", picture")), after.substr(after.find(", picture")))

@@ -276,11 +276,17 @@ TEST_F(GlyphArtworkTest, BadgesCoversAndDividersAreDrawnAtTheirOwnSize) {
   EXPECT_EQ(divider->size(), (ui::Size{2, 31}));
   EXPECT_EQ(divider->pixelAt(1, 15).a, 255);
 
-  // A count badge is a quarter disc in the top right corner that white digits read on.
-  Ref<ui::Image> badge = catalog().imageNamed("ca_cellGroupCountCorner_ios7", 1);
+  // A count badge is a quarter disc in the top right corner that its theme's digits read on:
+  // white digits on the older themes' blue, the flat themes' grey ones on white inside a rim.
+  Ref<ui::Image> badge = catalog().imageNamed("ca_cellGroupCountCorner_wht", 1);
   ASSERT_TRUE(badge);
   EXPECT_EQ(badge->pixelAt(18, 1), (ui::RGBA8{0x24, 0x5C, 0x95, 255}));
   EXPECT_EQ(badge->pixelAt(1, 18).a, 0);
+  Ref<ui::Image> flat = catalog().imageNamed("ca_cellGroupCountCorner_ios7", 1);
+  ASSERT_TRUE(flat);
+  EXPECT_EQ(flat->pixelAt(14, 4), (ui::RGBA8{0xFF, 0xFF, 0xFF, 255}));
+  EXPECT_LT(flat->pixelAt(0, 0).r, 0xE0) << "the rim where the quarter disc meets the row";
+  EXPECT_EQ(flat->pixelAt(1, 18).a, 0);
 
   // The colour cover leaves the colour under it seen: only its rim is drawn.
   Ref<ui::Image> cover = catalog().imageNamed("ca_colorCover", 1);
