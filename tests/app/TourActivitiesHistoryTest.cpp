@@ -20,8 +20,8 @@ namespace {
 
 struct TourCase {
   const char* name;
-  const char* screen;  // ZENTREL_SCREEN
-  double width;        // the screen's width in points, in the orientation toured
+  const char* screen;    // ZENTREL_SCREEN
+  double width, height;  // the screen's size in points, in the orientation toured
   bool landscape;
   std::vector<const char*> themes;
 };
@@ -32,7 +32,7 @@ void PrintTo(const TourCase& tour, std::ostream* os) { *os << tour.name; }
 // Work, Sport and Read started one after the other (the start rule pauses the one running), then
 // Internet with a 15-minute plan it runs past. The `where` lines
 // read the running row's buttons, the period header's next button and the pie's untracked-time
-// toggle in the default theme; `frames` shows the editor's type row.
+// toggle in the default theme; `frames` shows the pie details' list and the editor's type row.
 const char* const kSetUp = R"(tap Continue
 tab TYPES
 tap Continue
@@ -84,6 +84,9 @@ tab 2
 where Next period
 tap Pie chart
 where pc_btnUnlogged_wht
+tap pc_btnDetails
+frames
+tap Cancel
 tap List
 tap Work
 frames
@@ -257,9 +260,9 @@ TEST_P(TourActivitiesHistoryTest, ScreensAreLaidOutAtEverySizeInEveryTheme) {
   script = replaced(replaced(script, "tab TYPES", small ? "tab 3" : "tab 4"), "tab MORE",
                     small ? "tab 4" : "tab 5");
   const std::string faults = home() + "/layout-faults.txt";
-  ZentrelRun run = runZentrel(home(), script + "quit\n", "",
-                              std::string("ZENTREL_SCREEN=") + tour.screen +
-                                  " ZENTREL_LAYOUT_FAULTS=" + faults);
+  ZentrelRun run =
+      runZentrel(home(), script + "quit\n", "",
+                 std::string("ZENTREL_SCREEN=") + tour.screen + " ZENTREL_LAYOUT_FAULTS=" + faults);
   ASSERT_EQ(run.status, 0) << run.out;
 
   // Every step was taken (a list that fits needs no scrolling, which the shell says).
@@ -291,8 +294,19 @@ TEST_P(TourActivitiesHistoryTest, ScreensAreLaidOutAtEverySizeInEveryTheme) {
   ASSERT_EQ(single.size(), 4u) << run.out;
   EXPECT_DOUBLE_EQ(single[0] + single[2], w - 7);
 
+  // The pie details' list ends at the bottom of the screen, where its last row can be seen.
+  const std::string details = run.after("frames", 1);
+  const size_t list = details.find("CategoryStatisticsTableView");
+  ASSERT_NE(list, std::string::npos) << details;
+  std::istringstream listLine(details.substr(list));
+  std::string kind, at, size;
+  listLine >> kind >> at >> size;
+  const double listBottom =
+      std::stod(at.substr(at.find(',') + 1)) + std::stod(size.substr(size.find('x') + 1));
+  EXPECT_LE(listBottom, tour.height);
+
   // The editor's type name ends where the type's icon begins.
-  const std::string frames = run.after("frames");
+  const std::string frames = run.after("frames", 2);
   const size_t row = frames.find("SelectActivityCell");
   ASSERT_NE(row, std::string::npos) << frames;
   std::istringstream rowLines(frames.substr(row));
@@ -310,10 +324,10 @@ TEST_P(TourActivitiesHistoryTest, ScreensAreLaidOutAtEverySizeInEveryTheme) {
 INSTANTIATE_TEST_SUITE_P(
     SizesAndThemes, TourActivitiesHistoryTest,
     ::testing::Values(
-        TourCase{"SmallPhone", "320x568", 320, false, {"White", "Old Black", "Dark Blue"}},
-        TourCase{"Phone", "375x667", 375, false, {"White Red", "Old Default", "Black"}},
-        TourCase{"TabletPortrait", "pad", 768, false, {"Old Blue", "Dark"}},
-        TourCase{"TabletLandscape", "pad", 1024, true, {"Old White", "White Blue"}}),
+        TourCase{"SmallPhone", "320x568", 320, 568, false, {"White", "Old Black", "Dark Blue"}},
+        TourCase{"Phone", "375x667", 375, 667, false, {"White Red", "Old Default", "Black"}},
+        TourCase{"TabletPortrait", "pad", 768, 1024, false, {"Old Blue", "Dark"}},
+        TourCase{"TabletLandscape", "pad", 1024, 768, true, {"Old White", "White Blue"}}),
     [](const ::testing::TestParamInfo<TourCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

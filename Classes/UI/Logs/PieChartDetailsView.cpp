@@ -1,5 +1,6 @@
 #include "Classes/UI/Logs/PieChartDetailsView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Classes/Service/StatisticsService.h"
@@ -106,6 +107,11 @@ void PieChartDetailsView::showAnimated() {
                               3 * H / 4 - roundPoint(H / 32)));
   const double top = roundPoint(H * 0.28125);
   detailsView->setFrame(ui::Rect(0, top, detailsView->frame().width(), screenHeight() - top));
+  // The list was made for the panel's first, taller frame: it now ends at the risen panel's
+  // bottom, so that its last rows can be scrolled into sight.
+  ui::Rect list = tableView->frame();
+  list.size.height = std::max(0.0, detailsView->frame().height() - list.y());
+  tableView->setFrame(list);
   transparentView->backgroundColor = ui::Color::colorWithRed(0.2, 0.2, 0.2, 0.3);
 }
 
