@@ -5,6 +5,7 @@
 // "Deleted" badges, the backup list, details, editor and mail sheet. Each screen is drawn and read
 // back: the conflict rows as a person reads them, and their frames where the rows place things
 // at the halves' edges.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Image.h"
 #include "platform/sqlite/Database.h"
+#include "platform/uikit/LayoutCheck.h"
 #include "tests/app/LayoutFaults.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/SyncTestServer.h"
@@ -70,6 +73,7 @@ std::vector<Frame> parseFrames(const std::string& out) {
 // The halves of each conflict row: the views one level under the row's content view that span
 // half of it, with the labels inside each.
 struct Half {
+  std::string row;  // the row's class
   Frame area;
   std::vector<Frame> labels;
 };
@@ -81,7 +85,7 @@ std::vector<Half> conflictHalves(const std::vector<Frame>& frames) {
     const int rowDepth = frames[i].depth;
     for (size_t j = i + 1; j < frames.size() && frames[j].depth > rowDepth; ++j) {
       if (frames[j].depth != rowDepth + 4 || frames[j].kind != "View") continue;
-      Half half{frames[j], {}};
+      Half half{frames[i].kind, frames[j], {}};
       for (size_t k = j + 1; k < frames.size() && frames[k].depth > frames[j].depth; ++k)
         if (frames[k].kind == "Label" && !frames[k].text.empty()) half.labels.push_back(frames[k]);
       halves.push_back(half);
@@ -270,6 +274,22 @@ TEST_P(TourSyncTest, SyncAndBackupScreensAreLaidOutAtEverySize) {
       }
     }
     EXPECT_EQ(badges, 3);
+
+    // The tick of the chosen half (the type row's server half) stands out from the row in every
+    // theme, the dark ones too.
+    const std::string theme = tour.themes[size_t(n - 1)];
+    Ref<ui::Image> shot = ui::Image::imageWithContentsOfFile(
+        shots() + "/" + replaced(theme, " ", "-") + "/conflicts-chosen.png", 2);
+    ASSERT_TRUE(shot) << theme;
+    const auto typeRow = std::find_if(halves.begin(), halves.end(),
+                                      [](const Half& h) { return h.row == "ConflictTypeCell"; });
+    ASSERT_TRUE(typeRow != halves.end() && typeRow + 1 != halves.end());
+    const Frame& typeRemote = (typeRow + 1)->area;
+    const double tickX = typeRemote.x + (std::string(tour.screen) == "pad" ? 20 : 15);
+    EXPECT_GE(ui::LayoutCheck::strongestContrast(
+                  *shot, ui::Rect(tickX - 8, typeRemote.y + 14, 16, 16)),
+              3.0)
+        << theme << ": the tick";
   }
 
   // A device that has not signed in: its screens, and the preview of its first sync.
@@ -328,7 +348,7 @@ TEST_P(TourSyncTest, SyncAndBackupScreensAreLaidOutAtEverySize) {
 INSTANTIATE_TEST_SUITE_P(
     SizesAndThemes, TourSyncTest,
     ::testing::Values(TourCase{"SmallPhone", "320x568", false, {"Old Default", "Dark", "White Red"}},
-                      TourCase{"Phone", "375x667", false, {"White Blue", "Black"}},
+                      TourCase{"Phone", "375x667", false, {"Old Black", "White Blue", "Black"}},
                       TourCase{"TabletPortrait", "pad", false, {"Old Blue", "Dark Blue"}},
                       TourCase{"TabletLandscape", "pad", true, {"Old White", "White"}}),
     [](const ::testing::TestParamInfo<TourCase>& info) { return std::string(info.param.name); });

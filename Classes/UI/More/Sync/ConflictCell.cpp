@@ -8,6 +8,7 @@
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/ImageManager.h"
 #include "Classes/Service/Sync/SyncMergeConflict.h"
+#include "Classes/UI/Common/UIImageExtension.h"
 #include "Classes/UI/More/Sync/SyncScreens.h"
 #include "platform/foundation/Localization.h"
 #include "theme/ApplicationTheme.h"
@@ -64,10 +65,16 @@ ConflictCell::ConflictCell(const std::string& reuseIdentifier)
   }
 
   const ui::Color nameColor = theme->logsCellLabelColor.value_or(ui::Color::blackColor());
+  // The tick in the names' colour: the rows lie on the table's own colour, dark in the dark
+  // themes, where the plain black tick would vanish. It keeps the tick's name, which says what
+  // it is.
+  const Ref<ui::Image> plainTick = theme->accessoryCheckmarkFull();
+  const Ref<ui::Image> tick = changeColor(plainTick, nameColor);
+  if (tick && tick != plainTick) setNameX(*tick, nameX(*plainTick));
   auto makeHalf = [&](ui::View& into, Ref<PixelPerfectView>& check, Ref<PixelPerfectView>& icon,
                       Ref<ui::Label>& name, Ref<ui::Label>& deleted) {
     check = std::make_shared<PixelPerfectView>();
-    check->setImage(theme->accessoryCheckmarkFull());
+    check->setImage(tick);
     check->hidden = true;
     icon = std::make_shared<PixelPerfectView>();
     name = std::make_shared<ui::Label>();
