@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/TourScript.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/ZentrelTest.h"
 
@@ -202,12 +203,6 @@ screenshot OUT/activities-count-down.png
 where btnStop
 )";
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 // x y width height of a `where` answer.
 std::vector<double> frameOf(const std::string& answer) {
   std::istringstream in(answer);
@@ -226,11 +221,10 @@ std::pair<double, double> spanOf(const std::string& line) {
 }
 
 // The colour pairs the themes themselves fix, where the check's 3:1 is not met: a group's count
-// in the themes' grey on the group corner's colour; the running row's overtime in red where a
-// theme names no overtime colour, and the large timer counting down past the plan in red, on the
-// dark blue theme's cells; white header and Cancel texts
-// on the blue flat theme's light blue bar colour; the calendar's date in dark grey on the older
-// black theme's dark table.
+// in the themes' grey on the grid's group corner colour; the running row's overtime in red where
+// a theme names no overtime colour, and the large timer counting down past the plan in red, on
+// the dark blue theme's cells; white header and Cancel texts on the blue flat theme's light blue
+// bar colour; the calendar's date in dark grey on the older black theme's dark table.
 bool themeFixedPair(const LayoutFaultLine& f) {
   if (f.kind != "contrast") return false;
   auto in = [&](const char* folder) { return f.png.find(folder) != std::string::npos; };
@@ -256,9 +250,7 @@ TEST_P(TourActivitiesHistoryTest, ScreensAreLaidOutAtEverySizeInEveryTheme) {
     script += replaced(replaced(kTour, "THEME", theme), "OUT", folder);
   }
   script += replaced(kCountDown, "OUT", folder);
-  // A 320-point phone has four tabs: Types is the third, More the fourth.
-  script = replaced(replaced(script, "tab TYPES", small ? "tab 3" : "tab 4"), "tab MORE",
-                    small ? "tab 4" : "tab 5");
+  script = forTabs(script, !small);
   const std::string faults = home() + "/layout-faults.txt";
   ZentrelRun run =
       runZentrel(home(), script + "quit\n", "",
