@@ -262,12 +262,10 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
   // such faults in some themes and are being mended screen by screen; every other screen, the
   // lock screen and the extensions' pictures must have none.
   static const std::set<std::pair<std::string, std::string>> kStillBeingMended = {
-      {"activities.png", "contrast"},       {"history-calendar.png", "contrast"},
-      {"types.png", "contrast"},            {"type-details.png", "contrast"},
-      {"type-chart.png", "contrast"},       {"goals.png", "contrast"},
-      {"goals.png", "overlap"},             {"sync.png", "contrast"},
-      {"sync-sign-in.png", "contrast"},     {"reminder-hours.png", "contrast"},
-      {"about.png", "overlap"},
+      {"activities.png", "contrast"},   {"history-calendar.png", "contrast"},
+      {"type-details.png", "contrast"}, {"type-chart.png", "contrast"},
+      {"sync.png", "contrast"},         {"sync-sign-in.png", "contrast"},
+      {"reminder-hours.png", "contrast"}, {"about.png", "overlap"},
   };
   EXPECT_EQ(layoutFaultReport(faultsFile(),
                               [](const LayoutFaultLine& f) {
