@@ -150,6 +150,7 @@ tap Sign in
 screenshot OUT/sign-in.png
 back
 tap Sign up
+type #4 ann.longer.name@example.com
 screenshot OUT/sign-up.png
 back
 back

@@ -1,5 +1,7 @@
 #include "Classes/UI/Common/NameViewCell.h"
 
+#include <algorithm>
+
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/foundation/Localization.h"
 #include "theme/ApplicationTheme.h"
@@ -23,5 +25,9 @@ void NameViewCell::layoutSubviews() {
   DefaultViewCell::layoutSubviews();
   if (!nameValueField) return;
   ui::Rect c = customContentView()->bounds();
-  nameValueField->setFrame(ui::Rect(c.width() - 130 - 115, 0, 230, c.height()));
+  // 230 wide, 15 from the right; its right-aligned text never runs under the title's words.
+  double x = c.width() - 130 - 115;
+  if (titleLabel && !titleLabel->text.empty())
+    x = std::max(x, titleLabel->frame().x() + titleLabel->font.widthOfText(titleLabel->text) + 8);
+  nameValueField->setFrame(ui::Rect(x, 0, std::max(0.0, c.width() - 15 - x), c.height()));
 }
