@@ -1,5 +1,7 @@
 #include "Classes/UI/Common/DefaultViewCell.h"
 
+#include <algorithm>
+
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/foundation/Localization.h"
 #include "theme/ApplicationTheme.h"
@@ -42,7 +44,15 @@ void DefaultViewCell::layoutSubviews() {
   AbstractGroupedCell::layoutSubviews();
   ui::Rect c = customContentView()->bounds();
   const bool flat = ApplicationTheme::currentTheme()->ios7StyleTheme;
-  detailLabel->setCenter(ui::Point{c.width() - 90 - (flat ? 10 : 0) - detailShift, c.midY()});
+  // The detail ends at the row's right margin and gives way to the title's text: a long value
+  // shrinks into the room the title leaves it instead of being written over the title.
+  const double right = c.width() - (flat ? 10 : 0) - detailShift;
+  const ui::Rect title = titleLabel->frame();
+  const double titleEnd =
+      title.minX() + std::min(titleLabel->font.widthOfText(titleLabel->text), title.width());
+  const double width = std::clamp(right - titleEnd - 8, 40.0, 180.0);
+  const double height = detailLabel->frame().height();
+  detailLabel->setFrame(ui::Rect(right - width, c.midY() - height / 2, width, height));
   titleLabel->setCenter(ui::Point{titleLabel->center().x, c.midY()});
 }
 

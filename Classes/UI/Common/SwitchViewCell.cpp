@@ -11,6 +11,9 @@ SwitchViewCell::SwitchViewCell(const std::string& reuseIdentifier)
   titleLabel = std::make_shared<ui::Label>(ui::Rect(15, 5, 200, 30));
   titleLabel->autoresizingMask = kAutoresizingFlexibleSize;
   titleLabel->font = theme->cellTextFieldLabelFont.fontWithSize(isPhone() ? 15 : 20);
+  // A long title shrinks into the room the switch leaves it, as the other rows' titles do.
+  titleLabel->adjustsFontSizeToFitWidth = true;
+  titleLabel->minimumScaleFactor = isPhone() ? 11.0 / 15 : 16.0 / 20;
   titleLabel->textColor = theme->logsCellLabelDurationColor.value_or(ui::Color::blackColor());
   titleLabel->shadowColor = theme->logsCellLabelShadowColor;
   titleLabel->shadowOffset = ui::Size{0, 1};

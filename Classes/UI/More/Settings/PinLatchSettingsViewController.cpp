@@ -46,6 +46,8 @@ Ref<ui::TableViewCell> PinLatchSettingsViewController::cellForRowAtIndexPath(
     case 1:
       cell->titleLabel->text = L("Change Passcode");
       if (!passcodeLockOn) cell->titleLabel->textColor = ui::Color::grayColor();
+      // Greyed because there is no passcode to change: unavailable, not merely faint.
+      cell->titleLabel->enabled = passcodeLockOn;
       break;
     default:
       cell->titleLabel->text = L("Erase Data");
@@ -54,6 +56,7 @@ Ref<ui::TableViewCell> PinLatchSettingsViewController::cellForRowAtIndexPath(
       eraseDataSwitch->enabled = passcodeLockOn;
       cell->titleLabel->textColor =
           passcodeLockOn ? ui::Color::blackColor() : ui::Color::grayColor();
+      cell->titleLabel->enabled = passcodeLockOn;
       break;
   }
   cell->prepareForTableView(table, indexPath);

@@ -79,7 +79,7 @@ Ref<ui::View> SelectDayHoursController::viewForHeaderInSection(ui::TableView&, i
                                                ui::Rect(column * (day + 1), 0, column, height));
     button->setTitle(L(kDays[day]));
     button->titleLabel()->font = ui::Font::systemFontOfSize(phone ? 14 : 18);
-    button->setTitleColor(theme->logsCellCategoryNameColor.value_or(ui::Color::blackColor()));
+    button->setTitleColor(SelectHoursCell::titleColor());
     button->setBackgroundImage(notificationButtonImage(2, 0));
     headerView->addSubview(button);
   }

@@ -23,7 +23,7 @@ SelectHoursCell::SelectHoursCell(const std::string& reuseIdentifier)
   clipsToBounds = true;
   hourButton = std::make_shared<ui::Button>(ui::ButtonType::Custom);
   hourButton->titleLabel()->font = ui::Font::systemFontOfSize(isPhone() ? 12 : 16);
-  const ui::Color labelColor = theme->logsCellCategoryNameColor.value_or(ui::Color::blackColor());
+  const ui::Color labelColor = titleColor();
   for (auto state :
        {ui::ControlState::Normal, ui::ControlState::Highlighted, ui::ControlState::Selected})
     hourButton->setTitleColor(labelColor, state);
@@ -37,6 +37,12 @@ SelectHoursCell::SelectHoursCell(const std::string& reuseIdentifier)
     hourButtons.push_back(button);
   }
   setHour(0);
+}
+
+ui::Color SelectHoursCell::titleColor() {
+  Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
+  return ui::Color::readableInk(theme->logsCellCategoryNameColor.value_or(ui::Color::blackColor()),
+                                theme->notificationHourFillNormalColor.value_or(ui::Color::whiteColor()));
 }
 
 double SelectHoursCell::cellHeight() { return isPhone() ? 30 : 55; }

@@ -19,6 +19,9 @@ class SelectHoursCell : public ui::TableViewCell {
 
   // 30 points on a phone, 55 elsewhere.
   static double cellHeight();
+  // The grid's titles: the theme's name colour, unless it would vanish into the hours' fill
+  // (Old Black gives both white), then black or white, whichever reads.
+  static ui::Color titleColor();
   // "0:00" ... "23:00" with the 24-hour time format, else "12 am" ... "11 pm".
   static std::vector<std::string> hourTitles();
 
