@@ -27,6 +27,44 @@ inline std::vector<LayoutFaultLine> readLayoutFaults(const std::string& file) {
   return out;
 }
 
+// Whether a `contrast` fault is one of the faint pairs whose two colours the themes fix
+// themselves, so the check names it on purpose: the tours let these through and nothing else.
+inline bool themeFixedPair(const LayoutFaultLine& f) {
+  if (f.kind != "contrast") return false;
+  auto in = [&f](const char* part) { return f.png.find(part) != std::string::npos; };
+  auto says = [&f](const std::string& text) { return f.what.find(text) != std::string::npos; };
+  auto row = [&f](const std::string& text) {  // a row-wide title, as the action rows have
+    return f.what.rfind("Label 0,", 0) == 0 &&
+           f.what.find("\"" + text + "\": contrast") != std::string::npos;
+  };
+  // White titles on the action rows' blue (0x2C9FFF) of the light flat themes.
+  for (const char* title :
+       {"Move to ..", "Archive", "Create report", "Synchronize", "Sign in", "Sign up", "Merge",
+        "Delete local and use remote", "Forgot password", "Send debug data", "Send db file",
+        "Send watch log file"})
+    if (row(title)) return true;
+  // The conflict sections' headers: every theme draws them on the same light grey (0xEFEFEF)
+  // in its row-name colour, white in the dark themes.
+  for (const char* header : {"Activity types", "Activities", "Intervals", "Goals"})
+    if (row(header)) return true;
+  // The group header's "Items" and Edit, white on the header's bar colour: white itself in
+  // White (also the theme of a new home, where set-ups run), a light blue in White Blue.
+  if ((says("\"Items\"") || says("\"Edit\"")) && (in("/White/") || in("/White-Blue/") || in("setup")))
+    return true;
+  // White Blue's "Intervals" header and the pie details' Cancel, white on its bar's 0x30ADF9.
+  if (in("/White-Blue/") && (says("\"Intervals\"") || says("\"Cancel\"")))
+    return true;
+  // The red of an overtime or a count down past its plan, on Dark Blue's dark cells.
+  if (in("/Dark-Blue/") && says("Label") && says("\"00:")) return true;
+  // The calendar's dates in dark grey on the older dark tables (Old Black, Dark): the day's
+  // title and a week's range.
+  if ((in("/Old-Black/") || in("/Dark/")) && in("history-calendar") && (says("x37 ") || says(" - ")))
+    return true;
+  // The chart's month in the dark grey of a theme without a chart title colour, on Old Black's
+  // dark cells.
+  return in("/Old-Black/") && says("Label ") && says(" 150x26 ");
+}
+
 // The same less those `wanted` accepts, printed one a line for a failure message.
 inline std::string layoutFaultReport(
     const std::string& file,

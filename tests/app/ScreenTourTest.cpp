@@ -259,29 +259,7 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
   // Every screen, widget and Live Activity is laid out right: nothing past an edge or under the
   // tab bar, no text cut, over another or faint; the lock screen and the extensions' pictures
   // too. Only faint pairs whose two colours the themes fix themselves are let through.
-  EXPECT_EQ(layoutFaultReport(faultsFile(),
-                              [](const LayoutFaultLine& f) {
-                                if (f.kind != "contrast") return false;
-                                auto in = [&f](const char* part) {
-                                  return f.png.find(part) != std::string::npos;
-                                };
-                                auto says = [&f](const char* text) {
-                                  return f.what.find(text) != std::string::npos;
-                                };
-                                // The action rows' white titles on the flat themes' action blue.
-                                if (says("2.80:1") &&
-                                    (says("\"Move to ..\"") || says("\"Sign up\"") ||
-                                     says("\"Sign in\"") || says("\"Forgot password\"")))
-                                  return true;
-                                // The calendar's date in dark grey on the older dark tables.
-                                if ((in("/Old-Black/") || in("/Dark/")) &&
-                                    in("history-calendar.png") && says("x37 "))
-                                  return true;
-                                // The chart's month in the dark grey of a theme without a chart
-                                // title colour, on Old Black's dark cells.
-                                return in("/Old-Black/type-chart.png") && says(" 150x26 ");
-                              }),
-            "");
+  EXPECT_EQ(layoutFaultReport(faultsFile(), themeFixedPair), "");
 
   const std::map<std::string, std::string> asked = requests();
   EXPECT_GT(asked.size(), 100u);

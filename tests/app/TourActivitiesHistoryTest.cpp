@@ -220,20 +220,6 @@ std::pair<double, double> spanOf(const std::string& line) {
   return {x, x + std::stod(size.substr(0, size.find('x')))};
 }
 
-// The colour pairs the themes themselves fix, where the check's 3:1 is not met: the running
-// row's overtime in red where a theme names no overtime colour, and the large timer counting down
-// past the plan in red, on the dark blue theme's cells; white header and Cancel texts on the blue
-// flat theme's light blue bar colour; the calendar's date in dark grey on the older black theme's
-// dark table.
-bool themeFixedPair(const LayoutFaultLine& f) {
-  if (f.kind != "contrast") return false;
-  auto in = [&](const char* folder) { return f.png.find(folder) != std::string::npos; };
-  auto says = [&](const char* text) { return f.what.find(text) != std::string::npos; };
-  return (in("/Dark-Blue/") && says("Label") && says("\"00:")) ||
-         (in("/White-Blue/") && (says("\"Intervals\"") || says("\"Cancel\""))) ||
-         (in("/Old-Black/history-calendar") && says(" - "));
-}
-
 class TourActivitiesHistoryTest : public ZentrelTest,
                                   public ::testing::WithParamInterface<TourCase> {};
 

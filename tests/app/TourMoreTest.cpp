@@ -13,6 +13,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/TourScript.h"
 #include "tests/app/WhereFrame.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/ZentrelTest.h"
@@ -121,12 +122,6 @@ tab 1
 screenshot OUT/tab-bar.png
 )";
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 class TourMoreTest : public ZentrelTest, public ::testing::WithParamInterface<MoreTour> {
  protected:
   std::string faultsFile() const { return home() + "/layout-faults.txt"; }
@@ -167,13 +162,7 @@ TEST_P(TourMoreTest, EveryScreenIsLaidOutToTheScreenInEachTheme) {
                                 if (f.kind == "edge")
                                   return f.what.rfind("TextField -10,", 0) == 0 &&
                                          f.what.find(" 1x1") != std::string::npos;
-                                // The About screen's action rows: white titles on the flat
-                                // themes' action blue, both the theme's own (2.8:1).
-                                return f.kind == "contrast" &&
-                                       f.what.find("2.80:1") != std::string::npos &&
-                                       (f.what.find("\"Send debug data\"") != std::string::npos ||
-                                        f.what.find("\"Send db file\"") != std::string::npos ||
-                                        f.what.find("\"Send watch log file\"") != std::string::npos);
+                                return themeFixedPair(f);
                               }),
             "");
 

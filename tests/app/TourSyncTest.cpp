@@ -18,6 +18,7 @@
 #include "platform/sqlite/Database.h"
 #include "platform/uikit/LayoutCheck.h"
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/TourScript.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/SyncTestServer.h"
 #include "tests/support/ZentrelTest.h"
@@ -38,12 +39,6 @@ struct TourCase {
 };
 
 void PrintTo(const TourCase& tour, std::ostream* os) { *os << tour.name; }
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
 
 // A view of `frames`: its class, its frame on the screen and its text.
 struct Frame {
@@ -319,26 +314,9 @@ TEST_P(TourSyncTest, SyncAndBackupScreensAreLaidOutAtEverySize) {
     EXPECT_NEAR(y + h / 2, ry + rh / 2, 1) << theme;
   }
 
-  // Nothing on these screens is drawn past an edge, cut, over another text or faint, but for two
-  // colour pairs the themes fix: white titles on the action rows' blue (0x2C9FFF) of the light
-  // flat themes, and the conflict section headers, which every theme draws on the same light
-  // grey (0xEFEFEF) in its row-name colour (white in the dark themes).
-  const std::vector<std::string> actionRows = {"Synchronize", "Sign in", "Sign up", "Merge",
-                                               "Delete local and use remote", "Forgot password"};
-  const std::vector<std::string> headers = {"Activity types", "Activities", "Intervals", "Goals"};
-  auto names = [](const LayoutFaultLine& f, const std::vector<std::string>& texts) {
-    for (const std::string& t : texts)
-      if (f.what.rfind("Label 0,", 0) == 0 &&
-          f.what.find("\"" + t + "\": contrast") != std::string::npos)
-        return true;
-    return false;
-  };
-  EXPECT_EQ(layoutFaultReport(faults(),
-                              [&](const LayoutFaultLine& f) {
-                                return f.kind == "contrast" &&
-                                       (names(f, actionRows) || names(f, headers));
-                              }),
-            "");
+  // Nothing on these screens is drawn past an edge, cut, over another text or faint, but for
+  // the faint pairs the themes fix themselves.
+  EXPECT_EQ(layoutFaultReport(faults(), themeFixedPair), "");
 
   for (const char* theme : tour.themes)
     for (const char* shot : {"conflicts-chosen", "mail", "sign-up", "backup-edit"})

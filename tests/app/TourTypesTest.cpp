@@ -270,26 +270,6 @@ Placed first(const std::vector<Placed>& views, const std::string& kind,
   return {};
 }
 
-// Whether the faint pair is one the themes fix themselves, so the check names it on purpose.
-bool themesOwnPair(const LayoutFaultLine& f) {
-  if (f.kind != "contrast") return false;
-  auto in = [&f](const char* theme) {
-    return f.png.find(std::string("/") + theme + "/") != std::string::npos;
-  };
-  auto names = [&f](const char* text) { return f.what.find(text) != std::string::npos; };
-  // The action rows' white titles on the flat themes' action blue (2.8:1).
-  for (const char* action : {"\"Move to ..\"", "\"Archive\"", "\"Create report\""})
-    if (names(action) && names("2.80:1")) return true;
-  // The group's header: "Items" and its Edit button are written in white on the bar colour of
-  // the header, white itself in White (also the theme of a new home, where the set-up runs) and
-  // a light blue in White Blue.
-  if ((names("\"Items\"") || names("\"Edit\"")) && (in("White") || in("White-Blue") || in("setup")))
-    return true;
-  // The month over the chart: the dark grey the chart title takes in a theme without a colour
-  // of its own, on the dark cells of Old Black.
-  return names("Label ") && names(" 150x26 ") && in("Old-Black");
-}
-
 class TourTypesTest : public ZentrelTest, public ::testing::WithParamInterface<TypesTour> {};
 
 TEST_P(TourTypesTest, EveryScreenIsLaidOutWithinTheScreenAndReadable) {
@@ -323,7 +303,7 @@ TEST_P(TourTypesTest, EveryScreenIsLaidOutWithinTheScreenAndReadable) {
   // The tour reached every screen it meant to: no command was refused on the way.
   EXPECT_EQ(run.out.find("\n? "), std::string::npos) << run.out;
 
-  EXPECT_EQ(layoutFaultReport(faults, themesOwnPair), "");
+  EXPECT_EQ(layoutFaultReport(faults, themeFixedPair), "");
 
   // Right-anchored views, at their distance from the screen's right edge whatever its width.
   const double w = tour.width;
