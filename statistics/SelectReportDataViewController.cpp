@@ -1,6 +1,7 @@
 #include "statistics/SelectReportDataViewController.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "Classes/Model/DateExtension.h"
@@ -26,7 +27,6 @@
 #include "platform/uikit/ProgressOverlay.h"
 #include "statistics/ReportViewController.h"
 #include "statistics/TextPattern.h"
-#include "theme/ApplicationTheme.h"
 #include "types/CategoriesRuleViewController.h"
 
 void SelectReportDataViewController::viewDidLoad() {
@@ -105,25 +105,6 @@ void SelectReportDataViewController::push(const Ref<ui::ViewController>& screen)
   if (ui::NavigationController* nav = navigationController()) nav->pushViewController(screen, true);
 }
 
-namespace {
-
-// The comment row: the comment runs from just after the title to the row's right end, so a long
-// filter shows as much of itself as the row's width allows, at any width.
-class CommentRowCell : public DefaultViewCell {
- public:
-  void layoutSubviews() override {
-    DefaultViewCell::layoutSubviews();
-    const ui::Rect c = customContentView()->bounds();
-    const ui::Rect title = titleLabel->frame();
-    const double x = title.x() + titleLabel->font.widthOfText(titleLabel->text) + 5;
-    const double right = c.width() - (ApplicationTheme::currentTheme()->ios7StyleTheme ? 10 : 0);
-    const ui::Rect d = detailLabel->frame();
-    detailLabel->setFrame(ui::Rect(x, d.y(), std::max(0.0, right - x), d.height()));
-  }
-};
-
-}  // namespace
-
 Ref<ui::TableViewCell> SelectReportDataViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                              ui::IndexPath path) {
   if (path.section == 1) {
@@ -142,8 +123,10 @@ Ref<ui::TableViewCell> SelectReportDataViewController::cellForRowAtIndexPath(ui:
     cell->prepareForTableView(table, path);
     return cell;
   }
-  Ref<DefaultViewCell> cell =
-      path.row == 4 ? std::make_shared<CommentRowCell>() : std::make_shared<DefaultViewCell>();
+  auto cell = std::make_shared<DefaultViewCell>();
+  // The comment runs from after its title to the row's end, so a long filter shows as much of
+  // itself as the row's width allows, at any width.
+  if (path.row == 4) cell->detailMaxWidth = std::numeric_limits<double>::infinity();
   cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
   const FormatterService& formatter = FormatterService::sharedInstance();
   switch (path.row) {

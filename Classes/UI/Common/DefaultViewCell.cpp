@@ -50,7 +50,7 @@ void DefaultViewCell::layoutSubviews() {
   const ui::Rect title = titleLabel->frame();
   const double titleEnd =
       title.minX() + std::min(titleLabel->font.widthOfText(titleLabel->text), title.width());
-  const double width = std::clamp(right - titleEnd - 8, 40.0, 180.0);
+  const double width = std::clamp(right - titleEnd - 8, 40.0, std::max(40.0, detailMaxWidth));
   const double height = detailLabel->frame().height();
   detailLabel->setFrame(ui::Rect(right - width, c.midY() - height / 2, width, height));
   titleLabel->setCenter(ui::Point{titleLabel->center().x, c.midY()});

@@ -14,6 +14,8 @@ class DefaultViewCell : public AbstractGroupedCell {
   // How far left of its place the detail label sits, kept through every layout (a row that puts
   // an icon after the detail moves it aside for good).
   double detailShift = 0;
+  // The widest the detail grows to within the room its title leaves it.
+  double detailMaxWidth = 180;
 
   virtual void setUserInteractionEnabled(bool enabled);
   void layoutSubviews() override;
