@@ -252,7 +252,7 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
   // Every screen, widget and Live Activity is laid out right: nothing past an edge or under the
   // tab bar, no text cut, over another or faint; the lock screen and the extensions' pictures
   // too. Only faint pairs whose two colours the themes fix themselves are let through.
-  EXPECT_EQ(layoutFaultReport(faultsFile(), themeFixedPair), "");
+  EXPECT_EQ(layoutFaultReport(faultsFile(), allowedLayoutFault), "");
 
   const std::map<std::string, std::string> asked = requests();
   EXPECT_GT(asked.size(), 100u);

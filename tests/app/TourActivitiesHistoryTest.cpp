@@ -239,7 +239,7 @@ TEST_P(TourActivitiesHistoryTest, ScreensAreLaidOutAtEverySizeInEveryTheme) {
     if (line.rfind("? ", 0) == 0 && line.find("nothing to scroll") == std::string::npos)
       ADD_FAILURE() << line;
 
-  EXPECT_EQ(layoutFaultReport(faults, themeFixedPair), "");
+  EXPECT_EQ(layoutFaultReport(faults, allowedLayoutFault), "");
 
   // Right-anchored views keep their margins at any width: the stop button 10 points from the
   // right edge and pause 15 points left of it, the next-period button at the edge, the pie's

@@ -146,16 +146,9 @@ TEST_P(TourMoreTest, EveryScreenIsLaidOutToTheScreenInEachTheme) {
   EXPECT_EQ(run.out.find("\n? "), std::string::npos) << run.out;
   for (const char* theme : tour.themes)
     EXPECT_TRUE(fs::exists(shots() + "/" + replaced(theme, " ", "-") + "/tab-bar.png")) << theme;
-  EXPECT_EQ(layoutFaultReport(faultsFile(),
-                              [](const LayoutFaultLine& f) {
-                                // The passcode screen's three input fields are kept 1 x 1 point
-                                // out of sight to take the keyboard: they draw nothing.
-                                if (f.kind == "edge")
-                                  return f.what.rfind("TextField -10,", 0) == 0 &&
-                                         f.what.find(" 1x1") != std::string::npos;
-                                return themeFixedPair(f);
-                              }),
-            "");
+  // The passcode screen's input fields, kept 1 x 1 point out of sight to take the keyboard,
+  // draw nothing and are not named.
+  EXPECT_EQ(layoutFaultReport(faultsFile(), allowedLayoutFault), "");
 
   // The More tab's rows fill the area beside the tablet's side bar in landscape (above the bar
   // elsewhere); a pushed settings screen, which hides the bar, runs its rows across the screen;

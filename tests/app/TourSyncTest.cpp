@@ -304,7 +304,7 @@ TEST_P(TourSyncTest, SyncAndBackupScreensAreLaidOutAtEverySize) {
 
   // Nothing on these screens is drawn past an edge, cut, over another text or faint, but for
   // the faint pairs the themes fix themselves.
-  EXPECT_EQ(layoutFaultReport(faults(), themeFixedPair), "");
+  EXPECT_EQ(layoutFaultReport(faults(), allowedLayoutFault), "");
 
   for (const char* theme : tour.themes)
     for (const char* shot : {"conflicts-chosen", "mail", "sign-up", "backup-edit"})

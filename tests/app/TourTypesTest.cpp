@@ -294,7 +294,7 @@ TEST_P(TourTypesTest, EveryScreenIsLaidOutWithinTheScreenAndReadable) {
   // The tour reached every screen it meant to: no command was refused on the way.
   EXPECT_EQ(run.out.find("\n? "), std::string::npos) << run.out;
 
-  EXPECT_EQ(layoutFaultReport(faults, themeFixedPair), "");
+  EXPECT_EQ(layoutFaultReport(faults, allowedLayoutFault), "");
 
   // Right-anchored views, at their distance from the screen's right edge whatever its width.
   const double w = tour.width;
