@@ -137,7 +137,7 @@ void HistoryViewController::viewDidLoad() {
   center.addObserver(kKeyboardDidShowNotification, owner, [this](const Notification& n) {
     double height = 216;
     if (n.userInfo.isDictionary()) {
-      const Value& h = n.userInfo["height"];
+      const Value& h = n.userInfo["UIKeyboardFrameEndUserInfoKey"]["height"];
       if (h.isNumber()) height = h.asReal();
     }
     keyboardDidShow(height);
