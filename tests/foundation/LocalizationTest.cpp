@@ -214,6 +214,9 @@ TEST_F(LocalizationTest, TheStoredChoiceWinsAtStartAndSystemFollowsTheEnvironmen
       {"de_DE", nullptr, {}, true, "en", "de_DE"},            // no German texts: own formats
       {"ru_RU", nullptr, {"en"}, true, "en", "en_RU"},
       {"en_US", nullptr, {"ja"}, false, "en", "en_US"},  // extensions follow the system
+      // Arabic reads its dates and numbers in the Latin digits of the timers.
+      {"en_US", nullptr, {"ar"}, true, "ar", "ar_US@numbers=latn"},
+      {"ar_EG", nullptr, {}, true, "ar", "ar_EG@numbers=latn"},
       {nullptr, "C.UTF-8", {}, true, "en", "en_US"},
   };
   for (const auto& c : cases) {
@@ -235,4 +238,10 @@ TEST_F(LocalizationTest, TheStoredChoiceWinsAtStartAndSystemFollowsTheEnvironmen
   LanguageChoice::applyAtStart();
   EXPECT_EQ(L("tab.category"), "Типы");
   EXPECT_EQ(DateFormatter("LLLL").stringFromDate(Date(kPinnedNow)), "март");
+  // An Arabic clock is written with the digits the timers use.
+  SystemLocale arabic("ar_EG");
+  LanguageChoice::applyAtStart();
+  const std::string time = DateFormatter("HH:mm").stringFromDate(Date(kPinnedNow));
+  EXPECT_EQ(time.size(), 5u) << time;
+  EXPECT_EQ(time.find_first_not_of("0123456789:"), std::string::npos) << time;
 }

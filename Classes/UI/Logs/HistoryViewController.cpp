@@ -186,9 +186,16 @@ void HistoryViewController::viewWillTransitionToSize(ui::Size size) {
 void HistoryViewController::updateTheme() {
   AbstractViewController::updateTheme();
   if (modeViews_) modeViews_->dropPieChartCell();
+  // The bar items are made for one theme's bar (a system item or the older themes' images), so
+  // they are made again in the new one: Search and "+", or the search's Cancel.
   if (!search) {
+    navigationItem().leftBarButtonItems =
+        NavBarItemFactory::searchButtonWithTarget([this] { onSearch(); });
     navigationItem().rightBarButtonItems =
         NavBarItemFactory::addButtonWithTarget([this] { onAdd(); });
+  } else {
+    navigationItem().leftBarButtonItems =
+        NavBarItemFactory::simpleButtonWithTitle(L("Cancel"), [this] { onCancel(); });
   }
   if (segmentedControl) {
     setupSegmentedControl();
