@@ -31,6 +31,9 @@ class LockRaceTest : public BridgeTest {
     setGroup("actionOnNewActivity", Value(int64_t{2}));  // a start pauses the others
     setGroup("pauseEnabled", Value(true));
     group()->synchronize();
+    // The application reads its own copy of the minimum.
+    UserDefaults::standardUserDefaults().setInteger(0, "activityMinDuration");
+    UserDefaults::standardUserDefaults().synchronize();
     work = newType("Work");
     sleep = newType("Sleep");
   }

@@ -6,7 +6,13 @@
 
 namespace {
 
-class WatchInStepTest : public BridgeTest {};
+class WatchInStepTest : public BridgeTest {
+ protected:
+  void SetUp() override {
+    BridgeTest::SetUp();
+    newType("Work");
+  }
+};
 
 TEST_F(WatchInStepTest, AfterAMergeInTheSecondOfAPhoneChangeTheWatchShowsWhatThePhoneHolds) {
   for (const std::string path : {"send", "send context"}) {

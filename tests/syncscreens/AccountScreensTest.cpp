@@ -72,9 +72,14 @@ TEST_F(AccountScreensTest, AConfirmedNotificationChangeIsRememberedAcrossReloads
   startServer();
   const std::vector<std::pair<std::string, std::string>> env = {
       {"ZENTREL_SYNC_SERVER", server->baseAddress()}};
-  // A first start signs a new installation out; the account is stored after it.
-  ASSERT_EQ(runBinary(home(), "app/zentrel", "", "tap Continue\nquit\n", env).status, 0);
-  User::storeAccount(kEmail, kPassword);
+  // Signed in through the application.
+  ASSERT_EQ(runBinary(home(), "app/zentrel", "",
+                      std::string("tap Continue\ntab 5\ntap Synchronization\ntap Sign in\n") +
+                          "type #3 " + kEmail + "\ntype #5 " + kPassword + "\ntap #6\nsleep 4\n" +
+                          "quit\n",
+                      env)
+                .status,
+            0);
   const std::string open = "tab 5\ntap Synchronization\ntap #2\n";
   BinaryRun first = runBinary(home(), "app/zentrel", "",
                               open + "toggle #5\nsleep 2\nshow\nalert Close\n" +
