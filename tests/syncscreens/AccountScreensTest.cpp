@@ -90,7 +90,7 @@ TEST_F(AccountScreensTest, AConfirmedNotificationChangeIsRememberedAcrossReloads
   EXPECT_EQ(server->state(kEmail)["notify"], true);
   const auto reopened = first.out.rfind("Email notifications:");
   ASSERT_NE(reopened, std::string::npos) << first.out;
-  EXPECT_EQ(first.out.substr(reopened, 24), "Email notifications: on") << first.out;
+  EXPECT_EQ(first.out.substr(reopened, 23), "Email notifications: on") << first.out;
 
   BinaryRun again = runBinary(home(), "app/zentrel", "", open + "show\ntoggle #5\nsleep 2\n" +
                                                          "alert Close\nquit\n", env);
