@@ -16,6 +16,7 @@
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/UserService.h"
 #include "bridge/WidgetManager.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Log.h"
@@ -384,6 +385,10 @@ WatchManager::MergeOutcome WatchManager::merge(const Value& batch, bool messageP
   // The phone's activities and types are read in the transaction that stores the batch: what
   // another process (an extension, a widget button) changed up to then is merged, and nothing
   // can change between the reads and the writes.
+  // The watch's data version is a phone update time it was sent; one from further ahead than a
+  // merge's own bump is no version of ours and moves nothing.
+  auto watchVersion = wholeNumber(batch["maxUpdated"]);
+  if (watchVersion && *watchVersion > Clock::now().seconds() + 60) watchVersion.reset();
   const bool stored = logs.mergeBatch(
       [&](const LogService::StoredReads& phone) {
         std::vector<Ref<TimeLog>> result;
@@ -406,7 +411,7 @@ WatchManager::MergeOutcome WatchManager::merge(const Value& batch, bool messageP
         ZLOG_DEBUG("Save Batch");
         return result;
       },
-      error);
+      error, watchVersion.value_or(0));
   if (!stored) {
     // Not remembered: the watch sends the batch again and it is merged then.
     ZLOG_ERROR("The watch's batch could not be merged");
@@ -617,7 +622,10 @@ void WatchManager::didReceiveMessage(WatchSession&, const Value& message, const 
 void WatchManager::didReceiveApplicationContext(WatchSession&, const Value& context) {
   ZLOG_INFO("didReceiveApplicationContext");
   if (!context.isDictionary()) return;
-  merge(context, false, nullptr);
+  if (merge(context, false, nullptr) != MergeOutcome::kMerged) return;
+  // This path has no reply: the watch learns what the merge made of its batch (another change
+  // of the phone's may have won) from the phone's own context, which carries all it holds.
+  sendUpdateWithApplicationContext(getDataDictionary(0));
 }
 
 void WatchManager::didFinishUserInfoTransfer(WatchSession&, const Value& userInfo,

@@ -121,7 +121,9 @@ bool WidgetManager::closeStored(const Ref<WidgetActivity>& stored, int32_t newSt
   if (stored->state == 1 && stored->start) {
     auto interval = std::make_shared<WidgetInterval>();
     interval->from = stored->start;
-    interval->to = now;
+    // "Now" is read under the write lock, so it is not before a start stored elsewhere; a clock
+    // that went back still gives a stretch of zero length, never a negative one.
+    interval->to = std::max(now, *stored->start);
     interval->updatedOn = stamp;
     const int32_t minimum = minDuration();
     if (minimum != 0 && interval->duration() < static_cast<uint64_t>(minimum)) {
@@ -167,16 +169,17 @@ bool WidgetManager::startActivity(const std::string& typeGuid, int action,
     ZLOG_WARN("Start refused: no activity type {}", typeGuid);
     return false;
   }
-  const Date now = Clock::now();
   auto activity = std::make_shared<WidgetActivity>();
-  activity->start = now;
   activity->categoryGuid = type->guid;
   activity->state = 1;
-  activity->updatedOn = now.seconds();
   // Which activities run is read in the transaction that starts the new one, so two starts at
-  // once never leave both running when a start stops or pauses the others.
+  // once never leave both running when a start stops or pauses the others; "now" is read there
+  // too, once the write lock is held, so a start stored meanwhile is never closed before it began.
   std::vector<std::pair<Ref<WidgetActivity>, bool>> others;
   const bool ok = dao_->inTransaction([&](bool& wrote) {
+    const Date now = Clock::now();
+    activity->start = now;
+    activity->updatedOn = now.seconds();
     wrote = true;
     return closeOthers(action, std::nullopt, now, &others) && dao_->insertActivity(activity);
   });
@@ -192,8 +195,8 @@ bool WidgetManager::startActivity(const std::string& typeGuid, int action,
 bool WidgetManager::stopActivity(const Ref<WidgetActivity>& activity) {
   changedElsewhere_ = false;
   if (!activity || !activity->guid) return false;
-  const Date now = Clock::now();
   const bool ok = dao_->inTransaction([&](bool& wrote) {
+    const Date now = Clock::now();
     bool failed = false;
     auto stored = dao_->storedActivity(*activity->guid, &failed);
     if (!stored) {
@@ -220,8 +223,8 @@ bool WidgetManager::pauseActivity(const Ref<WidgetActivity>& activity) {
     ZLOG_INFO("Pause refused: pauses are disabled");
     return false;
   }
-  const Date now = Clock::now();
   const bool ok = dao_->inTransaction([&](bool& wrote) {
+    const Date now = Clock::now();
     bool failed = false;
     auto stored = dao_->storedActivity(*activity->guid, &failed);
     if (!stored || stored->state == 0) {
@@ -253,9 +256,9 @@ bool WidgetManager::resumeActivity(const Ref<WidgetActivity>& activity, int acti
     ZLOG_INFO("Resume refused: not paused: {}", activity->description());
     return false;
   }
-  const Date now = Clock::now();
   std::vector<std::pair<Ref<WidgetActivity>, bool>> others;
   const bool ok = dao_->inTransaction([&](bool& wrote) {
+    const Date now = Clock::now();
     bool failed = false;
     auto stored = dao_->storedActivity(*activity->guid, &failed);
     if (!stored || stored->state != 2) {

@@ -65,6 +65,8 @@ inline constexpr const char* kCategoryOrder = "categoryOrderStyle";
 // The account's personal names (the name and password live in the keychain, never here).
 inline constexpr const char* kFirstName = "firstName";
 inline constexpr const char* kLastName = "lastName";
+// Whether the account gets e-mail news, as last confirmed by the server (or set by sign-up).
+inline constexpr const char* kNotifyEmail = "notify_email";
 
 // Sync bookkeeping kept by the sync service.
 inline constexpr const char* kClientRevision = "clientRevision";

@@ -100,7 +100,7 @@ class User {
   std::string password;
   std::optional<std::string> firstName;
   std::optional<std::string> lastName;
-  bool notifyByEmail = false;  // filled by sign-up, sent by the account calls, never stored
+  bool notifyByEmail = false;  // filled by sign-up, sent by the account calls, kept with the account
 
   // Read from the shared account keychain item on every call, not from the fields above.
   int accountStatus() const;

@@ -291,6 +291,13 @@ std::vector<Step> migrationSteps() {
        "Could not apply migration in version 24",
        false,
        nullptr},
+      // Only intervals that end before they start are in it, so the check on every opening reads
+      // an empty index.
+      {25,
+       {"CREATE INDEX 'intervals_backwards' ON 'time_intervals' ('guid') WHERE finish < start"},
+       "Could not apply migration in version 25",
+       false,
+       nullptr},
   };
 }
 
@@ -392,6 +399,59 @@ bool DAO::runOpening(Database& db, bool& rollback) {
     }
   }
   return migrate(db, rollback);
+}
+
+bool DAO::repairBackwardIntervals(Error* error) {
+  if (!isReady()) return false;
+  // The index holds only intervals that end before they start: with none, this reads nothing.
+  bool any = false;
+  if (!read(
+          [&](Database& db) {
+            any = db.int64ForQuery(
+                          "SELECT EXISTS (SELECT 1 FROM time_intervals INDEXED BY "
+                          "intervals_backwards WHERE finish < start AND is_deleted = 0 AND "
+                          "start - finish <= ?)",
+                          {kRepairableBackwardsSeconds})
+                      .value_or(0) != 0;
+          },
+          error))
+    return false;
+  if (!any) return true;
+  return write("Repairing intervals that end before they start",
+               [&](Database& db, bool&) { return repairBackwardIntervals(db); }, error);
+}
+
+bool DAO::repairBackwardIntervals(Database& db) {
+  struct Backwards {
+    std::string guid, log;
+    double start, finish;
+  };
+  std::vector<Backwards> found;
+  {
+    ResultSet rs = db.executeQuery(
+        "SELECT guid, log_guid, start, finish, is_deleted FROM time_intervals "
+        "INDEXED BY intervals_backwards WHERE finish < start");
+    while (rs.next()) {
+      const double start = rs.doubleAt(2), finish = rs.doubleAt(3);
+      if (rs.boolAt(4)) continue;
+      if (!isRepairableBackwards(start, finish)) {
+        ZLOG_WARN("Interval {} of activity {} ends {:.2f} s before it starts; left as it is",
+                  rs.stringAt(0).value_or(""), rs.stringAt(1).value_or(""), start - finish);
+        continue;
+      }
+      found.push_back({rs.stringAt(0).value_or(""), rs.stringAt(1).value_or(""), start, finish});
+    }
+  }
+  const int64_t at = Clock::now().seconds();
+  for (const auto& b : found) {
+    ZLOG_WARN("Interval {} of activity {} ended {:.2f} s before it started; stored as zero length",
+              b.guid, b.log, b.start - b.finish);
+    if (!db.executeUpdate("UPDATE time_intervals SET finish = start, finish_m = start_m, "
+                          "sync_status = 1, updated_on = ? WHERE guid = ?",
+                          {at, b.guid}))
+      return false;
+  }
+  return true;
 }
 
 bool DAO::migrate(Database& db, bool& rollback) {

@@ -313,6 +313,27 @@ bool DAO::syncInterval(const Ref<TimeInterval>& i, bool checkIfExist, Database& 
   const auto exists =
       rowStored(db, checkIfExist, [&] { return intervalExists(*i->guid, db, rollback); });
   if (!exists) return false;
+  // A stretch an earlier build closed just before its start (here or on another device) is
+  // stored as zero length and sent back, so every device holds the repair.
+  int64_t syncStatus = 0;
+  int64_t updatedOn = static_cast<int64_t>(i->updatedOn);
+  if (from && to && !i->deleted && *to < *from &&
+      !isRepairableBackwards(from->timeIntervalSince1970(), to->timeIntervalSince1970())) {
+    // Not the race's: no backup could hold it, so it is not stored.
+    ZLOG_WARN("Interval {} of activity {} from the server ends {:.2f} s before it starts; "
+              "not stored",
+              *i->guid, i->logGuid.value_or(""), from->timeIntervalSinceDate(*to));
+    return true;
+  }
+  if (from && to && !i->deleted && isRepairableBackwards(from->timeIntervalSince1970(),
+                                                         to->timeIntervalSince1970())) {
+    ZLOG_WARN("Interval {} of activity {} from the server ended {:.2f} s before it started; "
+              "stored as zero length",
+              *i->guid, i->logGuid.value_or(""), from->timeIntervalSinceDate(*to));
+    to = from;
+    syncStatus = 1;
+    updatedOn = std::max(updatedOn, Clock::now().seconds());
+  }
   // The server's interval keeps the type it had when it was uploaded and never holds a comment:
   // when its activity is here (activities are stored first), the interval takes the activity's.
   std::string type = i->categoryGuid.value_or("");
@@ -336,15 +357,14 @@ bool DAO::syncInterval(const Ref<TimeInterval>& i, bool checkIfExist, Database& 
         "?, category_guid = ?, comment = CASE WHEN ? THEN ? ELSE comment END, revision = ?, "
         "sync_status = ?, is_deleted = ?, updated_on = ? WHERE guid = ?",
         {from, to, minuteValue(from), minuteValue(to), i->logGuid, type, fromActivity, comment,
-         static_cast<int64_t>(i->revision), 0, i->deleted, static_cast<int64_t>(i->updatedOn),
-         i->guid});
+         static_cast<int64_t>(i->revision), syncStatus, i->deleted, updatedOn, i->guid});
   }
   return db.executeUpdate(
       "INSERT INTO time_intervals (guid, start, finish, start_m, finish_m, log_guid, "
       "category_guid, comment, revision, sync_status, is_deleted, updated_on) VALUES (?, ?, ?, ?, "
       "?, ?, ?, ?, ?, ?, ?, ?)",
       {i->guid, from, to, minuteValue(from), minuteValue(to), i->logGuid, type, comment,
-       static_cast<int64_t>(i->revision), 0, i->deleted, static_cast<int64_t>(i->updatedOn)});
+       static_cast<int64_t>(i->revision), syncStatus, i->deleted, updatedOn});
 }
 
 bool DAO::insertGoalLinks(const Ref<Goal>& goal, Database& db) {

@@ -1,5 +1,5 @@
 // The data-access object over the one SQLite file "database.sqlite" in the app-group container.
-// It alone creates and migrates the schema (to version 24), and every read and write of activity
+// It alone creates and migrates the schema (to version 25), and every read and write of activity
 // types, activities, intervals, goals and the sync bookkeeping goes through it.
 //
 // Not a singleton: the composition root makes one with the file's path and hands it to the
@@ -53,7 +53,7 @@ class DAO {
  public:
   static constexpr const char* kFileName = "database.sqlite";
   static constexpr const char* kErrorDomain = "DAO";
-  static constexpr int kLastVersion = 24;
+  static constexpr int kLastVersion = 25;
   // Error codes of openError() and of failed operations.
   static constexpr long kErrorNotOpened = 1;  // the file could not be opened
   static constexpr long kErrorMigration = 2;  // opening or a migration step failed
@@ -74,11 +74,25 @@ class DAO {
   static constexpr int kOpenWaitAttempts = 13;
   static constexpr int kOpenFirstWaitMs = 300;  // the first attempt, before the wait is announced
 
+  // Earlier builds could close a stretch at a time read before another process's start, so it
+  // ended up to this many seconds before it began. Such a stretch is stored as zero length
+  // (finish = start) wherever it is met: on opening, on restore and from a sync; one that ends
+  // even earlier is not the race's and is refused as before.
+  static constexpr double kRepairableBackwardsSeconds = 2;
+  static bool isRepairableBackwards(double start, double finish) {
+    return finish < start && start - finish <= kRepairableBackwardsSeconds;
+  }
+
+  // Stores each live interval the race above left as zero length, logged and marked for upload
+  // (the application does so once at start-up, after its logging is set up). One indexed
+  // look-up when there is none. False (and *error) when the read or the write failed.
+  bool repairBackwardIntervals(Error* error = nullptr);
+
   // The decoded filesystem path of "database.sqlite" in the app-group container.
   static std::string defaultPath();
 
   // Creates the file's folder, opens the file (creating it when missing) and brings its schema
-  // to version 24. Never fails outright: see openError().
+  // to version 25. Never fails outright: see openError().
   explicit DAO(const std::string& path);
   ~DAO();
   DAO(const DAO&) = delete;
@@ -262,6 +276,7 @@ class DAO {
   void open();
   bool runOpening(Database& db, bool& rollback);
   bool migrate(Database& db, bool& rollback);
+  bool repairBackwardIntervals(Database& db);
   void initCategories(Database& db);
   bool saveDefaultCategory(const Ref<LogCategory>& category, Database& db);
 

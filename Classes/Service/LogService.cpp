@@ -83,10 +83,12 @@ bool displayedBefore(const Ref<TimeLog>& a, const Ref<TimeLog>& b) {
 }
 
 // The running part [startDate, now] as a new interval when it lasts at least `minDuration` whole
-// seconds; a part that runs backwards (the clock went back) or has no start is never kept.
+// seconds. "Now" is read under the write lock, so it is never before a start stored by another
+// process; should the clock itself have gone back, the part is of zero length, never negative,
+// and follows the minimum like any other.
 Ref<TimeInterval> runningPart(const TimeLog& log, int32_t minDuration, Date now) {
   if (!log.startDate) return nullptr;
-  Ref<DateRange> range = DateRange::dateRangeFrom(log.startDate, now);
+  Ref<DateRange> range = DateRange::dateRangeFrom(log.startDate, std::max(now, *log.startDate));
   if (range->duration() < std::max<int64_t>(minDuration, 0)) return nullptr;
   auto part = std::make_shared<TimeInterval>();
   part->range = range;
@@ -141,6 +143,7 @@ void LogService::reset() {
   dao_.reset();
   allCurrentActivities_.reset();
   logsCache_.clear();
+  beforeWrite_ = nullptr;
   ++currentGeneration_;
   ++logsGeneration_;
 }
@@ -160,6 +163,20 @@ void LogService::setDAO(Ref<DAO> dao) {
 Ref<DAO> LogService::dao() const {
   std::lock_guard lock(mutex_);
   return dao_;
+}
+
+void LogService::setBeforeWrite(std::function<void()> hook) {
+  std::lock_guard lock(mutex_);
+  beforeWrite_ = std::move(hook);
+}
+
+void LogService::willWrite() {
+  std::function<void()> hook;
+  {
+    std::lock_guard lock(mutex_);
+    hook = beforeWrite_;
+  }
+  if (hook) hook();
 }
 
 void LogService::cleanCache() {
@@ -331,10 +348,8 @@ Ref<TimeLog> LogService::startForCategory(const Ref<LogCategory>& category,
     failWrite(error);
     return nullptr;
   }
-  const Date now = Clock::now();
   auto log = std::make_shared<TimeLog>();
   log->setCategoryGuid(category->guid);
-  log->startDate = now;
   log->state = ActivityState::kRunning;
   log->guid = generateGUID();
   log->modifiedBy = by;
@@ -342,9 +357,14 @@ Ref<TimeLog> LogService::startForCategory(const Ref<LogCategory>& category,
   // The others stop or pause and the new one starts in one transaction: no other process can
   // start something in between, and a failure leaves all of them as they were.
   Error cause;
+  willWrite();
   const bool stored = d->write(
       "Starting log",
       [&](Database& db, bool& rollback) {
+        // "Now" once the write lock is held: a start another process stored while this one
+        // waited is never closed before it began.
+        const Date now = Clock::now();
+        log->startDate = now;
         return applyToRunning(*d, db, rollback, others, minDuration, by, std::nullopt, now) &&
                d->saveLog(log, db, rollback);
       },
@@ -412,12 +432,13 @@ bool LogService::stateChanged(int outcome, const Error& cause, Error* error) {
 bool LogService::stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify, Error* error) {
   Ref<DAO> d = dao();
   if (!d || !log || !log->hasGuid()) return failWrite(error);
-  const Date now = Clock::now();
   bool removed = false;
   Error cause;
+  willWrite();
   const Outcome outcome = changeStored(
       *d, log, "Stopping log", &removed, &cause,
       [&](Database& db, bool& rollback, const Ref<TimeLog>& stored) {
+        const Date now = Clock::now();
         // Stopped already (by another process): nothing is written twice.
         if (stored->state == ActivityState::kStopped) return true;
         stored->modifiedBy = log->modifiedBy;
@@ -434,12 +455,13 @@ bool LogService::stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify,
 bool LogService::pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify, Error* error) {
   Ref<DAO> d = dao();
   if (!d || !log || !log->hasGuid()) return failWrite(error);
-  const Date now = Clock::now();
   bool removed = false;
   Error cause;
+  willWrite();
   const Outcome outcome = changeStored(
       *d, log, "Pausing log", &removed, &cause,
       [&](Database& db, bool& rollback, const Ref<TimeLog>& stored) {
+        const Date now = Clock::now();
         if (stored->state == ActivityState::kPaused) return true;
         if (stored->state != ActivityState::kRunning) {
           ZLOG_WARN("Pause of {} refused: it was stopped meanwhile", *log->guid);
@@ -464,12 +486,13 @@ bool LogService::resume(const Ref<TimeLog>& log, OnStart others, int32_t minDura
                         Error* error) {
   Ref<DAO> d = dao();
   if (!d || !log || !log->hasGuid()) return failWrite(error);
-  const Date now = Clock::now();
   bool removed = false;
   Error cause;
+  willWrite();
   const Outcome outcome = changeStored(
       *d, log, "Resuming log", &removed, &cause,
       [&](Database& db, bool& rollback, const Ref<TimeLog>& stored) {
+        const Date now = Clock::now();
         // Running already: its running part keeps its start, so no second is counted twice.
         if (stored->state == ActivityState::kRunning) return true;
         if (!applyToRunning(*d, db, rollback, others, minDuration, log->modifiedBy, log->guid,
@@ -872,7 +895,8 @@ namespace {
 // same transaction). False only when a statement failed; a refused activity is skipped (logged),
 // and what it wrote before the refusal is taken back.
 bool storeFromWatch(DAO& dao, Database& db, bool& rollback, const Ref<TimeLog>& incoming,
-                    const LogService::StoredReads& reads) {
+                    const LogService::StoredReads& reads, bool* wrote) {
+  *wrote = false;
   if (!incoming || !incoming->hasGuid()) {
     ZLOG_WARN("Skip saving activity without GUID");
     return true;
@@ -943,6 +967,7 @@ bool storeFromWatch(DAO& dao, Database& db, bool& rollback, const Ref<TimeLog>& 
       ZLOG_DEBUG("Updating activity: {}", guid);
       written = dao.updateLog(incoming, db, rollback);
     }
+    *wrote = written;
     undo = !written;
   });
   if (written) return true;
@@ -960,7 +985,7 @@ bool LogService::saveBatch(const std::vector<Ref<TimeLog>>& logs) {
   return mergeBatch([&](const StoredReads&) { return logs; });
 }
 
-bool LogService::mergeBatch(const BatchMerge& merge, Error* error) {
+bool LogService::mergeBatch(const BatchMerge& merge, Error* error, int64_t storedAfter) {
   Ref<DAO> d = dao();
   if (!d) return failWrite(error);
   Error cause;
@@ -996,8 +1021,17 @@ bool LogService::mergeBatch(const BatchMerge& merge, Error* error) {
         };
         std::vector<Ref<TimeLog>> batch = merge(reads);
         if (readFailed) return false;
-        for (const auto& incoming : batch)
-          if (!storeFromWatch(*d, db, rollback, incoming, reads) || readFailed) return false;
+        for (const auto& incoming : batch) {
+          bool wrote = false;
+          if (!storeFromWatch(*d, db, rollback, incoming, reads, &wrote) || readFailed)
+            return false;
+          // A row written in the second the sender's version names must still read as newer
+          // than that version, or the sender is told nothing changed and keeps its old state.
+          if (wrote && storedAfter > 0 &&
+              !db.executeUpdate("UPDATE logs SET updated_on = ? WHERE guid = ? AND updated_on <= ?",
+                                {storedAfter + 1, incoming->guid, storedAfter}))
+            return false;
+        }
         return true;
       },
       &cause);

@@ -139,8 +139,13 @@ class LogService {
   // that what it decides stands on what is stored: another process cannot change the activities
   // in between. `merge` reads only through `stored` (the services' reads are refused inside the
   // transaction). False (*error: busy told apart, as for edits), storing nothing, when a read or
-  // a write failed. No notification.
-  bool mergeBatch(const BatchMerge& merge, Error* error = nullptr);
+  // a write failed. No notification. Every activity it writes is stored with an update time after
+  // `storedAfter` (the sender's data version), so the sender's next read sees the change.
+  bool mergeBatch(const BatchMerge& merge, Error* error = nullptr, int64_t storedAfter = 0);
+
+  // Called just before start, stop, pause and resume wait for the write lock; lets a test move
+  // the clock or change the data in between, as another process may. Forgotten on reset.
+  void setBeforeWrite(std::function<void()> hook);
 
   // --- Look-ups (never write) ---
   // The stored activity with its live intervals, deleted flag as stored; empty when not stored
@@ -183,6 +188,7 @@ class LogService {
   static void installHooks();
   void post(const char* event);
   void cleanCurrentActivities();
+  void willWrite();
   // Fills *error for a write that failed with the DAO's `cause` (busy, not found, or other).
   bool failWrite(Error* error, const Error& cause = Error{});
   bool save(const Ref<TimeLog>& log, const TimeLog* loaded, Error* error);
@@ -195,4 +201,5 @@ class LogService {
   std::unordered_map<std::string, Ref<TimeLog>> logsCache_;
   uint64_t currentGeneration_ = 0;  // bumped when the current-activities cache is dropped
   uint64_t logsGeneration_ = 0;     // bumped when the by-GUID cache is dropped
+  std::function<void()> beforeWrite_;
 };

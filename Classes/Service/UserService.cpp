@@ -299,6 +299,7 @@ Ref<User> UserService::loadUser() {
   if (auto v = storedString(d, K::kUserDeviceId)) u->userDeviceId = v;
   if (auto v = storedString(d, K::kCustomCSVFormat)) u->customCSVFormat = v;
   u->theme = storedString(d, K::kTheme);
+  u->notifyByEmail = d.boolForKey(K::kNotifyEmail);
 
   // Before the first start has completed, taps are always simple.
   if (!u->runBefore) {
@@ -367,6 +368,8 @@ void UserService::updateUser(const Ref<User>& u) {
   for (const IntPreference& p : kIntPreferences)
     d.setObject(written((*u).*p.field, p.writeAs), p.key);
   d.setInteger(u->cellTapStyle, K::kCellTapStyle);
+  // The account's e-mail choice outlives the cached user: the next load reads it back.
+  d.setBool(u->notifyByEmail, K::kNotifyEmail);
   d.setInteger(u->categoryOrder, K::kCategoryOrder);
   d.setInteger(u->dayFormat, K::kDayFormat);
   d.setInteger(u->timeFormat, K::kTimeFormat);
@@ -405,6 +408,7 @@ void UserService::saveUser(const Ref<User>& u) {
   UserDefaults& d = UserDefaults::standardUserDefaults();
   setOrRemove(d, u->firstName, K::kFirstName);
   setOrRemove(d, u->lastName, K::kLastName);
+  d.setBool(u->notifyByEmail, K::kNotifyEmail);
   d.synchronize();
   std::lock_guard lock(cacheMutex_);
   cached_.reset();
@@ -415,6 +419,7 @@ void UserService::logout() {
   UserDefaults& d = UserDefaults::standardUserDefaults();
   d.removeObjectForKey(K::kFirstName);
   d.removeObjectForKey(K::kLastName);
+  d.removeObjectForKey(K::kNotifyEmail);
   d.synchronize();
   std::lock_guard lock(cacheMutex_);
   cached_.reset();

@@ -16,6 +16,7 @@
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/NotifyService.h"
 #include "Classes/Service/Sync/SyncService.h"
+#include "Classes/Service/DAO.h"
 #include "Classes/Service/UserService.h"
 #include "Classes/UI/Common/UIImageResizeCategory.h"
 #include "Classes/UI/Common/UIViewImageRepresentation.h"
@@ -108,11 +109,16 @@ bool ZentrelAppDelegate::didFinishLaunchingWithOptions(ui::Application& app, con
   step("dataLayer");
   UserService& users = UserService::sharedInstance();
   users.setup();
+  // Stretches earlier builds closed just before they began are put right (and logged) once.
+  if (auto dao = users.dao()) dao->repairBackwardIntervals();
   // Copies and keychain writes that a crash or kill interrupted leave files nobody lists.
   BackupStore::removeInterruptedCopies(BackupService::sharedInstance().backupsDirectory());
   // So do received backups whose restore question never came (the application quit first).
   BackupService::sharedInstance().clearInbox();
   Keychain::removeInterruptedWrites();
+  UserDefaults::standardUserDefaults().removeInterruptedWrites();
+  if (auto group = UserDefaults::initWithSuiteName(Home::kAppGroup))
+    group->removeInterruptedWrites();
   if (!users.user()->runBefore) {
     // A new installation starts signed out of the account and with no sync state.
     users.logout();

@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -245,6 +246,24 @@ void UserDefaults::refreshLocked(bool force) {
 }
 
 // --- writing ---
+
+void UserDefaults::removeInterruptedWrites() {
+  const auto slash = path_.rfind('/');
+  if (slash == std::string::npos) return;
+  const std::string folder = path_.substr(0, slash);
+  const std::string prefix = path_.substr(slash + 1) + ".tmp-";
+  std::lock_guard guard(mutex_);
+  FileLock lock(path_ + ".lock");
+  if (!lock.locked()) return;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    ZLOG_INFO("Removing an interrupted write of the preferences {}", suiteName_);
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
 
 bool UserDefaults::flushLocked(bool durable) {
   if (pending_.empty() && !durable) return true;

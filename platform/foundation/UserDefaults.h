@@ -76,6 +76,11 @@ class UserDefaults {
   // forces the file to disk. False when the file could not be written.
   bool synchronize();
 
+  // Removes the temporary files that writes of this suite killed before their rename left
+  // beside the file. Writers hold the suite's file lock from their temporary file to the rename,
+  // so under that lock whatever is there belongs to no live writer.
+  void removeInterruptedWrites();
+
   // Shared objects are made by initWithSuiteName; this is public for make_shared only.
   UserDefaults(std::string suiteName, std::string path);
 

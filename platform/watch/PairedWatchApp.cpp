@@ -21,15 +21,18 @@ const char* stateWord(int state) {
 
 PairedWatchApp::PairedWatchApp(Ref<WatchSession> session) : session_(std::move(session)) {
   // What the phone sends the watch is taken as the newest data.
-  if (session_)
-    session_->setCounterpartReplyHandler([this](const Value& message) {
-      takeReply(message);
-      return Value(Value::Dictionary{{"status", "success"}});
-    });
+  if (!session_) return;
+  session_->setCounterpartReplyHandler([this](const Value& message) {
+    takeReply(message);
+    return Value(Value::Dictionary{{"status", "success"}});
+  });
+  session_->setCounterpartContextHandler([this](const Value& context) { takeReply(context); });
 }
 
 PairedWatchApp::~PairedWatchApp() {
-  if (session_) session_->setCounterpartReplyHandler(nullptr);
+  if (!session_) return;
+  session_->setCounterpartReplyHandler(nullptr);
+  session_->setCounterpartContextHandler(nullptr);
 }
 
 bool PairedWatchApp::takeReply(const Value& reply) {

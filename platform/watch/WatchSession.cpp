@@ -76,13 +76,18 @@ Value WatchSession::applicationContext() const {
 }
 
 bool WatchSession::updateApplicationContext(const Value& context, Error* error) {
-  std::lock_guard lock(mutex_);
-  if (contextFailure_) {
-    if (error) *error = *contextFailure_;
-    contextFailure_.reset();
-    return false;
+  std::function<void(const Value&)> counterpart;
+  {
+    std::lock_guard lock(mutex_);
+    if (contextFailure_) {
+      if (error) *error = *contextFailure_;
+      contextFailure_.reset();
+      return false;
+    }
+    context_ = context;
+    counterpart = counterpartContext_;
   }
-  context_ = context;
+  if (counterpart) counterpart(context);
   return true;
 }
 
@@ -106,6 +111,11 @@ void WatchSession::cancelOutstandingUserInfoTransfers() {
 void WatchSession::setCounterpartReplyHandler(std::function<Value(const Value&)> handler) {
   std::lock_guard lock(mutex_);
   counterpartReply_ = std::move(handler);
+}
+
+void WatchSession::setCounterpartContextHandler(std::function<void(const Value&)> handler) {
+  std::lock_guard lock(mutex_);
+  counterpartContext_ = std::move(handler);
 }
 
 std::vector<Value> WatchSession::sentMessages() const {

@@ -49,6 +49,8 @@ class WatchSession {
 
   // The counterpart.
   void setCounterpartReplyHandler(std::function<Value(const Value&)> handler);
+  // Receives each application context the phone sets, as the watch app does when it runs.
+  void setCounterpartContextHandler(std::function<void(const Value&)> handler);
   std::vector<Value> sentMessages() const;
   std::vector<Value> complicationTransfers() const;  // every transfer made, cancelled or not
   void failNextApplicationContextUpdate(Error error);
@@ -68,5 +70,6 @@ class WatchSession {
   Value context_;
   std::vector<Value> outstanding_, transfers_, sent_;
   std::function<Value(const Value&)> counterpartReply_;
+  std::function<void(const Value&)> counterpartContext_;
   std::optional<Error> contextFailure_;
 };

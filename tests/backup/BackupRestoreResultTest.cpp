@@ -98,7 +98,8 @@ TEST_F(BackupRestoreResultTest, RestoreWritesTheSameRowsSchemaAndIndexes) {
             }));
   EXPECT_EQ(rows("SELECT * FROM goals ORDER BY rowid"), goals);
   EXPECT_EQ(rows("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"), schema);
-  EXPECT_EQ(rows("PRAGMA user_version"), std::vector<std::string>{"24|"});
+  EXPECT_EQ(rows("PRAGMA user_version"),
+            std::vector<std::string>{std::to_string(DAO::kLastVersion) + "|"});
   EXPECT_EQ(rows("PRAGMA integrity_check"), std::vector<std::string>{"ok|"});
 }
 

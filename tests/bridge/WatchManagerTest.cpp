@@ -265,9 +265,10 @@ TEST_F(WatchManagerTest, ADeactivatedSessionIsActivatedAgain) {
   EXPECT_EQ(session->activationCount(), before + 1);
 }
 
-// The watch stand-in: a batch the phone merged in the same second as the last one gets the
-// phone's "noChanges" data reply; it is merged, not kept to be sent again.
-TEST_F(WatchManagerTest, TheWatchTakesANoChangesReplyToItsBatchAsMerged) {
+// The watch stand-in: a batch the phone merged in the same second as the last one is stored
+// after the watch's version, so the reply carries the merged data (not "noChanges"); it is
+// merged, not kept to be sent again.
+TEST_F(WatchManagerTest, ABatchMergedInTheSameSecondGetsTheMergedDataBack) {
   session->isReachable = true;
   PairedWatchApp app(session);
   Clock::advance(60);
@@ -276,7 +277,9 @@ TEST_F(WatchManagerTest, TheWatchTakesANoChangesReplyToItsBatchAsMerged) {
   EXPECT_EQ(app.send(true), "sent 1, the phone answered success");
   ASSERT_TRUE(app.refresh(nullptr));
   ASSERT_TRUE(app.pause("Read", nullptr));  // the clock is pinned: the same second
-  EXPECT_EQ(app.send(true), "sent 1, the phone answered noChanges");
+  EXPECT_EQ(app.send(true), "sent 1, the phone answered success");
+  EXPECT_NE(app.describe().find("Read | paused | on the phone"), std::string::npos)
+      << app.describe();
   EXPECT_EQ(app.pendingCount(), 0u);
   EXPECT_EQ(number("SELECT COUNT(*) FROM logs WHERE state = 2 AND is_deleted = 0"), 1);
   EXPECT_EQ(app.repeat(), "the phone answered processedBefore");

@@ -16,7 +16,7 @@ class DaoSchemaTest : public ZentrelTest {
  protected:
   std::string path() const { return home() + "/db/database.sqlite"; }
   static void expectFinalSchema(Database& db) {
-    EXPECT_EQ(db.int64ForQuery("PRAGMA user_version"), 24);
+    EXPECT_EQ(db.int64ForQuery("PRAGMA user_version"), 25);
     for (const auto& t : oldfixture::finalColumns())
       EXPECT_EQ(db.columnNames(t.table), t.columns) << t.table;
     std::vector<std::string> indexes;
@@ -28,7 +28,7 @@ class DaoSchemaTest : public ZentrelTest {
   }
 };
 
-TEST_F(DaoSchemaTest, NewFileGetsVersion24WithDefaultTypesAndLogsEachStep) {
+TEST_F(DaoSchemaTest, NewFileGetsVersion25WithDefaultTypesAndLogsEachStep) {
   auto log = Log::addCaptureLogger();
   DAO dao(path());  // the folder does not exist yet
   ASSERT_TRUE(dao.isReady());
@@ -42,10 +42,10 @@ TEST_F(DaoSchemaTest, NewFileGetsVersion24WithDefaultTypesAndLogsEachStep) {
       EXPECT_NE(l.find("[INFO]"), std::string::npos) << l;
       applied.push_back(l.substr(at + 2));
     }
-  ASSERT_EQ(applied.size(), 23u);
+  ASSERT_EQ(applied.size(), 24u);
   EXPECT_EQ(applied.front(), "Version 2 applied");
   EXPECT_EQ(applied[10], "Version 12 applied");
-  EXPECT_EQ(applied.back(), "Version 24 applied");
+  EXPECT_EQ(applied.back(), "Version 25 applied");
 
   auto db = Database::open(path());
   expectFinalSchema(*db);
@@ -70,13 +70,13 @@ TEST_F(DaoSchemaTest, NewFileGetsVersion24WithDefaultTypesAndLogsEachStep) {
   EXPECT_EQ(dao.categories().size(), 13u);
 }
 
-TEST_F(DaoSchemaTest, ReopeningAtVersion24ChangesAndLogsNothing) {
+TEST_F(DaoSchemaTest, ReopeningAtVersion25ChangesAndLogsNothing) {
   { DAO first(path()); }
   auto before = oldfixture::fileBytes(path());
   auto log = Log::addCaptureLogger();
   DAO dao(path());
   EXPECT_TRUE(dao.isReady());
-  EXPECT_EQ(dao.currentVersion(), 24);
+  EXPECT_EQ(dao.currentVersion(), 25);
   EXPECT_FALSE(dao.needMigration());
   EXPECT_TRUE(log->lines().empty());
   EXPECT_EQ(dao.categories().size(), 13u);  // no second set of defaults
@@ -92,7 +92,7 @@ TEST_F(DaoSchemaTest, DefaultPathIsTheDecodedAppGroupPathAndSpacesWork) {
 
 // Files as versions 1, 8, 14 and 23 left them migrate to the same schema as a new file and
 // keep their rows.
-TEST_F(DaoSchemaTest, OldFilesMigrateTo24KeepingRows) {
+TEST_F(DaoSchemaTest, OldFilesMigrateTo25KeepingRows) {
   for (int version : {1, 8, 14, 23}) {
     SCOPED_TRACE(version);
     std::string file = home() + "/v" + std::to_string(version) + ".sqlite";

@@ -127,6 +127,7 @@ const std::vector<std::string>& finalIndexes() {
                                              "category_status",
                                              "goal_revision",
                                              "goal_status",
+                                             "intervals_backwards",
                                              "intervals_cat_guid",
                                              "intervals_log_guid",
                                              "intervals_log_guid_finish",

@@ -54,6 +54,17 @@ class ServiceTest : public ZentrelTest {
     dao->dbQueue()->inDatabase([&](Database& db) { n = db.int64ForQuery(sql, args).value_or(-1); });
     return n;
   }
+  // The first column of the first row as a real number (times keep their fractions); -1 for none.
+  double real(const std::string& sql, const SqlArgs& args = {}) {
+    double v = -1;
+    dao->dbQueue()->inDatabase([&](Database& db) {
+      ResultSet rs = db.executeQuery(sql, args);
+      if (rs.next()) v = rs.doubleAt(0);
+    });
+    return v;
+  }
+  // Stored intervals that end before they start.
+  int64_t backwards() { return number("SELECT COUNT(*) FROM time_intervals WHERE finish < start"); }
 
   // A type or group saved through the service.
   Ref<LogCategory> newType(const std::string& name, std::optional<std::string> parent = {}) {

@@ -75,7 +75,7 @@ TEST_F(CompositionRootTest, EmptyHomeGetsANewDatabaseSharedByEveryService) {
   EXPECT_FALSE(s.databaseError());
   EXPECT_TRUE(s.dao()->isReady());
   EXPECT_EQ(s.dao()->path(), shared);
-  EXPECT_EQ(schemaVersion(shared), 24);
+  EXPECT_EQ(schemaVersion(shared), DAO::kLastVersion);
   EXPECT_GT(s.dao()->numberOfCategories(), 0);  // the default activity types
   EXPECT_FALSE(fs::exists(UserService::databasePathForUser()));
 
@@ -100,7 +100,8 @@ TEST_F(CompositionRootTest, ALegacyDatabaseIsCopiedOnceAndKept) {
 
   UserService& s = UserService::sharedInstance();
   EXPECT_EQ(markerOf(UserService::dbPath()), "legacy");
-  EXPECT_EQ(schemaVersion(UserService::dbPath()), 24);  // migrated in the shared place
+  // Migrated in the shared place.
+  EXPECT_EQ(schemaVersion(UserService::dbPath()), DAO::kLastVersion);
   EXPECT_TRUE(fs::exists(legacy));
   EXPECT_FALSE(s.databaseError());
 }
@@ -115,7 +116,7 @@ TEST_F(CompositionRootTest, ACurrentDatabaseIsNeverReplaced) {
   SharedInstances::resetAll();
   UserService::sharedInstance();
   EXPECT_EQ(markerOf(UserService::dbPath()), "current");
-  EXPECT_EQ(schemaVersion(UserService::dbPath()), 24);
+  EXPECT_EQ(schemaVersion(UserService::dbPath()), DAO::kLastVersion);
 }
 
 TEST_F(CompositionRootTest, AFailedCopyIsLoggedAndStartUpGoesOn) {
@@ -124,7 +125,7 @@ TEST_F(CompositionRootTest, AFailedCopyIsLoggedAndStartUpGoesOn) {
   UserService& s = UserService::sharedInstance();
   EXPECT_TRUE(log_->contains("Error copying file to common path"));
   EXPECT_TRUE(s.dao()->isReady());
-  EXPECT_EQ(schemaVersion(UserService::dbPath()), 24);
+  EXPECT_EQ(schemaVersion(UserService::dbPath()), DAO::kLastVersion);
 }
 
 TEST_F(CompositionRootTest, AnUnusableDatabaseIsReportedNotHidden) {

@@ -1,8 +1,10 @@
-// Sign-up checks before anything is sent, and the account details' notification switch.
+// Sign-up checks before anything is sent, and the account details' notification switch (also
+// through the application).
 #include "Classes/Model/User.h"
 #include "Classes/UI/Common/SwitchViewCell.h"
 #include "Classes/UI/More/Sync/SignUpController.h"
 #include "Classes/UI/More/Sync/SyncInfoDetailsController.h"
+#include "tests/support/BinaryRun.h"
 #include "tests/syncscreens/SyncScreenTestSupport.h"
 
 class AccountScreensTest : public SyncScreenTest {};
@@ -62,4 +64,40 @@ TEST_F(AccountScreensTest, ARefusedNotificationChangeMovesTheSwitchBack) {
   EXPECT_EQ(lastAlert(), "Error while updating notification settings / Please contact support");
   EXPECT_FALSE(cell->switchControl->isOn());
   EXPECT_FALSE(UserService::sharedInstance().user()->notifyByEmail);
+}
+
+// Through the application: a confirmed change of the e-mail notifications is what the switch
+// shows after the Account screen is opened again and after a restart, until it is changed back.
+TEST_F(AccountScreensTest, AConfirmedNotificationChangeIsRememberedAcrossReloadsAndRestarts) {
+  startServer();
+  const std::vector<std::pair<std::string, std::string>> env = {
+      {"ZENTREL_SYNC_SERVER", server->baseAddress()}};
+  // Signed in through the application.
+  ASSERT_EQ(runBinary(home(), "app/zentrel", "",
+                      std::string("tap Continue\ntab 5\ntap Synchronization\ntap Sign in\n") +
+                          "type #3 " + kEmail + "\ntype #5 " + kPassword + "\ntap #6\nsleep 4\n" +
+                          "quit\n",
+                      env)
+                .status,
+            0);
+  const std::string open = "tab 5\ntap Synchronization\ntap #2\n";
+  BinaryRun first = runBinary(home(), "app/zentrel", "",
+                              open + "toggle #5\nsleep 2\nshow\nalert Close\n" +
+                                  "back\ntap #2\nshow\nquit\n",
+                              env);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("Notification settings updated"), std::string::npos) << first.out;
+  EXPECT_EQ(server->state(kEmail)["notify"], true);
+  const auto reopened = first.out.rfind("Email notifications:");
+  ASSERT_NE(reopened, std::string::npos) << first.out;
+  EXPECT_EQ(first.out.substr(reopened, 23), "Email notifications: on") << first.out;
+
+  BinaryRun again = runBinary(home(), "app/zentrel", "", open + "show\ntoggle #5\nsleep 2\n" +
+                                                         "alert Close\nquit\n", env);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("Email notifications: on"), std::string::npos) << again.out;
+  EXPECT_EQ(server->state(kEmail)["notify"], false);
+
+  BinaryRun last = runBinary(home(), "app/zentrel", "", open + "show\nquit\n", env);
+  EXPECT_NE(last.out.find("Email notifications: off"), std::string::npos) << last.out;
 }

@@ -15,6 +15,7 @@
 #include "Classes/Service/Backup/BackupService.h"
 #include "Classes/Service/DAO.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
 #include "platform/sqlite/DatabaseQueue.h"
@@ -191,6 +192,12 @@ bool BackupService::restoreOldBackupFromPath(const std::string& path, Error* err
     }
     if (!start || !end || !typeId || !entry["comment"].isString())
       return restoreFailed(error, which + LocalizedString("a required value is missing"));
+    if (*end != 0 && DAO::isRepairableBackwards(static_cast<double>(*start),
+                                                static_cast<double>(*end))) {
+      ZLOG_WARN("Restore: activity {} ended {} s before it started; stored as zero length",
+                logs.size() + 1, *start - *end);
+      end = start;
+    }
     if (!InputRange::isTime(*start) || !InputRange::isTime(*end) || (*end != 0 && *end < *start))
       return restoreFailed(error, which + LocalizedString("its times are not valid"));
 

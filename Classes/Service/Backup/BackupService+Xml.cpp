@@ -21,6 +21,7 @@
 #include "Classes/Service/Backup/XMLWriter.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/DAO.h"
+#include "Classes/Service/FormatterService.h"
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/Sync/SyncWire.h"
 #include "platform/foundation/Clock.h"
@@ -470,6 +471,20 @@ bool BackupService::saveTimeLogsFromXMLElement(const XmlItem& element,
     std::string_view guid;
   };
   std::vector<Checked> intervals;
+  // "<type>, <date and time of its first start>": what a person can look for, unlike a GUID.
+  auto activityNamed = [&](const auto& logElement) {
+    std::string named = category->name.value_or(LocalizedString("Activity"));
+    std::optional<int64_t> first;
+    for (const auto& i : logElement.intervals) {
+      int64_t from = 0;
+      if (strictInteger(i.from, &from) && InputRange::isTime(from) && (!first || from < *first))
+        first = from;
+    }
+    if (first)
+      named += ", " + FormatterService::sharedInstance().formatDateTime(
+                          Date(static_cast<double>(*first)));
+    return named;
+  };
   for (const auto& logElement : element.logs) {
     std::string_view guid = logElement.guid;
     if (isUsableGuid(guid)) {
@@ -479,21 +494,29 @@ bool BackupService::saveTimeLogsFromXMLElement(const XmlItem& element,
     }
     const std::optional<std::string>& comment = logElement.comment;
 
-    // Every interval is checked before the activity is written.
+    // Every interval is checked before the activity is written. A refusal names what the
+    // person can find: the activity's type and when it happened.
     intervals.clear();
     for (const auto& intervalElement : logElement.intervals) {
       int64_t from = 0, to = 0;
       if (!strictInteger(intervalElement.from, &from) || !strictInteger(intervalElement.to, &to)) {
         rollback = true;
         return restoreFailed(error, LocalizedString("An interval has no readable time") + " (" +
-                                        std::string(guid) + ")");
+                                        activityNamed(logElement) + ")");
+      }
+      if (InputRange::isTime(from) && InputRange::isTime(to) &&
+          DAO::isRepairableBackwards(static_cast<double>(from), static_cast<double>(to))) {
+        ZLOG_WARN("Restore: interval of activity {} ended {} s before it started; stored as zero "
+                  "length",
+                  guid, from - to);
+        to = from;
       }
       if (!InputRange::isTime(from) || !InputRange::isTime(to) || from > to) {
         rollback = true;
         return restoreFailed(
             error,
             LocalizedString("An interval ends before it starts or lies outside 1970 to 9999") +
-                " (" + std::string(guid) + ")");
+                " (" + activityNamed(logElement) + ")");
       }
       // Intervals keep their identity, so a later sync does not see every interval twice.
       std::string_view intervalGuid = intervalElement.guid;

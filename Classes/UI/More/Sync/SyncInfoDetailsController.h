@@ -12,7 +12,8 @@ class SwitchViewCell;
 
 class SyncInfoDetailsController : public AbstractViewController {
  public:
-  // Records the last choice of the notification switch; nothing reads it back.
+  // Records the last choice of the notification switch; the settings object reads it back
+  // (UserService), so the switch shows the account's choice after a reload and a restart.
   static constexpr const char* kNotifyEmailKey = "notify_email";
 
   SyncInfoDetailsController() = default;
