@@ -70,8 +70,27 @@ void announce(const char* will, const char* did, const Rect& frame) {
 const char* const kPadLetters[] = {"",    "",    "ABC",  "DEF", "GHI",
                                    "JKL", "MNO", "PQRS", "TUV", "WXYZ"};
 
-Color keyboardBackground() { return Color::colorWithRed(209 / 255.0, 212 / 255.0, 217 / 255.0); }
-Color specialKeyFill() { return Color::colorWithRed(171 / 255.0, 176 / 255.0, 186 / 255.0); }
+// The colours of the light and the dark keys.
+struct Look {
+  Color background, key, special, lip, ink;
+};
+
+Look lookOf(bool dark) {
+  if (dark)
+    return {Color::colorWithWhite(0.17), Color::colorWithWhite(0.42), Color::colorWithWhite(0.28),
+            Color::colorWithWhite(0.08), Color::whiteColor()};
+  return {Color::colorWithRed(209 / 255.0, 212 / 255.0, 217 / 255.0), Color::whiteColor(),
+          Color::colorWithRed(171 / 255.0, 176 / 255.0, 186 / 255.0), Color::colorWithWhite(0.53),
+          Color::blackColor()};
+}
+
+bool darkKeys() {
+  Editing e = editing();
+  KeyboardAppearance a = e.field      ? e.field->keyboardAppearance
+                         : e.textView ? e.textView->keyboardAppearance
+                                      : KeyboardAppearance::Default;
+  return a == KeyboardAppearance::Dark;
+}
 
 }  // namespace
 
@@ -238,8 +257,9 @@ void Keyboard::draw(Canvas& c) {
   if (!f) return;
   const Rect screen = Screen::mainScreen().bounds();
   const double top = screen.maxY() - height();
+  const Look look = lookOf(darkKeys());
   c.save();
-  c.setFillColor(keyboardBackground());
+  c.setFillColor(look.background);
   c.fillRect(Rect(f->minX(), top, f->width(), screen.maxY() - top));
   const bool numbers = isNumberPad();
   for (const Key& key : keys()) {
@@ -248,12 +268,12 @@ void Keyboard::draw(Canvas& c) {
     // A key is a rounded cap with a darker lip under it.
     c.beginPath();
     c.addRoundedRect(key.rect.offsetBy(0, 1), 5);
-    c.setFillColor(Color::colorWithWhite(0.53));
+    c.setFillColor(look.lip);
     c.fillPath();
     c.beginPath();
     c.addRoundedRect(key.rect, 5);
     const bool lit = key.kind == Key::Kind::Shift && state().shifted;
-    c.setFillColor(special && !lit ? specialKeyFill() : Color::whiteColor());
+    c.setFillColor(special && !lit ? look.special : look.key);
     c.fillPath();
     const bool word = key.kind == Key::Kind::Return || key.kind == Key::Kind::Space;
     Font font = Font::systemFontOfSize(word ? 16 : numbers ? 25 : 22);
@@ -263,9 +283,9 @@ void Keyboard::draw(Canvas& c) {
       label = Rect(key.rect.minX(), key.rect.minY() + 2, key.rect.width(), key.rect.height() * 0.6);
       c.drawText(key.subtitle,
                  Rect(key.rect.minX(), label.maxY() - 4, key.rect.width(), key.rect.height() * 0.3),
-                 Font::boldSystemFontOfSize(10), Color::blackColor(), TextAlignment::Center);
+                 Font::boldSystemFontOfSize(10), look.ink, TextAlignment::Center);
     }
-    c.drawText(key.label, label, font, Color::blackColor(), TextAlignment::Center);
+    c.drawText(key.label, label, font, look.ink, TextAlignment::Center);
   }
   c.restore();
   if (View* accessory = accessoryView()) {

@@ -19,6 +19,9 @@
 
 namespace ui {
 
+// The keyboard's look a field asks for: the default (light) keys or the dark ones.
+enum class KeyboardAppearance { Default, Light, Dark };
+
 class Canvas;
 class View;
 

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/uikit/Control.h"
+#include "platform/uikit/Keyboard.h"
 
 namespace ui {
 
@@ -33,6 +34,7 @@ class TextField : public Control {
   TextAlignment textAlignment = TextAlignment::Left;
   TextBorderStyle borderStyle = TextBorderStyle::None;
   KeyboardType keyboardType = KeyboardType::Default;
+  KeyboardAppearance keyboardAppearance = KeyboardAppearance::Default;
   bool secureTextEntry = false;
   bool autocorrection = true;
   Ref<View> leftView, rightView, inputView, inputAccessoryView;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/uikit/Keyboard.h"
 #include "platform/uikit/View.h"
 
 namespace ui {
@@ -20,6 +21,7 @@ class TextView : public View {
   TextAlignment textAlignment = TextAlignment::Left;
   bool editable = true;
   bool scrollEnabled = true;
+  KeyboardAppearance keyboardAppearance = KeyboardAppearance::Default;
   // Shown right above the keyboard while this view is being edited.
   Ref<View> inputAccessoryView;
 

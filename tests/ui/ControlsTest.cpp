@@ -308,6 +308,9 @@ TEST_F(OnScreenKeyboardTest, TheKeyboardStandsAtTheBottomWhileAFieldIsEditedAndI
   RGBA8 caret = picture->pixelAtPoint(caretX + 1, field.midY());  // the middle of its 2 points
   EXPECT_EQ(caret.r, 0);
   EXPECT_EQ(caret.b, 255);
+  // A field of a dark theme asks for the dark keys.
+  screen->name->keyboardAppearance = KeyboardAppearance::Dark;
+  EXPECT_LT(ScreenRenderer::snapshot(*window)->pixelAtPoint(2, 667 - 100).r, 60);
 
   // A field asking for digits gets the number pad, moving from field to field keeps the
   // keyboard up without a notification.

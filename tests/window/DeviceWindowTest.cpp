@@ -178,7 +178,9 @@ TEST_F(DeviceWindowTest, TheDateWheelTurnsByDragAndWheelAndTheKeyboardsKeysType)
   ASSERT_TRUE(clickOn("Work")) << app->out();
   ASSERT_TRUE(clickOn("Start")) << app->out();
   ASSERT_TRUE(eventually([&] { return running("Work") == 1; })) << app->out();
-  const long long started = count("SELECT max(start) FROM time_intervals WHERE is_deleted = 0");
+  // A running activity keeps the start of its open interval in its own row.
+  const char* kRunningStart = "SELECT start_date FROM logs WHERE state = 1 AND is_deleted = 0";
+  const long long started = count(kRunningStart);
   ASSERT_TRUE(clickOn("Work")) << app->out();  // the running row, listed first
   auto add = app->waitFor("Add interval");
   ASSERT_TRUE(add) << app->out();
@@ -187,15 +189,17 @@ TEST_F(DeviceWindowTest, TheDateWheelTurnsByDragAndWheelAndTheKeyboardsKeysType)
   ASSERT_TRUE(wheels) << app->out();
   // The day wheel is the leftmost; the band lies in the middle of the picker's 216 points.
   const ui::Point band{wheels->minX() + 60, wheels->minY() + 108};
-  app->drag(band, ui::Point{band.x, band.y + 64});  // two rows down: two days earlier
-  app->wheel(band, -1);                              // one notch up: one more
+  // (The wheel runs past the screen's bottom edge here: the finger stays on the screen.)
+  app->drag(band, ui::Point{band.x, band.y + 40});  // a row and a bit down: a day earlier
+  app->wheel(band, -2);                             // two notches up: two more
   ASSERT_TRUE(clickOn("Save")) << app->out();
   ASSERT_TRUE(app->waitFor("Add interval").has_value()) << app->out();
   ASSERT_TRUE(clickOn("Save")) << app->out();
   EXPECT_TRUE(eventually([&] {
-    const long long now = count("SELECT max(start) FROM time_intervals WHERE is_deleted = 0");
+    const long long now = count(kRunningStart);
     return now <= started - 3 * 86400 + 300 && now > started - 3 * 86400 - 600;
-  })) << app->out();
+  })) << "moved by " << count(kRunningStart) - started
+      << " s\n" << app->out();
 
   // The comment editor and the keyboard.
   ASSERT_TRUE(clickOn("Work")) << app->out();

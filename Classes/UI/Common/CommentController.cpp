@@ -37,6 +37,7 @@ void CommentController::viewDidLoad() {
     commentTextView->textColor = ui::Color::grayColor();
   }
   darkKeyboard = theme->isDark();
+  commentTextView->keyboardAppearance = darkKeyboard ? ui::KeyboardAppearance::Dark : ui::KeyboardAppearance::Default;
   commentTextView->becomeFirstResponder();
 
   NotificationCenter& center = NotificationCenter::defaultCenter();

@@ -76,6 +76,7 @@ void EditDateController::viewWillAppear(bool animated) {
   view()->addSubview(toolbar);
 
   datePicker->backgroundColor = barColor;
+  datePicker->textColor = pickerTextColor;
 }
 
 void EditDateController::datePickerChanged() {

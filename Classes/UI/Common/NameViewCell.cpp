@@ -17,6 +17,7 @@ NameViewCell::NameViewCell(const std::string& reuseIdentifier) : DefaultViewCell
   nameValueField->textColor = theme->logsCellLabelColor.value_or(ui::Color::grayColor());
   nameValueField->accessibilityLabel = "txtName";
   darkKeyboard = theme->isDark();
+  nameValueField->keyboardAppearance = darkKeyboard ? ui::KeyboardAppearance::Dark : ui::KeyboardAppearance::Default;
   customContentView()->addSubview(nameValueField);
   layoutSubviews();
 }

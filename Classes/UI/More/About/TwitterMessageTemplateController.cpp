@@ -15,6 +15,7 @@
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ShakeResponder.h"
 #include "platform/uikit/Screen.h"
+#include "theme/ApplicationTheme.h"
 
 void TwitterMessageTemplateController::viewDidLoad() {
   if (!twitterSettings) {
@@ -30,6 +31,8 @@ void TwitterMessageTemplateController::viewDidLoad() {
 
   templateTextView = std::make_shared<ui::TextView>(view()->bounds());
   templateTextView->autoresizingMask = ui::kAutoresizingFlexibleSize;
+  if (ApplicationTheme::currentTheme()->isDark())
+    templateTextView->keyboardAppearance = ui::KeyboardAppearance::Dark;
   templateTextView->font = ui::Font::systemFontOfSize(phone ? 16 : 22);
   templateTextView->text = actionType == 0 ? twitterSettings->twitterMessageTemplateStart
                                            : twitterSettings->twitterMessageTemplateStop;

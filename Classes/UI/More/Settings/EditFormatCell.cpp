@@ -15,6 +15,7 @@ EditFormatCell::EditFormatCell(const std::string& reuseIdentifier)
   nameValueField->font = ui::Font::systemFontOfSize(phone ? 14 : 20);
   nameValueField->textColor = theme->logsCellLabelColor.value_or(ui::Color::blackColor());
   darkKeyboard = theme->isDark();
+  nameValueField->keyboardAppearance = darkKeyboard ? ui::KeyboardAppearance::Dark : ui::KeyboardAppearance::Default;
   customContentView()->addSubview(nameValueField);
   selectionStyle = ui::TableViewCellSelectionStyle::None;
 }
