@@ -238,7 +238,8 @@ TEST_F(TodayWidgetTest, TheFirstUpdateAfterTheDatabaseAppearsIsNewData) {
 TEST_F(TodayWidgetTest, TheBinaryTakesTheScreenItIsGiven) {
   for (int i = 0; i < 9; ++i) newType("T" + std::to_string(i));
   const std::string png = home() + "/widget.png";
-  // Ten tiles of 75 points: three lines of four on a phone, two of five on a tablet (scale 2).
+  // Ten tiles of 75 points: three lines of four on a phone, two of five on a tablet (scale 2),
+  // on the platter with its margin above and below them.
   for (auto [screen, width, lines] : {std::tuple{"phone", 750, 3}, {"pad", 1536, 2}}) {
     SCOPED_TRACE(screen);
     BinaryRun run = ::runBinary(home(), "extensions/dawnpane", "",
@@ -247,7 +248,7 @@ TEST_F(TodayWidgetTest, TheBinaryTakesTheScreenItIsGiven) {
     auto image = ui::Image::imageWithContentsOfFile(png);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), width);
-    EXPECT_EQ(image->pixelHeight(), lines * 75 * 2);
+    EXPECT_EQ(image->pixelHeight(), (lines * 75 + 2 * DawnpaneShell::kMargin) * 2);
   }
   BinaryRun bad =
       ::runBinary(home(), "extensions/dawnpane", "", "quit\n", {{"ZENTREL_SCREEN", "tv"}});

@@ -107,8 +107,8 @@ TEST_F(GlyphArtworkTest, EveryTypeIconIsItsOwnTintableGlyph) {
 
 TEST_F(GlyphArtworkTest, ControlImagesComeFromTheFontAtTheirOwnSize) {
   // Play, pause and stop differ from each other; the two stop images are the same glyph.
-  const char* names[] = {"ac_btnPlay_ios7", "ac_btnPause_ios7", "ac_btnStop_ios7", "tb_activities",
-                         "tb_goals"};
+  const char* names[] = {"ac_btnPlay_ios7", "ac_btnPause_ios7", "ac_btnStop_ios7",
+                         "tb_activities_ios7", "tb_goals_ios7"};
   std::set<std::vector<uint32_t>> distinct;
   for (const char* name : names) {
     Ref<ui::Image> image = catalog().imageNamed(name, 1);
@@ -207,7 +207,9 @@ TEST_F(GlyphArtworkTest, ThemedControlsAreReadableGlyphs) {
       // The untracked-time toggle reads on the light and on the older black theme's cells.
       {"pc_btnUnlogged_wht", "", grey},
       {"pc_btnUnlogged_wht_s", "", {0x1E, 0x88, 0xE5, 255}},
-      {"pause_widget_light", "pause_widget", {255, 255, 255, 255}},
+      // The "_light" pause is the light platter's: dark on it; the plain one is light.
+      {"pause_widget", "pause_widget_light", {255, 255, 255, 255}},
+      {"pause_widget_light", "", {0x33, 0x33, 0x33, 255}},
       {"stop_widget", "", {0xE5, 0x5A, 0x53, 255}},
       {"ca_iconBack_ios7", "", black},
       // The symbols of the what's-new sheet and the migration notice, in their own colours.
