@@ -10,6 +10,7 @@
 #include "platform/graphics/WrappedText.h"
 #include "platform/services/MailComposer.h"
 #include "platform/uikit/AlertController.h"
+#include "platform/uikit/Keyboard.h"
 #include "platform/uikit/LockScreen.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/NavigationController.h"
@@ -525,9 +526,16 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
     drawController(c, *vc, bounds, status);
     drawOverlays(c, *vc, bounds);
   }
+  // The keyboard stands over the screens and under an alert, which dims it.
+  bool keyboardDrawn = false;
+  auto drawKeyboard = [&c, &keyboardDrawn] {
+    if (!keyboardDrawn) Keyboard::draw(c);
+    keyboardDrawn = true;
+  };
   for (ViewController* p = vc ? vc->presentedViewController().get() : nullptr; p;
        p = p->presentedViewController().get()) {
     if (auto* alert = dynamic_cast<AlertController*>(p)) {
+      drawKeyboard();
       drawAlert(c, *alert, bounds);
     } else if (p->isViewLoaded() && ScreenLayout::isTabletPopover(*p)) {
       drawPopover(c, *p);
@@ -536,6 +544,7 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
       drawController(c, *p, bounds, status);
     }
   }
+  drawKeyboard();
   if (MailComposer::isPresenting()) drawMailSheet(c, bounds, status);
   drawOverlay(c, bounds);
   Ref<Image> under = c.makeImage();
