@@ -5,6 +5,7 @@
 #include "Classes/Service/FormatterService.h"
 #include "Classes/Service/GoalService.h"
 #include "Classes/UI/Common/UIImageExtension.h"
+#include "Classes/UI/Common/UIImageResizeCategory.h"
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -33,7 +34,10 @@ GoalViewCell::GoalViewCell(const std::string& reuseIdentifier)
   };
 
   bellImgView = std::make_shared<PixelPerfectView>(ui::Rect(10, 10, 10, 10));
-  bellImgView->setImage(changeColor(theme->imageBell(), theme->logsCellLabelColor));
+  // The bell artwork is larger than its 10-point place; drawn at its own size it would reach
+  // into the period line below the name.
+  Ref<ui::Image> bell = changeColor(theme->imageBell(), theme->logsCellLabelColor);
+  bellImgView->setImage(bell ? imageWithSize(bell, ui::Size{10, 10}) : nullptr);
   bellImgView->contentMode = ui::ContentMode::Center;
   bellImgView->autoresizingMask = kAutoresizingFlexibleTopMargin | kAutoresizingFlexibleBottomMargin;
   customContentView()->addSubview(bellImgView);

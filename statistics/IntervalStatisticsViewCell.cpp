@@ -39,7 +39,8 @@ IntervalStatisticsViewCell::IntervalStatisticsViewCell(const std::string& reuseI
   intervalTitle->font = ui::Font::systemFontOfSize(p ? 13 : 17);
   intervalTitle->autoresizingMask = kAutoresizingFlexibleSize;
 
-  durationLabel = std::make_shared<ui::Label>(ui::Rect(content.width() - 80, 10, 80, 24));
+  durationLabel =
+      std::make_shared<ui::Label>(ui::Rect(content.width() - valueRightInset() - 80, 10, 80, 24));
   durationLabel->textColor = color;
   durationLabel->font = ui::Font::boldSystemFontOfSize(p ? 16 : 20);
   durationLabel->textAlignment = ui::TextAlignment::Right;
@@ -110,7 +111,7 @@ void IntervalStatisticsViewCell::setupWithTimeInterval(const TimeInterval& inter
   const int64_t seconds = interval.range ? interval.range->duration() : 0;
   durationLabel->text = FormatterService::sharedInstance().formatDuration(seconds);
   const double dw = durationLabel->font.widthOfText(durationLabel->text);
-  const double right = customContentView()->frame().width();
+  const double right = customContentView()->frame().width() - valueRightInset();
   ui::Rect d = durationLabel->frame();
   durationLabel->setFrame(ui::Rect(right - dw, d.y(), dw, d.height()));
 

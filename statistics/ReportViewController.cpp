@@ -184,8 +184,12 @@ Ref<ui::TableViewCell> ReportViewController::cellForRowAtIndexPath(ui::TableView
   } else if (path.section == 0) {
     auto row = std::make_shared<DefaultViewCell>();
     row->titleLabel->text = L("Total");
+    // In line with the names and figures of the rows above it: no accessory room at the right
+    // (the rows above have none), the title where their names start.
+    row->accessoryView = nullptr;
+    row->setNeedsLayout();
     ui::Rect f = row->titleLabel->frame();
-    f.origin.x = 10;
+    f.origin.x = 15;
     row->titleLabel->setFrame(f);
     row->detailLabel->text = FormatterService::sharedInstance().formatDuration(total);
     cell = row;

@@ -30,7 +30,9 @@ StatisticsViewCell::StatisticsViewCell(const std::string& reuseIdentifier)
   categoryLabel->shadowColor = theme->logsCellLabelShadowColor;
   customContentView()->addSubview(categoryLabel);
 
-  durationLabel = std::make_shared<ui::Label>(ui::Rect(content.width() - 80, 3, 80, h));
+  // The figures end where the other rows' values do, clear of the screen's edge.
+  const double right = content.width() - valueRightInset();
+  durationLabel = std::make_shared<ui::Label>(ui::Rect(right - 80, 3, 80, h));
   durationLabel->font = ui::Font::boldSystemFontOfSize(15);
   durationLabel->adjustsFontSizeToFitWidth = true;
   durationLabel->minimumScaleFactor = 12.0 / 15.0;
@@ -41,7 +43,7 @@ StatisticsViewCell::StatisticsViewCell(const std::string& reuseIdentifier)
   durationLabel->autoresizingMask = kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleHeight;
   customContentView()->addSubview(durationLabel);
 
-  percentLabel = std::make_shared<ui::Label>(ui::Rect(content.width() - 50, h, 50, h - 1));
+  percentLabel = std::make_shared<ui::Label>(ui::Rect(right - 50, h, 50, h - 1));
   percentLabel->textColor = theme->logsCellLabelDurationColor.value_or(ui::Color::blackColor());
   percentLabel->shadowColor = theme->logsCellLabelShadowColor;
   percentLabel->shadowOffset = ui::Size{0, 1};

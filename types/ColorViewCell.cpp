@@ -4,6 +4,7 @@
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/uikit/ImageNamed.h"
 #include "theme/ApplicationTheme.h"
+#include "types/SelectColorCell.h"
 
 ColorViewCell::ColorViewCell(const std::string& reuseIdentifier)
     : DefaultViewCell(reuseIdentifier) {
@@ -11,6 +12,7 @@ ColorViewCell::ColorViewCell(const std::string& reuseIdentifier)
                    kAutoresizingFlexibleBottomMargin;
   colorView = std::make_shared<ui::View>(ui::Rect(0, 0, 34, 34));
   colorView->autoresizingMask = mask;
+  SelectColorCell::roundLikeCover(*colorView);
   coverView = std::make_shared<ui::ImageView>(ui::imageNamed("ca_colorCover.png"));
   coverView->setFrame(colorView->frame());
   coverView->autoresizingMask = mask;

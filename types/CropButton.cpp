@@ -1,5 +1,6 @@
 #include "types/CropButton.h"
 
+#include "platform/graphics/Canvas.h"
 #include "types/ImageCropper.h"
 
 void CropButton::touchesMoved(double dx, double dy) {
@@ -20,4 +21,15 @@ std::string CropButton::touchName() const {
   static const char* const corners[] = {"top left corner", "top right corner",
                                         "bottom right corner", "bottom left corner"};
   return corners[quarterTurns & 3];
+}
+
+void CropButton::drawRect(ui::Canvas& canvas, ui::Rect rect) {
+  const int turn = ((quarterTurns % 4) + 4) % 4;
+  const bool flipX = turn == 1 || turn == 2, flipY = turn == 2 || turn == 3;
+  canvas.save();
+  canvas.translate(rect.midX(), rect.midY());
+  canvas.scaleBy(flipX ? -1 : 1, flipY ? -1 : 1);
+  canvas.translate(-rect.midX(), -rect.midY());
+  ui::ImageView::drawRect(canvas, rect);
+  canvas.restore();
 }

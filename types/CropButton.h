@@ -24,4 +24,8 @@ class CropButton : public ui::ImageView, public ui::TouchResponder {
   bool dragBegan(ui::Point) override { return true; }
   void dragMoved(ui::Point previous, ui::Point location) override;
   std::string touchName() const override;
+
+  // The corner image turned to the handle's corner. The image is a corner mark symmetric about
+  // its diagonal, so each quarter turn draws as a mirror image across one or both axes.
+  void drawRect(ui::Canvas& canvas, ui::Rect rect) override;
 };

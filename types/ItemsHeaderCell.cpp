@@ -17,8 +17,17 @@ ItemsHeaderCell::ItemsHeaderCell(const std::string& reuseIdentifier)
   titleLabel->setFrame(ui::Rect((customContentView()->bounds().width() - t.width()) / 2, t.y(),
                                 t.width(), t.height()));
   titleLabel->autoresizingMask = kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleRightMargin;
-  if (theme->itemsTitleColor) titleLabel->textColor = *theme->itemsTitleColor;
   customContentView()->backgroundColor = theme->navigationBarColor;
+  if (theme->itemsTitleColor) {
+    titleLabel->textColor = *theme->itemsTitleColor;
+    // A theme whose items colour vanishes into its bar colour (white on the white bar) writes
+    // the title in the bar's own title colour, which that bar is made to carry.
+    if (theme->navigationBarColor &&
+        ui::Color::contrastRatio(*theme->itemsTitleColor, *theme->navigationBarColor) < 3) {
+      titleLabel->textColor = ui::Color::readableInk(
+          theme->navBarTitleColor.value_or(ui::Color::blackColor()), *theme->navigationBarColor);
+    }
+  }
   setupChildrenHeaderButtons();
 }
 

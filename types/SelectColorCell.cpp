@@ -1,5 +1,8 @@
 #include "types/SelectColorCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Classes/UI/Common/UIColorExtension.h"
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/Screen.h"
@@ -32,6 +35,7 @@ SelectColorCell::SelectColorCell(const std::string& reuseIdentifier)
     button->tag = i;
     ui::Button* raw = button.get();
     button->addTarget(ui::kTouchDown, [this, raw](ui::Control&) { colorButtonPressed(*raw); });
+    roundLikeCover(*button);
     auto cover = std::make_shared<ui::ImageView>(ui::imageNamed("ca_colorCover.png"));
     cover->setFrame(frame);
     cover->userInteractionEnabled = false;
@@ -39,6 +43,29 @@ SelectColorCell::SelectColorCell(const std::string& reuseIdentifier)
     customContentView()->addSubview(cover);
     colorButtons.push_back(button);
     covers.push_back(cover);
+  }
+}
+
+void SelectColorCell::roundLikeCover(ui::View& swatch) {
+  // The cover's outline is rounded by a tenth of its side.
+  const ui::Size s = swatch.frame().size;
+  swatch.cornerRadius = std::min(s.width, s.height) / 10;
+  swatch.masksToBounds = true;
+}
+
+void SelectColorCell::layoutSubviews() {
+  AbstractGroupedCell::layoutSubviews();
+  // The six buttons are centred in the row, so a phone wider than the steps were made for
+  // leaves the same room on either side.
+  const double width = customContentView()->bounds().width();
+  const double s = step();
+  const double row = (kColorsPerRow - 1) * s + 40;
+  const double left = std::max(0.0, std::floor((width - row) / 2));
+  for (size_t i = 0; i < colorButtons.size(); ++i) {
+    ui::Rect f = colorButtons[i]->frame();
+    f.origin.x = left + double(i) * s;
+    colorButtons[i]->setFrame(f);
+    covers[i]->setFrame(f);
   }
 }
 

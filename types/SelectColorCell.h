@@ -31,6 +31,11 @@ class SelectColorCell : public AbstractGroupedCell {
   // The horizontal distance between buttons for the device.
   static double step();
   static double offset();
+  // Rounds a colour swatch's corners as its cover image rounds them, so no colour shows outside
+  // the cover's outline.
+  static void roundLikeCover(ui::View& swatch);
+
+  void layoutSubviews() override;
 
  private:
   std::vector<ui::Color> colors_;

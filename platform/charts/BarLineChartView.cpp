@@ -308,6 +308,12 @@ void BarLineChartView::drawLine(ui::Canvas& canvas, int di, int si, const ChartD
       double k = set.cubicIntensity;
       ui::Point c1{prev.x + (cur.x - pp.x) * k, prev.y + (cur.y - pp.y) * k};
       ui::Point c2{cur.x - (next.x - prev.x) * k, cur.y - (next.y - prev.y) * k};
+      // The handles keep within the heights of the segment's two points, so the curve never
+      // shows a value above or below both of them (a peak the data does not have, or a bump
+      // between two equal days).
+      const double lo = std::min(prev.y, cur.y), hi = std::max(prev.y, cur.y);
+      c1.y = std::clamp(c1.y, lo, hi);
+      c2.y = std::clamp(c2.y, lo, hi);
       for (int s = 1; s <= kCurveSteps; ++s) {
         double t = double(s) / kCurveSteps, u = 1 - t;
         double x =

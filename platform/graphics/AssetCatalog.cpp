@@ -144,6 +144,17 @@ Ref<Image> drawArtwork(const std::string& name, const Entry& e, double scale) {
     ink = e.colour(1, 0xFFFFFFFF);
     box = std::min(e.width, e.height) * 0.5;
     centre.y = e.height * 0.4;
+  } else if (s == "bracket") {
+    // A top-left corner mark whose corner is the image's centre, in the first colour edged
+    // by the second so it reads on light and dark alike; turned, it marks the other corners.
+    const double arm = std::min(e.width, e.height) / 2 - 1, t = 3, edge = 1;
+    const Point v = centre;
+    c.setFillColor(Color::fromRGBA32(e.colour(1, 0xFFFFFFFF)));
+    c.fillRect(Rect(v.x - t / 2 - edge, v.y - t / 2 - edge, arm + t / 2 + edge, t + 2 * edge));
+    c.fillRect(Rect(v.x - t / 2 - edge, v.y - t / 2 - edge, t + 2 * edge, arm + t / 2 + edge));
+    c.setFillColor(fill);
+    c.fillRect(Rect(v.x - t / 2, v.y - t / 2, arm + t / 2 - edge, t));
+    c.fillRect(Rect(v.x - t / 2, v.y - t / 2, t, arm + t / 2 - edge));
   } else if (s == "corner") {
     // The part of a disc centred on the top right corner that lies in the image.
     const double r = std::min(e.width, e.height);

@@ -13,6 +13,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/PrintedFrames.h"
 #include "tests/app/TourMatrix.h"
 #include "tests/app/TourScript.h"
 #include "tests/app/ZentrelRun.h"
@@ -214,26 +215,6 @@ alert Cancel
 back
 back
 )";
-
-// One line of the shell's `frames`: "Label 250,96 77x20 "00:30:00"".
-struct Placed {
-  std::string kind, text;
-  double x = 0, y = 0, width = 0, height = 0;
-  double maxX() const { return x + width; }
-};
-
-std::vector<Placed> parseFrames(const std::string& printed) {
-  static const std::regex line(
-      R"(^\s*(\w+) (-?[\d.]+),(-?[\d.]+) ([\d.]+)x([\d.]+)(?: \"(.*)\")?$)");
-  std::vector<Placed> out;
-  std::istringstream in(printed);
-  for (std::string text; std::getline(in, text);) {
-    std::smatch m;
-    if (!std::regex_match(text, m, line)) continue;
-    out.push_back({m[1], m[6], std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])});
-  }
-  return out;
-}
 
 // The right end of the rightmost view of `kind` and size (0: any) whose text matches `text`.
 double rightmostEnd(const std::vector<Placed>& views, const std::string& kind,

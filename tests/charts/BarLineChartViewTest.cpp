@@ -259,3 +259,41 @@ TEST_F(BarLineChartViewTest, LegendListsNamedSetsUnlessSwitchedOff) {
 }
 
 }  // namespace
+
+// A smoothed line never shows a value its points do not have: no peak above the highest point
+// (where it would be cut by the plot's top) and no bump between two equal points.
+TEST_F(BarLineChartViewTest, SmoothedLineStaysBetweenItsPoints) {
+  auto chart = std::make_shared<charts::LineChartView>(ui::Rect(0, 0, 320, 250));
+  auto set = std::make_shared<charts::LineChartDataSet>(entries({0, 2, 2, 3, 0, 0}), "");
+  set->mode = charts::LineMode::CubicBezier;
+  set->cubicIntensity = 0.3;
+  set->drawCirclesEnabled = false;
+  set->setColor(Color::colorWithRed(1, 0, 0));
+  chart->setData(std::make_shared<charts::ChartData>(std::vector<Ref<charts::ChartDataSet>>{set}));
+  for (ChartAxis* axis :
+       {static_cast<ChartAxis*>(&chart->xAxis), static_cast<ChartAxis*>(&chart->leftAxis),
+        static_cast<ChartAxis*>(&chart->rightAxis)}) {
+    axis->drawGridLinesEnabled = false;
+    axis->drawLabelsEnabled = false;
+  }
+  Ref<ui::Image> image = renderChart(*chart);
+  auto red = [&](double x, double y) {
+    ui::RGBA8 px = image->pixelAtPoint(x, y);
+    return px.r > 200 && px.g < 90 && px.b < 90;
+  };
+  const ui::Point top = chart->pixelForValues(3, 3);
+  const ui::Point two = chart->pixelForValues(1, 2), twoAgain = chart->pixelForValues(2, 2);
+  int drawn = 0;
+  for (double x = 0; x < 320; ++x) {
+    for (double y = 0; y < 250; ++y) {
+      if (!red(x, y)) continue;
+      ++drawn;
+      // One point of the line's own width is allowed past a point's height.
+      EXPECT_GE(y, top.y - 2) << "above the highest point at x " << x;
+      if (x > two.x + 2 && x < twoAgain.x - 2) {
+        EXPECT_GE(y, two.y - 2) << "bump at x " << x;
+      }
+    }
+  }
+  EXPECT_GT(drawn, 100);
+}

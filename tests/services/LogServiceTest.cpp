@@ -241,7 +241,7 @@ TEST_F(LogServiceTest, SingleIntervalSavesCheckTheirActivity) {
   moved->range->setToDate(at(12, 30));
   EXPECT_FALSE(logs().saveOrUpdateInterval(moved, &error));
   EXPECT_EQ(error.code, 12);
-  EXPECT_EQ(error.failureReason, "You have intrsecting intervals in current time log");
+  EXPECT_EQ(error.failureReason, "You have intersecting intervals in current time log");
 
   auto added = iv(at(12, 30), at(14, 0));  // new: no GUID yet, still checked
   added->logGuid = log->guid;

@@ -213,7 +213,7 @@ TEST_F(ScreenFoundationTest, BarItemsFollowTheThemeKind) {
   EXPECT_EQ(std::dynamic_pointer_cast<Button>(save[1]->customView)->currentTitle(), "Save");
   // A titled back button with no title is 24 points wide.
   auto back = NavBarItemFactory::backButtonWithTitle("", count);
-  EXPECT_EQ(back[0]->width, -11);
+  EXPECT_EQ(back[0]->width, -3);
   EXPECT_EQ(back[1]->customView->frame().width(), 24);
   // The right settings button falls back to the left one's images.
   older->navBarItemSettingsRightImgNormal = nullptr;

@@ -35,6 +35,10 @@ Ref<ui::ImageView> accessoryImageView(const Ref<ui::Image>& image, double margin
 }
 }  // namespace
 
+double AbstractGroupedCell::valueRightInset() {
+  return ApplicationTheme::currentTheme()->ios7StyleTheme ? 10 : 0;
+}
+
 bool AbstractGroupedCell::systemAppearanceDark() { return darkAppearance(); }
 void AbstractGroupedCell::setSystemAppearanceDark(bool dark) { darkAppearance() = dark; }
 

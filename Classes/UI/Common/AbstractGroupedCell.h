@@ -37,6 +37,9 @@ class AbstractGroupedCell : public ui::TableViewCell {
   double margin() const { return margin_; }
   UICellBackgroundView* cellBackgroundView() const;
   UICellBackgroundView* cellSelectedBackgroundView() const;
+  // How far right-aligned values stay from the right end of customContentView: the flat
+  // themes' rows run to the screen's edge, the older themes' rows are already inset.
+  static double valueRightInset();
 
   // The themed accessory for a standard accessory type.
   virtual void setAccessoryType(ui::TableViewCellAccessoryType type);

@@ -43,10 +43,9 @@ DefaultViewCell::DefaultViewCell(const std::string& reuseIdentifier)
 void DefaultViewCell::layoutSubviews() {
   AbstractGroupedCell::layoutSubviews();
   ui::Rect c = customContentView()->bounds();
-  const bool flat = ApplicationTheme::currentTheme()->ios7StyleTheme;
   // The detail ends at the row's right margin and gives way to the title's text: a long value
   // shrinks into the room the title leaves it instead of being written over the title.
-  const double right = c.width() - (flat ? 10 : 0) - detailShift;
+  const double right = c.width() - valueRightInset() - detailShift;
   const ui::Rect title = titleLabel->frame();
   const double titleEnd =
       title.minX() + std::min(titleLabel->font.widthOfText(titleLabel->text), title.width());

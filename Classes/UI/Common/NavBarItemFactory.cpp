@@ -1,9 +1,13 @@
 #include "Classes/UI/Common/NavBarItemFactory.h"
 
+#include <cmath>
+
 #include "Classes/UI/Common/AbstractViewController.h"
 #include "Classes/UI/Common/UIImageExtension.h"
 #include "platform/foundation/Localization.h"
+#include "platform/graphics/WrappedText.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/Screen.h"
 #include "theme/ApplicationTheme.h"
 
 namespace {
@@ -48,10 +52,22 @@ Ref<ui::BarButtonItem> systemItem(ui::BarButtonSystemItem kind, const Action& ac
   return item;
 }
 
-Ref<ui::BarButtonItem> titledBackButton(const std::string& title, const Action& action,
+// A back title as wide as the bar gives a back button (a third of the screen), ended with "…"
+// when it is longer, so the button keeps to its side of the bar and leaves the screen's title
+// its room.
+std::string fittedBackTitle(const std::string& title, const ui::Font& font) {
+  return ui::truncatedToWidth(title, font,
+                              std::floor(ui::Screen::mainScreen().bounds().width() / 3));
+}
+
+Ref<ui::BarButtonItem> titledBackButton(const std::string& fullTitle, const Action& action,
                                         ApplicationTheme& theme) {
   auto button = customButton(ui::Rect(), action);
+  const std::string title =
+      fittedBackTitle(fullTitle, theme.ios7StyleTheme ? ui::Font::systemFontOfSize(16)
+                                                      : ui::Font::boldSystemFontOfSize(13));
   button->setTitle(title);
+  if (title != fullTitle) button->accessibilityLabel = fullTitle;
   if (theme.navBarItemsColor) {
     button->setTitleColor(*theme.navBarItemsColor, ui::ControlState::Normal);
     button->setTitleColor(*theme.navBarItemsColor, ui::ControlState::Highlighted);
@@ -108,6 +124,15 @@ Ref<ui::BarButtonItem> imageButton(ui::Rect frame, const Action& action,
   return ui::BarButtonItem::withCustomView(button);
 }
 
+// The titled back button with the space before it. The bar keeps 8 points before its first
+// item; the space pulls the button towards the edge but leaves it inside the screen, so the
+// chevron (or the older themes' arrow-shaped button) is drawn whole: the chevron 8 points from
+// the edge, the older button 5.
+Items titledBackItems(const std::string& title, const Action& action, ApplicationTheme& theme) {
+  return {NavBarItemFactory::space(theme.ios7StyleTheme ? -4 : -3),
+          titledBackButton(title, action, theme)};
+}
+
 Ref<ApplicationTheme> theme() { return ApplicationTheme::currentTheme(); }
 }  // namespace
 
@@ -118,8 +143,7 @@ Ref<ui::BarButtonItem> NavBarItemFactory::space(double width) {
 }
 
 Items NavBarItemFactory::backButtonWithTitle(const std::string& title, Action action) {
-  Ref<ApplicationTheme> t = theme();
-  return {space(t->ios7StyleTheme ? -16 : -11), titledBackButton(title, action, *t)};
+  return titledBackItems(title, action, *theme());
 }
 
 Items NavBarItemFactory::backButtonWithTitle(const std::string& title,
@@ -193,5 +217,5 @@ Items NavBarItemFactory::settingsRightButtonWithTarget(Action action) {
 Items NavBarItemFactory::backButtonOptionallyWithTitle(const std::string& title, Action action) {
   Ref<ApplicationTheme> t = theme();
   if (!t->backButtonWithTitle) return backButtonWithTarget(std::move(action));
-  return {space(t->ios7StyleTheme ? -16 : -11), titledBackButton(title, action, *t)};
+  return titledBackItems(title, action, *t);
 }

@@ -67,6 +67,7 @@ void EditIntervalViewController::buildInputViews() {
 
   toolbar = std::make_shared<ui::View>(ui::Rect(0, wheelFrame.y() - 44, bounds.width(), 44));
   toolbar->backgroundColor = backgroundColor;
+  toolbar->autoresizingMask = kAutoresizingFlexibleWidth | kAutoresizingFlexibleTopMargin;
   nowButton = std::make_shared<ui::Button>(ui::ButtonType::System, ui::Rect(0, 0, 80, 44));
   nowButton->setTitle(L("Now"));
   if (dark) nowButton->tintColor = ui::Color::whiteColor();
@@ -76,6 +77,8 @@ void EditIntervalViewController::buildInputViews() {
 
   pickerView = std::make_shared<ui::PickerView>(wheelFrame);
   pickerView->hidden = true;
+  // Pinned to the bottom like the date wheel it takes turns with.
+  pickerView->autoresizingMask = kAutoresizingFlexibleWidth | kAutoresizingFlexibleTopMargin;
   pickerView->showsSelectionIndicator = true;
   pickerView->backgroundColor = backgroundColor;
   pickerView->numberOfComponents = [](ui::PickerView&) { return 2; };

@@ -23,6 +23,8 @@ class HistoryModeViews {
   // The long-lived pie-chart row, refilled with the statistics; empty when there is none.
   virtual Ref<ui::TableViewCell> pieChartCell(const Ref<LogsStatistics>& statistics) = 0;
   virtual double pieChartHeight(const Ref<LogsStatistics>& statistics) = 0;
+  // The height of the legend that hangs under the pie-chart row (outside the row's height).
+  virtual double pieChartLegendHeight(const Ref<LogsStatistics>&) { return 0; }
   // Forgets the pie-chart row (a theme change), so the next request makes a new one.
   virtual void dropPieChartCell() = 0;
   // Lays the details of the statistics over the whole window.

@@ -760,7 +760,15 @@ Ref<ui::TableViewCell> HistoryViewController::cellForRowAtIndexPath(ui::TableVie
                                                 [this](ui::Control&) { onShowIntervalTypes(); });
       if (showIntervalTypes)
         cell->arrowImage->image = theme->logsIntervalSelectCellShuffleArrowUp();
-      cell->setupWithInterval(currInterval, logsStatistics ? logsStatistics->loggedDuration : 0);
+      // The statistics are read again a moment after another period is chosen; until then they
+      // are the old period's, and a total or share of them against the new period is wrong.
+      const bool current =
+          logsStatistics && logsStatistics->dateRange && currInterval &&
+          currInterval->dateRange() &&
+          logsStatistics->dateRange->fromDateSeconds() ==
+              currInterval->dateRange()->fromDateSeconds() &&
+          logsStatistics->dateRange->toDateSeconds() == currInterval->dateRange()->toDateSeconds();
+      cell->setupWithInterval(currInterval, current ? logsStatistics->loggedDuration : 0);
       cell->prepareForTableView(table, path);
       if (cell->separatorView()) cell->separatorView()->hidden = true;
       return cell;
@@ -807,6 +815,17 @@ double HistoryViewController::heightForRowAtIndexPath(ui::TableView&, ui::IndexP
   if (contentIsEmpty()) return static_cast<EmptyDataSetCell&>(*emptyCell()).height;
   if (isListByType()) return phone ? 44 : 67;
   return phone ? 50 : 67;
+}
+
+double HistoryViewController::heightForFooterInSection(ui::TableView& table, int section) {
+  const double base = AbstractViewController::heightForFooterInSection(table, section);
+  // The pie chart's legend hangs 10 points under its row; the list's content reaches past it,
+  // so a long legend scrolls into sight above the tab bar.
+  if (!search && section == 1 && viewMode == HistoryViewModePieChart && modeViews_ &&
+      logsStatistics && logsStatistics->loggedDuration > 0) {
+    return base + 10 + modeViews_->pieChartLegendHeight(logsStatistics);
+  }
+  return base;
 }
 
 double HistoryViewController::heightForHeaderInSection(ui::TableView& table, int section) {

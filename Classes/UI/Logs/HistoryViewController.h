@@ -78,6 +78,7 @@ class HistoryViewController : public AbstractViewController, public LogViewCellD
                                                ui::IndexPath indexPath) override;
   double heightForRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
   double heightForHeaderInSection(ui::TableView& tableView, int section) override;
+  double heightForFooterInSection(ui::TableView& tableView, int section) override;
   Ref<ui::View> viewForHeaderInSection(ui::TableView& tableView, int section) override;
   void didSelectRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
   bool canEditRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;

@@ -6,7 +6,6 @@
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/foundation/Localization.h"
 #include "platform/uikit/NavigationController.h"
-#include "platform/uikit/Screen.h"
 #include "theme/ApplicationTheme.h"
 
 namespace {
@@ -36,9 +35,10 @@ int SelectDurationController::step() {
 
 void SelectDurationController::viewDidLoad() {
   AbstractViewController::viewDidLoad();
-  const ui::Rect full = fullViewRect();
-  const double appHeight = ui::Screen::mainScreen().bounds().height();
-  const ui::Rect wheelFrame(0, appHeight - 216 + 44, full.width(), 216);
+  // Both wheels sit on the view's bottom edge and stay there as the view is laid out (the
+  // screen's height would put them below a view that starts under the navigation bar).
+  const ui::Rect bounds = view()->bounds();
+  const ui::Rect wheelFrame(0, bounds.height() - 216, bounds.width(), 216);
 
   pickerView = std::make_shared<ui::PickerView>(wheelFrame);
   pickerView->autoresizingMask = kAutoresizingFlexibleWidth | kAutoresizingFlexibleTopMargin;

@@ -44,6 +44,10 @@ double StandardHistoryModeViews::pieChartHeight(const Ref<LogsStatistics>& stati
   return PieChartViewCell::heightWithStatistics(statistics);
 }
 
+double StandardHistoryModeViews::pieChartLegendHeight(const Ref<LogsStatistics>& statistics) {
+  return statistics ? PieChartViewCell::createLegendView(*statistics)->frame().height() : 0;
+}
+
 void StandardHistoryModeViews::showPieChartDetails(const Ref<LogsStatistics>& statistics) {
   Ref<ui::View> root;
   if (ui::Window* window = ui::Application::sharedApplication().keyWindow()) {

@@ -24,6 +24,7 @@ class StandardHistoryModeViews : public HistoryModeViews, public QMCalendarDayVi
 
   Ref<ui::TableViewCell> pieChartCell(const Ref<LogsStatistics>& statistics) override;
   double pieChartHeight(const Ref<LogsStatistics>& statistics) override;
+  double pieChartLegendHeight(const Ref<LogsStatistics>& statistics) override;
   void dropPieChartCell() override { pieChartViewCell.reset(); }
   void showPieChartDetails(const Ref<LogsStatistics>& statistics) override;
   Ref<ui::View> calendarView(ui::Rect frame) override;

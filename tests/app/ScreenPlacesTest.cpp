@@ -1,0 +1,166 @@
+// Where the Activities, History, Types and statistics screens put things, read through the real
+// `zentrel` as a person would see them (`where`, `frames`, the printed screen): the editors'
+// wheels on the screen's bottom edge, the report's figures clear of the right edge and in line
+// with their total, the goal row's bell in its place, a long back title kept inside the bar, the
+// colour palette centred, the year pie's legend scrollable above the tab bar and the History
+// header never showing one period's total against another.
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/PrintedFrames.h"
+#include "tests/app/WhereFrame.h"
+#include "tests/app/ZentrelRun.h"
+#include "tests/support/ZentrelTest.h"
+
+namespace {
+
+// Some minutes of each listed type, one after another, from the Activities tab.
+std::string tracked(const std::vector<std::string>& types, int seconds) {
+  std::string s;
+  for (const auto& t : types)
+    s += "open zentrel2://start/" + t + "\nwait " + std::to_string(seconds) + "\n";
+  return s;
+}
+
+class ScreenPlacesTest : public ZentrelTest {
+ protected:
+  ZentrelRun run(const std::string& script, const std::string& screen) {
+    return runZentrel(home(), "tap Continue\n" + script + "quit\n", "", "ZENTREL_SCREEN=" + screen);
+  }
+};
+
+TEST_F(ScreenPlacesTest, DurationWheelsOfBothEditorsStandOnTheScreensBottomEdge) {
+  for (auto [screen, height] : {std::pair{"390x844", 844.0}, std::pair{"320x568", 568.0}}) {
+    SCOPED_TRACE(screen);
+    ZentrelRun r =
+        run("tap Work\nalert Start\ntap #3\ntap My plan\ntap Duration\nwhere picker\ntap Cancel\n"
+            "tap Stopped\ntap #10\ntap Duration\nwhere picker\n",
+            screen);
+    for (int n : {1, 2}) {
+      WhereFrame wheel = whereFrame(r.after("where picker", n));
+      EXPECT_EQ(wheel.height, 216) << r.out;
+      EXPECT_DOUBLE_EQ(wheel.y + wheel.height, height) << "wheel " << n << "\n" << r.out;
+    }
+  }
+}
+
+TEST_F(ScreenPlacesTest, ReportFiguresKeepClearOfTheEdgeAndLineUpWithTheTotal) {
+  for (auto [screen, width] : {std::pair{"390x844", 390.0}, std::pair{"375x667", 375.0}}) {
+    SCOPED_TRACE(screen);
+    ZentrelRun r =
+        run("open zentrel2://start/Work\nwait 7200\nopen zentrel2://stop/Work\n"
+            "tab 5\ntap Reports\ntap Create report\nframes\n",
+            screen);
+    std::vector<Placed> views = parseFrames(r.after("frames"));
+    double rowRight = -1, totalRight = -1;
+    int figures = 0;
+    for (size_t i = 0; i < views.size(); ++i) {
+      const Placed& v = views[i];
+      if (v.kind != "Label") continue;
+      const bool figure = std::regex_match(v.text, std::regex(R"(\d+:\d\d|[\d.]+%)"));
+      if (!figure) continue;
+      ++figures;
+      EXPECT_LE(v.maxX(), width - 8) << v.text;
+      if (v.text == "02:00" && rowRight < 0) rowRight = v.maxX();
+      if (i > 0 && views[i - 1].text == "Total") totalRight = v.maxX();
+    }
+    EXPECT_GE(figures, 5) << r.out;
+    EXPECT_GT(rowRight, 0);
+    EXPECT_DOUBLE_EQ(totalRight, rowRight) << r.after("frames");
+  }
+}
+
+TEST_F(ScreenPlacesTest, GoalBellIsDrawnInItsTenPointPlaceAboveThePeriod) {
+  ZentrelRun r =
+      run("tab 3\ntap #1\ntap Activity type\ntap Work\ntap Save\ntap Save\nframes\n", "390x844");
+  std::vector<Placed> views = parseFrames(r.after("frames"));
+  bool seen = false;
+  for (size_t i = 0; i + 3 < views.size(); ++i) {
+    if (views[i].kind != "PixelPerfectView") continue;
+    seen = true;
+    const Placed& image = views[i + 1];
+    ASSERT_EQ(image.kind, "ImageView");
+    EXPECT_EQ(image.width, 10);
+    EXPECT_EQ(image.height, 10);
+    // The period line ("02:00 per activity") starts lower than the bell's foot.
+    const Placed& period = views[i + 3];
+    EXPECT_NE(period.text.find("per"), std::string::npos) << period.text;
+    EXPECT_LE(image.maxY(), period.y + (period.height - 13) / 2) << r.after("frames");
+  }
+  EXPECT_TRUE(seen) << r.out;
+}
+
+TEST_F(ScreenPlacesTest, LongBackTitleEndsInAnEllipsisInsideTheBar) {
+  const std::string name = "Deep work on the quarterly budget review and forecasting";
+  ZentrelRun r = run("tab 4\ntap Continue\ntap Continue\ntap #2\ntap Activity type\ntype " + name +
+                         "\ntap Icon\ntap #7\ntap Save\ntab 1\ntap Deep work\nalert Start\n"
+                         "wait 600\ntab 4\ntap Deep work\ntap History\nshow\nwhere #1\n",
+                     "390x844");
+  const std::string shown = r.after("show");
+  EXPECT_NE(shown.find("Deep work on"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("…"), std::string::npos) << shown;
+  WhereFrame back = whereFrame(r.after("where #1"));
+  EXPECT_GE(back.x, 0) << r.out;
+  EXPECT_LE(back.maxX(), 390.0 / 2) << r.out;
+}
+
+TEST_F(ScreenPlacesTest, ColourPaletteIsCentredOnWidePhones) {
+  for (const char* screen : {"390x844", "414x896"}) {
+    SCOPED_TRACE(screen);
+    const double width = std::string(screen) == "390x844" ? 390 : 414;
+    ZentrelRun r =
+        run("tab 4\ntap Continue\ntap Continue\ntap #2\ntap Activity type\n"
+            "tap Color\nframes\n",
+            screen);
+    double left = 1e9, right = -1;
+    for (const Placed& v : parseFrames(r.after("frames"))) {
+      if (v.kind != "Button" || v.width != 40 || v.height != 40) continue;
+      left = std::min(left, v.x);
+      right = std::max(right, v.maxX());
+    }
+    ASSERT_GT(right, 0) << r.out;
+    EXPECT_NEAR(left, width - right, 1.0) << r.after("frames");
+  }
+}
+
+TEST_F(ScreenPlacesTest, YearPieLegendScrollsIntoSightAboveTheTabBar) {
+  ZentrelRun r = run(tracked({"Sleep", "Transport", "Work", "Eat", "Sport", "Read", "Shop",
+                              "Entertainment", "Housework", "Cinema", "Walk", "Study", "Internet"},
+                             600) +
+                         "tab 2\ntap Choose period\ntap Year\nwait 1\ntap Pie chart\n"
+                         "wheel @160,300 600\nframes\n",
+                     "320x568");
+  double legendBottom = -1;
+  for (const Placed& v : parseFrames(r.after("frames"))) {
+    if (v.kind == "Label" && v.text.find("Untracked time(") == 0) legendBottom = v.maxY();
+  }
+  ASSERT_GT(legendBottom, 0) << r.out;
+  EXPECT_LE(legendBottom, 568 - 49) << r.after("frames");
+}
+
+TEST_F(ScreenPlacesTest, HistoryHeaderShowsNoTotalOfThePeriodBeforeTheReload) {
+  // Two hours tracked, then a week later: the month holds them, the new week nothing.
+  ZentrelRun r =
+      run("open zentrel2://start/Work\nwait 7200\nopen zentrel2://stop/Work\n"
+          "wait 691200\ntab 2\ntap Choose period\ntap Month\nwait 1\nshow\n"
+          "tap Choose period\ntap Week\nwait 1\nshow\n",
+          "375x667");
+  EXPECT_NE(r.after("show", 1).find("Total time tracked 02:00"), std::string::npos) << r.out;
+  // Right after the choice, before the list is read again, and after it.
+  EXPECT_EQ(r.after("tap Week").find("Total time tracked"), std::string::npos) << r.out;
+  EXPECT_EQ(r.after("show", 2).find("Total time tracked"), std::string::npos) << r.out;
+}
+
+TEST_F(ScreenPlacesTest, ItemsHeaderOfAGroupReadsOnTheWhiteBar) {
+  ZentrelRun r =
+      run("tab Types\ntap Continue\ntap Continue\ntap #2\ntap Group\ntype G\n"
+          "tap Icon\ntap #10\ntap Save\nscroll bottom\ntap G\ncheck\n",
+          "375x667");
+  const std::string check = r.after("check");
+  EXPECT_FALSE(check.empty()) << r.out;
+  EXPECT_EQ(check.find("\"Items\""), std::string::npos) << check;
+}
+
+}  // namespace
