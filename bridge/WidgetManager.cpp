@@ -169,6 +169,12 @@ bool WidgetManager::startActivity(const std::string& typeGuid, int action,
     ZLOG_WARN("Start refused: no activity type {}", typeGuid);
     return false;
   }
+  return startActivity(type, action, changed);
+}
+
+bool WidgetManager::startActivity(const Ref<WidgetType>& type, int action,
+                                  const OthersChanged& changed) {
+  if (!type || !type->guid) return false;
   auto activity = std::make_shared<WidgetActivity>();
   activity->categoryGuid = type->guid;
   activity->state = 1;

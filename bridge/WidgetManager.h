@@ -70,6 +70,8 @@ class WidgetManager {
   // The same, and in the same transaction `action` (0 nothing, 1 stop, 2 pause; see
   // actionOnNewActivity()) applied to the activities running as stored then.
   bool startActivity(const std::string& typeGuid, int action, const OthersChanged& changed);
+  // The same for a type or group the caller has just read (with its GUID), not read again.
+  bool startActivity(const Ref<WidgetType>& type, int action, const OthersChanged& changed);
   // A running activity's stretch becomes an interval unless shorter than minDuration(): then it
   // is dropped, or, when the activity has no other interval, the whole activity is removed. The
   // caller reloads to see the result. A stop of an activity stopped meanwhile writes nothing and

@@ -134,6 +134,10 @@ void UserDefaults::setErrorObserver(std::function<void(const Error&)> observer) 
 UserDefaults::UserDefaults(std::string suiteName, std::string path)
     : suiteName_(std::move(suiteName)), path_(std::move(path)) {}
 
+UserDefaults::~UserDefaults() {
+  if (readFd_ >= 0) ::close(readFd_);
+}
+
 // --- reading ---
 
 UserDefaults::Stamp UserDefaults::stampOf(const struct stat& st) {
@@ -146,7 +150,7 @@ UserDefaults::Stamp UserDefaults::stampOf(const struct stat& st) {
 }
 
 UserDefaults::ReadResult UserDefaults::readFileLocked(Value::Dictionary* out, Stamp* stamp,
-                                                      bool holdingFileLock) {
+                                                      bool holdingFileLock, int* kept) {
   out->clear();
   *stamp = Stamp();
   int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -175,18 +179,20 @@ UserDefaults::ReadResult UserDefaults::readFileLocked(Value::Dictionary* out, St
     }
   }
   const int readErrno = errno;
-  ::close(fd);
+  if (!ok || !kept) ::close(fd);
   if (!ok)
     return setAsideLocked(std::string("cannot read: ") + std::strerror(readErrno), holdingFileLock);
   Value root;
   Error error;
   if (!PropertyList::readXML(text, &root, &error) || !root.isDictionary()) {
+    if (kept) ::close(fd);
     return setAsideLocked(
         error.failureReason.empty() ? "not a dictionary" : "cannot parse: " + error.failureReason,
         holdingFileLock);
   }
   *out = root.asDictionary();
   *stamp = stampOf(st);
+  if (kept) *kept = fd;
   return ReadResult::Read;
 }
 
@@ -231,8 +237,11 @@ void UserDefaults::refreshLocked(bool force) {
   }
   Value::Dictionary disk;
   Stamp stamp;
+  int fd = -1;
   // On a failed read the last known state stays, and the next access tries again.
-  if (readFileLocked(&disk, &stamp, false) == ReadResult::Failed) return;
+  if (readFileLocked(&disk, &stamp, false, &fd) == ReadResult::Failed) return;
+  if (readFd_ >= 0) ::close(readFd_);
+  readFd_ = fd;
   // Changes not written yet stay on top of what the file says.
   for (const auto& [key, change] : pending_) {
     if (change)
@@ -272,23 +281,26 @@ bool UserDefaults::flushLocked(bool durable) {
                                   "The preferences file " + path_ + " could not be written", what));
     return false;
   };
+  if (pending_.empty()) {
+    // Nothing to change: only make sure the file that is there has reached the disk.
+    syncFileLocked();
+    return true;
+  }
   FileLock lock(path_ + ".lock");
   if (!lock.locked()) return fail(std::string("cannot lock: ") + std::strerror(errno));
 
-  // Start from what is on disk now, so that other processes' keys survive.
+  // Start from what is on disk now, so that other processes' keys survive: the file as this
+  // object last read or wrote it when it is still the same file (which holds the pending changes
+  // applied already), else read again.
   Value::Dictionary merged;
-  Stamp ignored;
-  // A file that could neither be read nor set aside is never written over.
-  if (readFileLocked(&merged, &ignored, true) == ReadResult::Failed)
-    return fail("the current file cannot be read; the changes are kept for the next write");
-  if (pending_.empty()) {
-    // Nothing to change: only make sure the file that is there has reached the disk.
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-      ::fsync(fd);
-      ::close(fd);
-    }
-    return true;
+  struct stat now {};
+  if (loaded_ && ::stat(path_.c_str(), &now) == 0 && stampOf(now) == stamp_) {
+    merged = stored_;
+  } else {
+    Stamp ignored;
+    // A file that could neither be read nor set aside is never written over.
+    if (readFileLocked(&merged, &ignored, true) == ReadResult::Failed)
+      return fail("the current file cannot be read; the changes are kept for the next write");
   }
   for (const auto& [key, change] : pending_) {
     if (change)
@@ -305,9 +317,13 @@ bool UserDefaults::flushLocked(bool durable) {
   if (fd < 0) return fail(std::string("cannot create a temporary file: ") + std::strerror(errno));
   bool ok = writeAll(fd, xml) && (!durable || ::fsync(fd) == 0);
   const int writeErrno = errno;
+  // The new file stays open as the file read, so that bringing it to the disk later does not
+  // open it again.
+  const int written = ok ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
   ok = ::close(fd) == 0 && ok;
   if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
     const int err = ok ? errno : writeErrno;
+    if (written >= 0) ::close(written);
     ::unlink(tmp.c_str());
     return fail(std::strerror(err));
   }
@@ -320,10 +336,26 @@ bool UserDefaults::flushLocked(bool durable) {
   }
   struct stat st {};
   stamp_ = ::stat(path_.c_str(), &st) == 0 ? stampOf(st) : Stamp();
+  if (readFd_ >= 0) ::close(readFd_);  // the file read before was replaced
+  readFd_ = written;
   stored_ = std::move(merged);
   pending_.clear();
   loaded_ = true;
   return true;
+}
+
+void UserDefaults::syncFileLocked() {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) return;
+  if (readFd_ >= 0 && loaded_ && stampOf(st) == stamp_) {
+    ::fsync(readFd_);
+    return;
+  }
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
 }
 
 // --- public ---
@@ -443,6 +475,8 @@ Value::Dictionary UserDefaults::dictionaryRepresentation() {
 bool UserDefaults::synchronize() {
   std::lock_guard lock(mutex_);
   const bool ok = flushLocked(true);
-  refreshLocked(true);
+  // What other processes wrote is read again; a file still as this object read or wrote it is
+  // not.
+  refreshLocked(false);
   return ok;
 }

@@ -6,7 +6,9 @@
 // again, only the keys this object changed are applied to it, and the result replaces the file
 // through a temporary file and a rename. Two processes that change different keys therefore keep
 // both changes. A read notices when another process replaced the file (modification time, size or
-// file identity changed) and reads it again; synchronize() re-reads and flushes to disk outright.
+// file identity changed) and reads it again, so a process reads an unchanged file once;
+// synchronize() writes what is pending, forces the file to disk (through the descriptor of the
+// file as read, while it is in place) and reads what another process wrote since.
 //
 // A file that cannot be read or is not a property-list dictionary is never taken as empty and
 // overwritten: it is renamed to "<file>.corrupt-<yyyyMMdd-HHmmss>" and the problem is reported
@@ -72,8 +74,8 @@ class UserDefaults {
   void registerDefaults(const Value::Dictionary& defaults);
   // Registered values overlaid by stored ones.
   Value::Dictionary dictionaryRepresentation();
-  // Reads what other processes wrote, writes any change that could not be written before and
-  // forces the file to disk. False when the file could not be written.
+  // Writes any change that could not be written before, forces the file to disk and reads what
+  // other processes wrote. False when the file could not be written.
   bool synchronize();
 
   // Removes the temporary files that writes of this suite killed before their rename left
@@ -83,6 +85,9 @@ class UserDefaults {
 
   // Shared objects are made by initWithSuiteName; this is public for make_shared only.
   UserDefaults(std::string suiteName, std::string path);
+  ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
 
  private:
   struct Stamp {
@@ -98,7 +103,11 @@ class UserDefaults {
   static Stamp stampOf(const struct stat& st);
   void refreshLocked(bool force);
   bool flushLocked(bool durable);
-  ReadResult readFileLocked(Value::Dictionary* out, Stamp* stamp, bool holdingFileLock);
+  // `kept`, when given, receives the descriptor of the file read (the caller closes it).
+  ReadResult readFileLocked(Value::Dictionary* out, Stamp* stamp, bool holdingFileLock,
+                            int* kept = nullptr);
+  // Brings the file as it is now to the disk.
+  void syncFileLocked();
   ReadResult setAsideLocked(const std::string& reason, bool holdingFileLock);
   const Value* lookupLocked(const std::string& key) const;
 
@@ -110,5 +119,8 @@ class UserDefaults {
   // Keys changed here and not yet written; an empty optional is a removal.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   Stamp stamp_;
+  // The file as last read (stamp_ while it is still in place), kept open to bring it to the
+  // disk without opening it again; -1 when none.
+  int readFd_ = -1;
   bool loaded_ = false;
 };

@@ -9,3 +9,8 @@ bool ActionOnStart::resume(WidgetManager& manager, const Ref<WidgetActivity>& ac
                            const Changed& changed) {
   return manager.resumeActivity(activity, manager.actionOnNewActivity(), changed);
 }
+
+bool ActionOnStart::start(WidgetManager& manager, const Ref<WidgetType>& type,
+                          const Changed& changed) {
+  return manager.startActivity(type, manager.actionOnNewActivity(), changed);
+}

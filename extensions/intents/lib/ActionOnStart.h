@@ -10,6 +10,7 @@
 
 #include "bridge/WidgetActivity.h"
 #include "bridge/WidgetManager.h"
+#include "bridge/WidgetType.h"
 #include "platform/foundation/Ref.h"
 
 class ActionOnStart {
@@ -19,6 +20,9 @@ class ActionOnStart {
 
   // Starts an activity of the type (or group); true when stored.
   static bool start(WidgetManager& manager, const std::string& typeGuid,
+                    const Changed& changed = nullptr);
+  // The same for a type or group the caller has just read, which is not read again.
+  static bool start(WidgetManager& manager, const Ref<WidgetType>& type,
                     const Changed& changed = nullptr);
   // Runs the paused activity again; true when stored.
   static bool resume(WidgetManager& manager, const Ref<WidgetActivity>& activity,

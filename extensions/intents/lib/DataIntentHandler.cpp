@@ -1,5 +1,7 @@
 #include "extensions/intents/lib/DataIntentHandler.h"
 
+#include <utility>
+
 #include "platform/foundation/Log.h"
 #include "platform/intents/IntentResponse.h"
 
@@ -26,16 +28,26 @@ std::optional<std::string> DataIntentHandler::typeNameOf(const Ref<WidgetActivit
   return widgetManager_->storedTypeName(*activity->categoryGuid);
 }
 
-int64_t DataIntentHandler::confirmRunning(int64_t nothingRunning) {
+int64_t DataIntentHandler::confirmRunning(int64_t nothingRunning, const void* intent) {
   begin();
-  if (!widgetManager_->findRunningActivities().empty()) return IntentResponse::kCodeReady;
+  confirmedRunning_.reset();
+  auto running = widgetManager_->findRunningActivities();
+  if (!running.empty()) {
+    confirmedRunning_ = std::move(running);
+    confirmedIntent_ = intent;
+    return IntentResponse::kCodeReady;
+  }
   return readFailed() ? IntentResponse::kCodeFailureRequiringAppLaunch : nothingRunning;
 }
 
 int64_t DataIntentHandler::closeRunning(
-    int64_t nothingRunning, const std::function<bool(const Ref<WidgetActivity>&)>& close) {
+    int64_t nothingRunning, const void* intent,
+    const std::function<bool(const Ref<WidgetActivity>&)>& close) {
   begin();
-  const auto running = widgetManager_->findRunningActivities();
+  const auto running = confirmedRunning_ && intent && intent == confirmedIntent_
+                           ? std::move(*confirmedRunning_)
+                           : widgetManager_->findRunningActivities();
+  confirmedRunning_.reset();
   if (running.empty())
     return readFailed() ? IntentResponse::kCodeFailureRequiringAppLaunch : nothingRunning;
   bool closedHere = false, failed = false;

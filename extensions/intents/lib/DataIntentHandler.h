@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bridge/WidgetManager.h"
 #include "extensions/intents/lib/IntentsExtensionObject.h"
@@ -37,11 +38,19 @@ class DataIntentHandler : public IntentsExtensionObject {
   // another process stopped or removed between the read and the change is not this run's failure:
   // when that leaves nothing closed here, the answer is `nothingRunning`, as it would have been a
   // moment later. 6 when the read or a change failed.
-  int64_t confirmRunning(int64_t nothingRunning);
-  int64_t closeRunning(int64_t nothingRunning,
+  // The handling of the intent just confirmed (`intent`, the same object) closes the activities
+  // its confirmation read: each change reads its activity again in the transaction that writes
+  // it, so they are not read twice.
+  int64_t confirmRunning(int64_t nothingRunning, const void* intent);
+  int64_t closeRunning(int64_t nothingRunning, const void* intent,
                        const std::function<bool(const Ref<WidgetActivity>&)>& close);
 
   std::unique_ptr<WidgetManager> widgetManager_;
   Failure failure_ = Failure::None;
   std::optional<std::string> storedName_;
+
+ private:
+  // What the last confirmation found running, and of which intent, until its handling takes it.
+  std::optional<std::vector<Ref<WidgetActivity>>> confirmedRunning_;
+  const void* confirmedIntent_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "extensions/intents/lib/KickvaneHandler.h"
 
+#include <utility>
+
 #include "extensions/intents/lib/ActionOnStart.h"
 #include "platform/foundation/Log.h"
 
@@ -14,8 +16,14 @@ Ref<siri::KickvaneResponse> response(int64_t code, const Ref<siri::Kickvane>& in
 Ref<WidgetType> KickvaneHandler::findType(const Ref<siri::Kickvane>& intent) {
   begin();
   if (!intent || !intent->type) return nullptr;
-  auto type = widgetManager_->findByName(*intent->type);
-  if (!type) readFailed();
+  Ref<WidgetType> type;
+  if (intent == confirmed_ && confirmedType_) {
+    type = std::exchange(confirmedType_, nullptr);
+  } else {
+    type = widgetManager_->findByName(*intent->type);
+    if (!type) readFailed();
+  }
+  confirmed_.reset();
   if (type) storedName_ = type->name;
   return type;
 }
@@ -27,7 +35,10 @@ int64_t KickvaneHandler::notFoundCode() const {
 
 void KickvaneHandler::confirmStart(const Ref<siri::Kickvane>& intent,
                                    const Completion& completion) {
-  completion(response(findType(intent) ? IntentResponse::kCodeReady : notFoundCode(), intent));
+  auto type = findType(intent);
+  confirmed_ = intent;
+  confirmedType_ = type;
+  completion(response(type ? IntentResponse::kCodeReady : notFoundCode(), intent));
 }
 
 void KickvaneHandler::handleStart(const Ref<siri::Kickvane>& intent, const Completion& completion) {
@@ -36,7 +47,7 @@ void KickvaneHandler::handleStart(const Ref<siri::Kickvane>& intent, const Compl
     completion(response(notFoundCode(), intent));
     return;
   }
-  if (!ActionOnStart::start(*widgetManager_, *type->guid)) {
+  if (!ActionOnStart::start(*widgetManager_, type)) {
     ZLOG_ERROR("Start intent: the new activity of {} was not stored", type->name.value_or(""));
     writeFailed();
     completion(response(IntentResponse::kCodeFailureRequiringAppLaunch, intent));

@@ -13,7 +13,12 @@ class KickvaneHandler : public DataIntentHandler, public siri::KickvaneHandling 
 
  private:
   // The type or group of the spoken name; empty with the failure noted when the read failed.
+  // The handling of the intent just confirmed takes the type its confirmation found: the types
+  // are read once for both steps.
   Ref<WidgetType> findType(const Ref<siri::Kickvane>& intent);
   // 5 for an unknown name, 6 when the types could not be read.
   int64_t notFoundCode() const;
+
+  Ref<siri::Kickvane> confirmed_;  // the intent whose confirmation found confirmedType_
+  Ref<WidgetType> confirmedType_;
 };

@@ -14,5 +14,5 @@ class PauseIntentHandler : public DataIntentHandler, public siri::PauseIntentHan
  private:
   // The confirm answer, 6 (noted as pauses being off) in place of ready while pauses are
   // disabled.
-  int64_t runningUnlessPausesOff();
+  int64_t runningUnlessPausesOff(const void* intent);
 };

@@ -1,0 +1,84 @@
+// A voice command costs what its storage costs: a run of `kickvane` (and of `tickwell intent`)
+// opens each file of the home and each resource at most once, and reads no string table but the
+// one its answer comes from. Seen from outside the process, by the system calls `strace` records.
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/extensions/ExtensionTestSupport.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+class IntentFileAccessTest : public ExtensionTest {
+ protected:
+  // How many times the program opened each file of the home or of its resources, by path.
+  std::map<std::string, int> opens(const std::string& program, const std::string& args,
+                                   std::string* out) {
+    TempDir dir;
+    const std::string trace = dir.path() + "/trace.txt";
+    // The leak check cannot run under a tracer; the other tests run it.
+    BinaryRun run =
+        runShell("env ASAN_OPTIONS=detect_leaks=0 ZENTREL_HOME=" + quoted(home()) +
+                 " strace -f -qq -e trace=open,openat,openat2,creat -o " + quoted(trace) + " " +
+                 quoted(testpaths::binaryDir() + "/extensions/" + program) + " " + args + " 2>&1");
+    *out = run.out;
+    EXPECT_NE(run.status, -1) << run.out;
+    std::map<std::string, int> counts;
+    static const std::regex call(R"re((?:open|openat|openat2|creat)\((?:[^,"]*, )?"([^"]*)")re");
+    std::istringstream lines(slurp(trace));
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch m;
+      if (!std::regex_search(line, m, call)) continue;
+      const std::string path = m[1];
+      if (path.rfind(home(), 0) == 0 || path.find("/share/zentrel/") != std::string::npos)
+        ++counts[path];
+    }
+    EXPECT_FALSE(counts.empty()) << "strace recorded nothing:\n" << slurp(trace);
+    return counts;
+  }
+};
+
+TEST_F(IntentFileAccessTest, EachFileOnceAndOnlyTheAnsweringStringTable) {
+  auto read = newType("Read");
+  auto work = newType("Work");
+  appStart(work);
+  auto guidOf = [&](const std::string& type) {
+    for (const auto& a : manager().findActivities())
+      if (a->categoryGuid == type) return a->guid.value_or("");
+    return std::string();
+  };
+  const struct {
+    const char* program;
+    std::string args;
+    const char* answer;
+  } cases[] = {
+      {"kickvane", "start Read", "Read started."},  // pauses Work: reads the start rule
+      {"kickvane", "pause", "Read paused."},
+      {"kickvane", "resume Read", "Read resumed."},
+      {"kickvane", "stop", "Read stopped."},
+      {"kickvane", "start 'No such type'", "There is no activity type named No such type."},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    const auto counts = opens(c.program, c.args, &out);
+    EXPECT_NE(out.find(c.answer), std::string::npos) << c.args << ": " << out;
+    for (const auto& [path, times] : counts) {
+      EXPECT_EQ(times, 1) << c.args << ": " << path << " opened " << times << " times";
+      if (path.find(".strings") != std::string::npos)
+        EXPECT_NE(path.find("/en.lproj/Extensions.strings"), std::string::npos)
+            << c.args << ": read a string table it does not answer from: " << path;
+    }
+  }
+  // The widget's buttons: a stop by the activity's id.
+  appStart(read);
+  std::string out;
+  for (const auto& [path, times] : opens("tickwell", "intent stop " + guidOf(*read->guid), &out)) {
+    EXPECT_EQ(times, 1) << path << " opened " << times << " times\n" << out;
+    if (path.find(".strings") != std::string::npos)
+      EXPECT_NE(path.find("/en.lproj/Extensions.strings"), std::string::npos) << path;
+  }
+}
+
+}  // namespace
