@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates the screenshots in docs/screens/ (or in the folder given as the first argument) from
-# scripted runs of the shell on a new home: the what's-new sheet, the Activities tab with two
-# running activities, History as a list, as a pie chart and as a calendar, the Types tab and a
-# type's chart, the Goals tab and a goal's details, a report, the settings, then the same home in
-# the Dark theme and in Japanese. Uses the release build (made when missing) or the binary named
+# scripted runs of the shell on a new home: the what's-new sheet, the Activities tab before
+# anything runs and with two running activities, History as a list, as a pie chart and as a
+# calendar, the Types tab and a type's chart, the Goals tab and a goal's details, a report, the
+# settings, then the same home in the Dark theme and in Japanese. Uses the release build (made when missing) or the binary named
 # by ZENTREL_BIN.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -32,6 +32,7 @@ run() {
 run env <<SCRIPT
 screenshot $out/whats-new.png
 tap Continue
+screenshot $out/activities-start.png
 # Activities may run side by side (the action on start: none).
 tab 5
 tap Settings

@@ -17,7 +17,7 @@
 #include "statistics/EditGoalController.h"
 #include "statistics/GoalDetailsController.h"
 #include "statistics/GoalViewCell.h"
-#include "types/CoachMarksView.h"
+#include "Classes/UI/Common/CoachMarksView.h"
 #include "platform/uikit/GestureRecognizer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Classes/UI/Common/EmptyDataSetCell.h"
 #include "Classes/UI/Common/MenuTableViewDelegate.h"
 #include "platform/uikit/BarButtonItem.h"
-#include "types/CoachMarksView.h"
+#include "Classes/UI/Common/CoachMarksView.h"
 
 class CategoriesController : public AbstractViewController, public MenuTableViewDelegate {
  public:

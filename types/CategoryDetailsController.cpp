@@ -19,7 +19,7 @@
 #include "types/ArchivedCategoriesController.h"
 #include "types/CategoryDetailsActionCell.h"
 #include "types/CategoryEditCell.h"
-#include "types/CategoryInfoCell.h"
+#include "Classes/UI/Common/CategoryInfoCell.h"
 #include "types/CategoryViewCell.h"
 #include "types/EditCategoryController.h"
 #include "types/MoveToController.h"

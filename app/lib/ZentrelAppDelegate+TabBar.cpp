@@ -131,6 +131,8 @@ void ZentrelAppDelegate::initTabBarImages() {
         theme->tabBarBkgndColor ? nullptr
         : portrait              ? theme->tabBarBkgnd()
                                 : theme->tabBarBkgndLandscapeIPad();
+    // The line over the bar is the theme's too, as at start.
+    tabBarController->tabBar.shadowImage = theme->tabBarShadow;
   }
 }
 

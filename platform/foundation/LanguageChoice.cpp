@@ -83,16 +83,24 @@ void LanguageChoice::applyAtStart(bool honourPreference) {
   if (!chosen) language = systemLanguage();
   Localization::setLanguage(language);
 
-  // Dates and numbers read in the interface language, in the system's region. A system whose
-  // language has no tables keeps its own conventions under the English texts.
-  const Locale current = Locale::currentLocale();
-  if (supportedLanguage(current.localeIdentifier()) == language) return;
-  if (!chosen && language == Localization::kBaseLanguage) return;
-  const std::string system = systemLocaleIdentifier();
-  if (!system.empty() && supportedLanguage(system) == language) {
-    Locale::setCurrentLocale(Locale(system));
-    return;
-  }
-  const std::string country = current.countryCode();
-  Locale::setCurrentLocale(Locale(icuLanguage(language) + (country.empty() ? "" : "_" + country)));
+  [&] {
+    // Dates and numbers read in the interface language, in the system's region. A system whose
+    // language has no tables keeps its own conventions under the English texts.
+    const Locale current = Locale::currentLocale();
+    if (supportedLanguage(current.localeIdentifier()) == language) return;
+    if (!chosen && language == Localization::kBaseLanguage) return;
+    const std::string system = systemLocaleIdentifier();
+    if (!system.empty() && supportedLanguage(system) == language) {
+      Locale::setCurrentLocale(Locale(system));
+      return;
+    }
+    const std::string country = current.countryCode();
+    Locale::setCurrentLocale(Locale(icuLanguage(language) + (country.empty() ? "" : "_" + country)));
+  }();
+  // The application writes its timers and counts with Latin digits; the locale's dates and
+  // numbers follow them, so that one screen never shows two kinds of digits.
+  const Locale chosenLocale = Locale::currentLocale();
+  if (chosenLocale.languageCode() == "ar" &&
+      chosenLocale.localeIdentifier().find('@') == std::string::npos)
+    Locale::setCurrentLocale(Locale(chosenLocale.localeIdentifier() + "@numbers=latn"));
 }

@@ -9,21 +9,31 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/StringTableIndex.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+// The tables of one language, each loaded when a key first needs it.
+struct LanguageTables {
+  std::map<std::string, Localization::Table, std::less<>> byName;
+  // Every table merged in name order (a later one wins), made when a key is not found where
+  // the index says; empty until then.
+  std::optional<Localization::Table> merged;
+};
+
 struct State {
   std::mutex mutex;
   std::string language = Localization::kBaseLanguage;
   std::string resourceOverride;
-  std::map<std::string, Localization::Table, std::less<>> tables;  // by language
+  std::map<std::string, LanguageTables, std::less<>> languages;
 };
 
 State& state() {
@@ -165,27 +175,46 @@ class Parser {
   int line_ = 1;
 };
 
-// Loads and merges every table of one language; later files (by name) win on duplicate keys.
-Localization::Table loadLanguage(const std::string& dir, const std::string& language) {
-  Localization::Table table;
+// Reads one table file into `into` (later entries win); a missing file adds nothing.
+void loadTable(const fs::path& file, Localization::Table& into) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!Localization::parseStrings(text.str(), into, &error)) {
+    ZLOG_WARN("Strings table {} is damaged at {}", file.string(), error);
+  }
+}
+
+const Localization::Table& namedTable(LanguageTables& tables, const std::string& dir,
+                                      const std::string& language, std::string_view name) {
+  auto it = tables.byName.find(name);
+  if (it == tables.byName.end()) {
+    it = tables.byName.emplace(std::string(name), Localization::Table()).first;
+    loadTable(fs::path(dir) / (language + ".lproj") / (std::string(name) + ".strings"), it->second);
+  }
+  return it->second;
+}
+
+// Every table of one language merged; later files (by name) win on duplicate keys. Tables
+// already loaded are not read again.
+const Localization::Table& mergedTables(LanguageTables& tables, const std::string& dir,
+                                        const std::string& language) {
+  if (tables.merged) return *tables.merged;
+  tables.merged.emplace();
   fs::path folder = fs::path(dir) / (language + ".lproj");
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return table;
-  std::vector<fs::path> files;
+  std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.path().extension() == ".strings") files.push_back(entry.path());
+    if (entry.path().extension() == ".strings") names.push_back(entry.path().stem().string());
   }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!Localization::parseStrings(text.str(), table, &error)) {
-      ZLOG_WARN("Strings table {} is damaged at {}", file.string(), error);
-    }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    for (const auto& [key, value] : namedTable(tables, dir, language, name))
+      (*tables.merged)[key] = value;
   }
-  return table;
+  return *tables.merged;
 }
 }  // namespace
 
@@ -213,10 +242,17 @@ std::string Localization::localizedString(std::string_view key) {
   std::lock_guard lock(s.mutex);
   const std::string dir =
       s.resourceOverride.empty() ? Home::resources() : s.resourceOverride;
+  // The one table the index names, in the current language and then in the base language; only
+  // a key it does not place (or a table that lacks it) reads every table.
+  const char* indexed = StringTableIndex::tableOf(key);
   for (const std::string& language : {s.language, std::string(kBaseLanguage)}) {
-    auto it = s.tables.find(language);
-    if (it == s.tables.end()) it = s.tables.emplace(language, loadLanguage(dir, language)).first;
-    if (auto found = it->second.find(key); found != it->second.end()) return found->second;
+    LanguageTables& tables = s.languages[language];
+    if (indexed) {
+      const Table& table = namedTable(tables, dir, language, indexed);
+      if (auto found = table.find(key); found != table.end()) return found->second;
+    }
+    const Table& all = mergedTables(tables, dir, language);
+    if (auto found = all.find(key); found != all.end()) return found->second;
   }
   return std::string(key);
 }
@@ -243,7 +279,7 @@ void Localization::setResourceDirectory(const std::string& path) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   s.resourceOverride = path;
-  s.tables.clear();
+  s.languages.clear();
 }
 
 void Localization::reset() {
@@ -251,7 +287,7 @@ void Localization::reset() {
   std::lock_guard lock(s.mutex);
   s.language = kBaseLanguage;
   s.resourceOverride.clear();
-  s.tables.clear();
+  s.languages.clear();
 }
 
 std::string LFormat(std::string_view key, std::string_view value) {

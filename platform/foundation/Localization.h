@@ -1,7 +1,8 @@
-// Localised texts. Every "*.strings" table in Resources/<language>.lproj is loaded and merged (each
-// subsystem keeps its own table). A key is looked up in the current language, then in English
-// (the base), and is itself the answer when no table has it. Tables load on first use and are
-// cached; thread-safe.
+// Localised texts from the "*.strings" tables in Resources/<language>.lproj (each subsystem keeps
+// its own table; where two have a key, the later by name answers). A key is looked up in the
+// current language, then in English (the base), and is itself the answer when no table has it.
+// A table is read when a key first needs it: the one the key's index names (StringTableIndex),
+// and every table only for a key the index does not place. Read tables are cached; thread-safe.
 //
 // The resource folder is Home::resources() unless a caller points lookups elsewhere.
 #pragma once

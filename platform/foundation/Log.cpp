@@ -221,8 +221,9 @@ void Log::addConsoleLogger() {
 
 std::shared_ptr<LogFileManager> Log::addFileLogger(const std::string& folder,
                                                    int maximumNumberOfLogFiles,
-                                                   double rollingFrequency) {
-  auto manager = std::make_shared<LogFileManager>(folder, maximumNumberOfLogFiles);
+                                                   double rollingFrequency,
+                                                   const std::string& program) {
+  auto manager = std::make_shared<LogFileManager>(folder, maximumNumberOfLogFiles, program);
   addSink(std::make_shared<RollingFileSink>(manager, rollingFrequency));
   return manager;
 }

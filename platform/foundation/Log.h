@@ -31,10 +31,12 @@ class Log {
 
   static void addConsoleLogger();
   // Rolling files in `folder`: a new file every `rollingFrequency` seconds of Clock time, at most
-  // `maximumNumberOfLogFiles` files kept (0: no limit). The manager lists the files.
+  // `maximumNumberOfLogFiles` files kept (0: no limit), named after `program`. The manager lists
+  // the files.
   static std::shared_ptr<LogFileManager> addFileLogger(const std::string& folder,
                                                        int maximumNumberOfLogFiles,
-                                                       double rollingFrequency = kDailyRolling);
+                                                       double rollingFrequency = kDailyRolling,
+                                                       const std::string& program = "zentrel");
   // Collects the formatted lines in memory (tests).
   static std::shared_ptr<LogCapture> addCaptureLogger();
   static void removeAllLoggers();

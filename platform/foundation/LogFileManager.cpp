@@ -13,31 +13,37 @@ namespace fs = std::filesystem;
 
 namespace {
 // Names carry the creation time in UTC so that they sort in creation order in any zone.
-constexpr const char* kPrefix = "zentrel ";
 constexpr const char* kExtension = ".log";
 }  // namespace
 
-LogFileManager::LogFileManager(std::string logsDirectory, int maximumNumberOfLogFiles)
-    : directory_(std::move(logsDirectory)), maxFiles_(maximumNumberOfLogFiles) {}
+LogFileManager::LogFileManager(std::string logsDirectory, int maximumNumberOfLogFiles,
+                               std::string program)
+    : directory_(std::move(logsDirectory)),
+      maxFiles_(maximumNumberOfLogFiles),
+      program_(std::move(program)) {}
 
-std::string LogFileManager::fileNameForDate(Date date) {
+std::string LogFileManager::fileNameForDate(Date date, const std::string& program) {
   const double t = date.timeIntervalSince1970();
   const double whole = std::floor(t);
   const int millis = std::min(999, static_cast<int>((t - whole) * 1000));
   std::time_t seconds = static_cast<std::time_t>(whole);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  return fmt::format("{}{:04}-{:02}-{:02}--{:02}-{:02}-{:02}-{:03}{}", kPrefix, utc.tm_year + 1900,
+  return fmt::format("{} {:04}-{:02}-{:02}--{:02}-{:02}-{:02}-{:03}{}", program, utc.tm_year + 1900,
                      utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis,
                      kExtension);
 }
 
-std::optional<Date> LogFileManager::dateFromFileName(const std::string& name) {
+std::optional<Date> LogFileManager::dateFromFileName(const std::string& name,
+                                                     const std::string& program) {
   std::tm utc{};
   int millis = 0;
   char tail = 0;
-  const std::string format = std::string(kPrefix) + "%4d-%2d-%2d--%2d-%2d-%2d-%3d%c";
-  if (std::sscanf(name.c_str(), format.c_str(), &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
+  // The program's name is matched as it is (it may hold a "%"), then the time is read.
+  const std::string prefix = program + " ";
+  if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  const char* stamp = name.c_str() + prefix.size();
+  if (std::sscanf(stamp, "%4d-%2d-%2d--%2d-%2d-%2d-%3d%c", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
                   &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &millis, &tail) != 8 ||
       tail != '.' || !name.ends_with(kExtension)) {
     return std::nullopt;
@@ -52,7 +58,7 @@ std::vector<LogFileInfo> LogFileManager::sortedLogFileInfos() const {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(directory_, ec)) {
     std::string name = entry.path().filename().string();
-    auto date = dateFromFileName(name);
+    auto date = dateFromFileName(name, program_);
     if (!date || !entry.is_regular_file(ec)) continue;
     files.push_back(LogFileInfo{entry.path().string(), name, *date});
   }
@@ -66,11 +72,12 @@ std::vector<LogFileInfo> LogFileManager::sortedLogFileInfos() const {
 std::string LogFileManager::createNewLogFile(Date now) {
   std::error_code ec;
   fs::create_directories(directory_, ec);
-  std::string name = fileNameForDate(now);
+  std::string name = fileNameForDate(now, program_);
   fs::path path = fs::path(directory_) / name;
   // Two files begun in the same millisecond: move the stamp on rather than share a file.
   for (int i = 1; fs::exists(path, ec) && i < 1000; ++i) {
-    path = fs::path(directory_) / fileNameForDate(now.dateByAddingTimeInterval(i / 1000.0));
+    path = fs::path(directory_) /
+           fileNameForDate(now.dateByAddingTimeInterval(i / 1000.0), program_);
   }
   std::ofstream(path, std::ios::app);
   if (!fs::exists(path, ec)) return "";

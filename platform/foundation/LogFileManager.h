@@ -16,7 +16,10 @@ struct LogFileInfo {
 
 class LogFileManager {
  public:
-  LogFileManager(std::string logsDirectory, int maximumNumberOfLogFiles);
+  // Files are named after the program that writes them: "<program> <UTC time>.log".
+  LogFileManager(std::string logsDirectory, int maximumNumberOfLogFiles,
+                 std::string program = kDefaultProgram);
+  static constexpr const char* kDefaultProgram = "zentrel";
 
   const std::string& logsDirectory() const { return directory_; }
   int maximumNumberOfLogFiles() const { return maxFiles_; }
@@ -29,10 +32,12 @@ class LogFileManager {
   void deleteOldLogFiles();
 
   // The file name for a file begun at `date`, and the reverse.
-  static std::string fileNameForDate(Date date);
-  static std::optional<Date> dateFromFileName(const std::string& name);
+  static std::string fileNameForDate(Date date, const std::string& program = kDefaultProgram);
+  static std::optional<Date> dateFromFileName(const std::string& name,
+                                              const std::string& program = kDefaultProgram);
 
  private:
   std::string directory_;
   int maxFiles_;
+  std::string program_;
 };

@@ -1,6 +1,7 @@
 #include "platform/graphics/Canvas.h"
 
 #include "platform/graphics/TextDrawing.h"
+#include "platform/graphics/TextFit.h"
 
 #include <cairo.h>
 
@@ -383,29 +384,40 @@ void Canvas::drawLinearGradient(const std::vector<Color>& colors,
   cairo_pattern_destroy(p);
 }
 
-// Text is painted in a real font into the frame the metric model gave, shrunk where the real
-// text is wider (see TextDrawing).
+// Text is painted in the real face at its font's size, cut where the metric model finds it
+// wider than its room (see TextFit), so what is drawn is what layout and checks measure.
 namespace {
 thread_local CanvasTextLog* textLog = nullptr;
+thread_local const void* textOwner = nullptr;
 }  // namespace
 
 CanvasTextLog::CanvasTextLog() : outer_(textLog) { textLog = this; }
 CanvasTextLog::~CanvasTextLog() { textLog = outer_; }
 
+CanvasTextLog::Owner::Owner(const void* owner) : outer_(textOwner) { textOwner = owner; }
+CanvasTextLog::Owner::~Owner() { textOwner = outer_; }
+
 void Canvas::drawText(const std::string& text, const Rect& r, const Font& font, const Color& color,
-                      TextAlignment alignment) {
-  if (textLog && !text.empty()) {
-    double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
-    cairo_user_to_device(impl_->cr, &x0, &y0);
-    cairo_user_to_device(impl_->cr, &x1, &y1);
-    textLog->texts_.push_back(CanvasText{
-        text,
-        Rect(std::min(x0, x1) / scale_, std::min(y0, y1) / scale_, std::abs(x1 - x0) / scale_,
-             std::abs(y1 - y0) / scale_),
-        font, alignment, color});
+                      TextAlignment alignment, LineBreakMode mode) {
+  const bool truncates = mode == LineBreakMode::TruncateHead ||
+                         mode == LineBreakMode::TruncateTail ||
+                         mode == LineBreakMode::TruncateMiddle;
+  const std::string shown = truncates ? truncatedToWidth(text, font, r.width(), mode) : text;
+  if (textLog && !shown.empty()) {
+    auto toPoints = [&](double x0, double y0, double x1, double y1) {
+      cairo_user_to_device(impl_->cr, &x0, &y0);
+      cairo_user_to_device(impl_->cr, &x1, &y1);
+      return Rect(std::min(x0, x1) / scale_, std::min(y0, y1) / scale_,
+                  std::abs(x1 - x0) / scale_, std::abs(y1 - y0) / scale_);
+    };
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    cairo_clip_extents(impl_->cr, &cx0, &cy0, &cx1, &cy1);
+    textLog->texts_.push_back(CanvasText{shown, toPoints(r.minX(), r.minY(), r.maxX(), r.maxY()),
+                                         font, alignment, color, toPoints(cx0, cy0, cx1, cy1),
+                                         textOwner, font.widthOfText(text)});
   }
   setSource(color);
-  drawTextWithRealFont(impl_->cr, text, r, font, alignment);
+  drawTextWithRealFont(impl_->cr, shown, r, font, alignment, truncates);
 }
 
 }  // namespace ui

@@ -1,8 +1,8 @@
 // A drawing context over a new bitmap of a given size in points and a scale (pixels per point),
 // backed by Cairo: paths, rounded rectangles, arcs, fills and strokes, linear gradients, clipping
 // (to paths and to image masks), transparency layers, blend modes, images (stretched by their cap
-// insets) and the stand-in for text (one box per character, sized by the Font metric model, so
-// drawing never depends on installed fonts). Coordinates are points, origin at the top left.
+// insets) and text (in the real face, at the size and cut the Font metric model decides).
+// Coordinates are points, origin at the top left.
 // One canvas belongs to one thread at a time.
 #pragma once
 #include <memory>
@@ -36,6 +36,11 @@ enum class BlendMode {
 
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
+// How a text too long for its room is cut: at a word or a character onto the next line (a line
+// of its own: cut at the room's side), at the room's side, or with "…" for its head, its tail or
+// its middle.
+enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
 // Which corners a rounded rectangle rounds (bit set).
 enum RectCorner : unsigned {
   kCornerTopLeft = 1,
@@ -45,18 +50,22 @@ enum RectCorner : unsigned {
   kCornerAll = 15,
 };
 
-// A line of text as a canvas drew it: the room it was given (in the canvas's points, wherever
-// the canvas had been moved to), its font, alignment and colour.
+// A line of text as a canvas drew it: the text as drawn (cut, with its "…") and the width the
+// whole text would take, the room it was given and the part of the canvas its clip left (both in the canvas's points, wherever the
+// canvas had been moved to), its font, alignment and colour, and who drew it (see Owner).
 struct CanvasText {
   std::string text;
   Rect room;
   Font font;
   TextAlignment alignment = TextAlignment::Left;
   Color color;
+  Rect clip;
+  const void* owner = nullptr;
+  double wantedWidth = 0;  // how wide the whole text asked to be drawn is
 };
 
 // While one lives, every canvas of this thread notes the lines of text it draws: what a check
-// of a picture drawn without views (a widget's) reads to find its texts. They nest.
+// of a picture reads to find its texts as they were drawn. They nest.
 class CanvasTextLog {
  public:
   CanvasTextLog();
@@ -64,6 +73,19 @@ class CanvasTextLog {
   CanvasTextLog(const CanvasTextLog&) = delete;
   CanvasTextLog& operator=(const CanvasTextLog&) = delete;
   const std::vector<CanvasText>& texts() const { return texts_; }
+
+  // While one lives, the texts this thread draws are noted as drawn by `owner` (a view drawing
+  // itself); they nest.
+  class Owner {
+   public:
+    explicit Owner(const void* owner);
+    ~Owner();
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+
+   private:
+    const void* outer_;
+  };
 
  private:
   friend class Canvas;
@@ -131,9 +153,11 @@ class Canvas {
   // empty. The gradient extends past its ends.
   void drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations,
                           Point start, Point end);
-  // One line of text in the rectangle, vertically centred; characters past the width are cut.
+  // One line of text in the rectangle at the font's size, vertically centred; a text wider than
+  // the rectangle is cut as `mode` says (with "…" unless it clips or wraps: then at the sides).
   void drawText(const std::string& text, const Rect& r, const Font& font, const Color& color,
-                TextAlignment alignment = TextAlignment::Left);
+                TextAlignment alignment = TextAlignment::Left,
+                LineBreakMode mode = LineBreakMode::TruncateTail);
 
  private:
   struct Impl;

@@ -87,6 +87,11 @@ drawingfont::Weight Font::weight() const {
   return drawingfont::Weight::Regular;
 }
 
+bool Font::isItalic() const {
+  std::string name = lower(name_);
+  return name.find("italic") != std::string::npos || name.find("oblique") != std::string::npos;
+}
+
 size_t Font::codePoints(const std::string& text) {
   size_t n = 0;
   for (unsigned char c : text) {

@@ -19,6 +19,7 @@ class Font {
 
   static Font systemFontOfSize(double size) { return Font("System", size, false); }
   static Font boldSystemFontOfSize(double size) { return Font("System-Bold", size, true); }
+  static Font italicSystemFontOfSize(double size) { return Font("System-Italic", size, false); }
   static Font fontWithName(const std::string& name, double size);
 
   const std::string& fontName() const { return name_; }
@@ -28,6 +29,8 @@ class Font {
   // The weight of the drawing face: bold by the flag or the name, light ("Light", "Thin") by the
   // name, else regular.
   drawingfont::Weight weight() const;
+  // Drawn slanted: an "Italic" or "Oblique" name. It advances as the upright face does.
+  bool isItalic() const;
 
   double lineHeight() const { return size_ * 1.2; }
   // Width of one character (a code point).

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/TextFit.h"
 #include "platform/graphics/DrawingLibraries.h"  // last: it renames the calls
 
 namespace ui {
@@ -30,6 +31,7 @@ PangoFontDescription* describe(const Font& font, double size) {
       break;
   }
   pango_font_description_set_weight(d, weight);
+  if (font.isItalic()) pango_font_description_set_style(d, PANGO_STYLE_ITALIC);
   pango_font_description_set_stretch(d, PANGO_STRETCH_SEMI_CONDENSED);
   pango_font_description_set_absolute_size(d, std::max(1.0, size) * PANGO_SCALE);
   return d;
@@ -51,14 +53,6 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const Font& font, 
   pango_font_description_free(d);
   pango_layout_set_text(layout, text.c_str(), int(text.size()));
   return layout;
-}
-
-// One line: line breaks and tabs read as spaces, as a one-line label shows them.
-std::string oneLine(const std::string& text) {
-  std::string s = text;
-  for (char& c : s)
-    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-  return s;
 }
 
 PangoAlignment toPango(TextAlignment a) {
@@ -84,40 +78,33 @@ cairo_t* measuringContext() {
 }  // namespace
 
 double realTextWidth(const std::string& text, const Font& font) {
-  PangoLayout* layout = makeLayout(measuringContext(), oneLine(text), font, font.pointSize());
+  PangoLayout* layout = makeLayout(measuringContext(), asOneLine(text), font, font.pointSize());
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   g_object_unref(layout);
   return double(logical.width) / PANGO_SCALE;
 }
 
+int missingGlyphs(const std::string& text, const Font& font) {
+  PangoLayout* layout = makeLayout(measuringContext(), asOneLine(text), font, font.pointSize());
+  const int missing = pango_layout_get_unknown_glyphs_count(layout);
+  g_object_unref(layout);
+  return missing;
+}
+
 void drawTextWithRealFont(cairo_t* cr, const std::string& text, const Rect& r, const Font& font,
-                          TextAlignment alignment) {
+                          TextAlignment alignment, bool ellipsize) {
   if (text.empty() || r.width() <= 0 || r.height() <= 0) return;
-  double size = font.pointSize();
-  std::string shown = oneLine(text);
-  PangoLayout* layout = makeLayout(cr, shown, font, size);
+  PangoLayout* layout = makeLayout(cr, asOneLine(text), font, font.pointSize());
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
-  double width = double(logical.width) / PANGO_SCALE;
-  if (width > r.width()) {
-    // Shrink into the frame the layout metric gave. Hinting does not scale exactly, so a line
-    // shrunk by the ratio can stay a hair too wide: measure again rather than cut its last
-    // letter. Below half size the text is cut instead.
-    const double smallest = size * 0.5;
-    for (int tries = 0; tries < 4 && width > r.width() && size > smallest; ++tries) {
-      size = std::max(size * r.width() / width * 0.999, smallest);
-      g_object_unref(layout);
-      layout = makeLayout(cr, shown, font, size);
-      pango_layout_get_extents(layout, nullptr, &logical);
-      width = double(logical.width) / PANGO_SCALE;
-    }
-    if (width > r.width()) {
-      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-      pango_layout_set_width(layout, int(r.width() * PANGO_SCALE));
-      pango_layout_set_alignment(layout, toPango(alignment));
-      pango_layout_get_extents(layout, nullptr, &logical);
-    }
+  // Kerning and fallback faces can make the real line a fraction wider than the metric model
+  // measured it; such a line keeps its size and loses its end, as a label cuts its text.
+  if (ellipsize && double(logical.width) / PANGO_SCALE > r.width() + 0.25) {
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_width(layout, int(r.width() * PANGO_SCALE));
+    pango_layout_set_alignment(layout, toPango(alignment));
+    pango_layout_get_extents(layout, nullptr, &logical);
   }
   double w = double(logical.width) / PANGO_SCALE, h = double(logical.height) / PANGO_SCALE;
   double x = r.minX();
@@ -128,8 +115,10 @@ void drawTextWithRealFont(cairo_t* cr, const std::string& text, const Rect& r, c
   }
   double y = r.minY() + (r.height() - h) / 2;
   cairo_save(cr);
-  // Cut at the frame's sides only: a frame a little lower than the real line keeps its glyphs.
-  cairo_rectangle(cr, r.x(), r.y() - h, r.width(), r.height() + 2 * h);
+  // Cut at the frame's sides only: a frame a little lower than the real line keeps its glyphs,
+  // and an italic line's last letter may lean a little past its advance.
+  const double lean = font.isItalic() ? font.pointSize() * 0.2 : 0;
+  cairo_rectangle(cr, r.x(), r.y() - h, r.width() + lean, r.height() + 2 * h);
   cairo_clip(cr);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);

@@ -100,8 +100,13 @@ void Button::drawRect(Canvas& canvas, Rect rect) {
                   .value_or(effectiveTintColor().value_or(Color::colorWithRed(0, 0.48, 1)));
     Rect tr =
         currentImage() ? Rect(x, content.minY(), content.maxX() - x, content.height()) : content;
-    canvas.drawText(title, tr, titleLabel_->font, c,
-                    currentImage() ? TextAlignment::Left : titleLabel_->textAlignment);
+    // The title as its label fits it: shrunk as far as the label allows, then cut.
+    TextFitRule rule = titleLabel_->fitRule();
+    rule.numberOfLines = 1;
+    const FittedText shown = fitText(title, titleLabel_->font, tr.width(), 0, rule);
+    canvas.drawText(shown.lines.front(), tr, shown.font, c,
+                    currentImage() ? TextAlignment::Left : titleLabel_->textAlignment,
+                    titleLabel_->lineBreakMode);
   }
 }
 

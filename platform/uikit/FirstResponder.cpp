@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/foundation/SharedInstances.h"
+#include "platform/uikit/Keyboard.h"
 
 namespace ui {
 
@@ -32,11 +33,14 @@ bool FirstResponder::take(View& view, std::function<bool()> resign) {
     if (previous && !previous()) return false;
   }
   h = Holder{view.weak_from_this(), &view, std::move(resign)};
+  Keyboard::editingChanged();
   return true;
 }
 
 void FirstResponder::release(View& view) {
-  if (holder().raw == &view) holder() = Holder();
+  if (holder().raw != &view) return;
+  holder() = Holder();
+  Keyboard::editingChanged();
 }
 
 View* FirstResponder::current() {

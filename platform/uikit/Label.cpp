@@ -4,6 +4,21 @@
 
 namespace ui {
 
+TextFitRule Label::fitRule() const {
+  TextFitRule rule;
+  rule.numberOfLines = numberOfLines;
+  rule.shrinks = adjustsFontSizeToFitWidth;
+  rule.minimumScale = minimumScaleFactor > 0                             ? minimumScaleFactor
+                      : minimumFontSize > 0 && font.pointSize() > 0 ? minimumFontSize / font.pointSize()
+                                                                         : 0;
+  rule.mode = lineBreakMode;
+  return rule;
+}
+
+FittedText Label::fitted(Size room) const {
+  return fitText(text, font, room.width, numberOfLines == 1 ? 0 : room.height, fitRule());
+}
+
 Size Label::sizeThatFits(Size size) const {
   if (numberOfLines == 1) return font.sizeOfText(text);
   Size s = font.sizeOfText(text, size.width > 0 ? size.width : 0);
@@ -14,11 +29,14 @@ Size Label::sizeThatFits(Size size) const {
 void Label::drawRect(Canvas& canvas, Rect rect) {
   if (text.empty()) return;
   const Color& c = highlighted && highlightedTextColor ? *highlightedTextColor : textColor;
+  const FittedText shown = fitted(rect.size);
+  // A one-line label that clips keeps its whole text, cut by the canvas at the frame's side.
+  const LineBreakMode mode = numberOfLines == 1 ? lineBreakMode : LineBreakMode::TruncateTail;
   auto draw = [&](const Rect& r, const Color& colour) {
     if (numberOfLines == 1) {
-      canvas.drawText(text, r, font, colour, textAlignment);
+      canvas.drawText(shown.lines.front(), r, shown.font, colour, textAlignment, mode);
     } else {
-      drawWrappedText(canvas, text, r, font, colour, textAlignment, numberOfLines);
+      drawWrappedText(canvas, shown, r, colour, textAlignment);
     }
   };
   // The shadow goes under the text, as the platform draws it: light text on a light fill (a

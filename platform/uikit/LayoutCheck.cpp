@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "platform/services/MailComposer.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/LockScreen.h"
 #include "platform/uikit/NavigationController.h"
@@ -22,6 +24,7 @@
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TextField.h"
+#include "platform/uikit/TextView.h"
 #include "platform/uikit/Window.h"
 
 namespace ui {
@@ -33,6 +36,10 @@ constexpr double kSlack = 0.5;
 // Below this, what lies over a text or meets another text is an antialiased edge.
 constexpr double kTouch = 1;
 constexpr double kMinimumContrast = 3;
+// A text closer than this to the screen's side edge looks stuck to it.
+constexpr double kEdgeMargin = 2;
+// How far past its frame a view's own drawing is looked for.
+constexpr double kSpillMargin = 24;
 
 bool meets(const Rect& a, const Rect& b, double by = kTouch) {
   const Rect i = intersection(a, b);
@@ -104,33 +111,29 @@ DrawnText oneLine(const std::string& text, const Font& font, const Rect& room,
 std::optional<DrawnText> drawnText(const View& v, const Rect& frame) {
   if (auto* label = dynamic_cast<const Label*>(&v)) {
     if (label->text.empty()) return std::nullopt;
-    const Font& font = label->font;
-    if (label->numberOfLines == 1) {
-      const double shrink = !label->adjustsFontSizeToFitWidth ? 1
-                            : label->minimumScaleFactor > 0   ? label->minimumScaleFactor
-                                                              : 0.5;
-      DrawnText d = oneLine(label->text, font, frame, label->textAlignment, shrink);
-      d.readable = label->enabled;
-      return d;
-    }
-    // Wrapped lines: a label limited to some lines ends the last one with "…" itself; one
-    // that asks for every line must be given the height for them.
-    const std::vector<std::string> lines = font.wrappedLines(label->text, frame.width());
-    const size_t fits = std::max<size_t>(1, size_t((frame.height() + kSlack) / font.lineHeight()));
-    const size_t wanted = label->numberOfLines > 0
-                              ? std::min(lines.size(), size_t(label->numberOfLines))
-                              : lines.size();
-    const size_t shown = std::min(wanted, fits);
-    double width = 0;
-    for (size_t i = 0; i < shown; ++i) width = std::max(width, font.widthOfText(lines[i]));
+    // The text as the label draws it: at the size and with the cut the metric model decides.
+    const FittedText shown = label->fitted(frame.size);
     DrawnText d;
     d.readable = label->enabled;
-    d.glyphs = placed(frame, width,
-                      double(shown) * font.lineHeight() - (font.lineHeight() - font.pointSize()),
-                      label->textAlignment);
-    if (wanted > fits) {
-      d.misfit = "taller than its frame (" + std::to_string(wanted) + " lines, room for " +
-                 std::to_string(fits) + ")";
+    const double lines = double(shown.lines.size());
+    const double height =
+        label->numberOfLines == 1
+            ? shown.font.pointSize()
+            : lines * shown.font.lineHeight() - (shown.font.lineHeight() - shown.font.pointSize());
+    d.glyphs = placed(frame, shown.width, height, label->textAlignment);
+    if (shown.cut && label->numberOfLines == 1) {
+      d.misfit = tooWide(shown.font.fontWithSize(label->fitRule().smallestSize(label->font))
+                             .widthOfText(label->text),
+                         frame.width());
+    } else if (label->numberOfLines != 1) {
+      // A label limited to some lines ends the last one with "…" itself; it must be given the
+      // height for the lines it asks for.
+      const size_t all = label->font.wrappedLines(label->text, frame.width()).size();
+      const size_t wanted =
+          label->numberOfLines > 0 ? std::min(all, size_t(label->numberOfLines)) : all;
+      if (shown.lines.size() < wanted && shown.font.pointSize() >= label->font.pointSize())
+        d.misfit = "taller than its frame (" + std::to_string(wanted) + " lines, room for " +
+                   std::to_string(shown.lines.size()) + ")";
     }
     return d;
   }
@@ -147,7 +150,9 @@ std::optional<DrawnText> drawnText(const View& v, const Rect& frame) {
       content = Rect(x, content.minY(), content.maxX() - x, content.height());
       alignment = TextAlignment::Left;
     }
-    DrawnText d = oneLine(title, font, content, alignment, 1);
+    const Label& titleLabel = *button->titleLabel();
+    DrawnText d = oneLine(title, font, content, alignment,
+                          titleLabel.fitRule().smallestSize(font) / font.pointSize());
     d.readable = button->enabled;
     return d;
   }
@@ -158,6 +163,79 @@ std::optional<DrawnText> drawnText(const View& v, const Rect& frame) {
     d.readable = field->enabled;
     return d;
   }
+  return std::nullopt;
+}
+
+// Where a view's own drawing (its fill, what it draws, its border; not its subviews) puts
+// pixels on the screen, read from the view drawn alone with room around it: nothing when it
+// draws nothing. A label's text is judged as text, so only its fill counts here.
+std::optional<Rect> inkOf(const PlacedView& p) {
+  View& v = *p.view;
+  const bool fill = (v.backgroundColor && v.backgroundColor->alpha() > 0) || v.borderWidth > 0;
+  if (dynamic_cast<const Label*>(&v)) return fill ? std::optional<Rect>(p.frame) : std::nullopt;
+  const Rect b = v.bounds();
+  if (empty(b)) return std::nullopt;
+  Canvas canvas(Size{b.width() + 2 * kSpillMargin, b.height() + 2 * kSpillMargin}, 1);
+  canvas.translate(kSpillMargin - b.minX(), kSpillMargin - b.minY());
+  if (v.backgroundColor) {
+    canvas.beginPath();
+    canvas.addRoundedRect(b, v.cornerRadius);
+    canvas.setFillColor(*v.backgroundColor);
+    canvas.fillPath();
+  }
+  v.drawRect(canvas, b);
+  if (v.borderWidth > 0) {
+    canvas.beginPath();
+    canvas.addRect(b);
+    canvas.setLineWidth(v.borderWidth);
+    canvas.strokePath();
+  }
+  Ref<Image> image = canvas.makeImage();
+  int x0 = image->pixelWidth(), y0 = image->pixelHeight(), x1 = -1, y1 = -1;
+  for (int y = 0; y < image->pixelHeight(); ++y) {
+    for (int x = 0; x < image->pixelWidth(); ++x) {
+      if (image->pixelAt(x, y).a < 64) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return std::nullopt;
+  const double s = image->scale();
+  return Rect(p.frame.minX() - kSpillMargin + x0 / s, p.frame.minY() - kSpillMargin + y0 / s,
+              (x1 - x0 + 1) / s, (y1 - y0 + 1) / s);
+}
+
+// The part of `ink` past `frame` on each side that is in `sight` (more than a point of it).
+std::optional<Rect> spillInSight(const Rect& ink, const Rect& frame, const Rect& sight) {
+  const Rect sides[] = {
+      Rect(ink.minX(), ink.minY(), frame.minX() - ink.minX(), ink.height()),
+      Rect(frame.maxX(), ink.minY(), ink.maxX() - frame.maxX(), ink.height()),
+      Rect(ink.minX(), ink.minY(), ink.width(), frame.minY() - ink.minY()),
+      Rect(ink.minX(), frame.maxY(), ink.width(), ink.maxY() - frame.maxY()),
+  };
+  for (const Rect& side : sides)
+    if (side.width() > kTouch && side.height() > kTouch && meets(side, sight)) return side;
+  return std::nullopt;
+}
+
+// The smallest size a view's own texts may be drawn at (none: not judged), and why.
+std::optional<std::pair<double, std::string>> smallestAllowed(const View& v) {
+  auto rule = [](const Label& l) -> std::pair<double, std::string> {
+    const double smallest = l.fitRule().smallestSize(l.font);
+    if (!l.adjustsFontSizeToFitWidth) return {smallest, "its label does not shrink"};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "its label shrinks to %g pt at least",
+                  std::round(smallest * 10) / 10);
+    return {smallest, buf};
+  };
+  if (auto* label = dynamic_cast<const Label*>(&v)) return rule(*label);
+  if (auto* button = dynamic_cast<const Button*>(&v)) return rule(*button->titleLabel());
+  if (auto* field = dynamic_cast<const TextField*>(&v))
+    return std::make_pair(field->font.pointSize(), std::string("a field does not shrink"));
+  if (auto* text = dynamic_cast<const TextView*>(&v))
+    return std::make_pair(text->font.pointSize(), std::string("a text view does not shrink"));
   return std::nullopt;
 }
 
@@ -174,6 +252,10 @@ struct Surface {
   std::optional<Rect> tabBar;
   ViewController* underTabBar = nullptr;  // the screen the tab bar is kept clear of
   double statusBar = 0;                   // the band at the top the status bar is drawn over
+  // The texts as the canvas drew them (with who drew each), and the screen whose side edges no
+  // text may come within kEdgeMargin of (unset: not judged).
+  std::vector<CanvasText> drawn;
+  std::optional<Rect> screen;
 };
 
 bool opaqueEnough(const View& v) {
@@ -247,13 +329,32 @@ void textFaults(const std::vector<TextInSight>& texts, const Image* shot, double
   }
 }
 
+std::string edgeText(const Rect& glyphs, const Rect& screen) {
+  const bool left = glyphs.minX() - screen.minX() < screen.maxX() - glyphs.maxX();
+  const double gap = left ? glyphs.minX() - screen.minX() : screen.maxX() - glyphs.maxX();
+  char buf[96];
+  std::snprintf(buf, sizeof buf, ": text %g pt from the %s edge", std::round(gap * 10) / 10,
+                left ? "left" : "right");
+  return buf;
+}
+
+bool nearEdge(const Rect& glyphs, const Rect& screen) {
+  return glyphs.minX() < screen.minX() + kEdgeMargin - kSlack ||
+         glyphs.maxX() > screen.maxX() - kEdgeMargin + kSlack;
+}
+
 std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   std::vector<LayoutFault> faults;
   auto fault = [&](const char* kind, const std::string& what) {
     faults.push_back(LayoutFault{kind, what});
   };
 
-  // Views past an edge or under the tab bar; once a view is named, what it holds is not again.
+  std::vector<std::optional<Rect>> inks(s.views.size());
+  for (size_t i = 0; i < s.views.size(); ++i)
+    if (!empty(s.views[i].visible)) inks[i] = inkOf(s.views[i]);
+
+  // Views drawn past an edge, past their own frame or under the tab bar; once a view is named,
+  // what it holds is not again.
   std::vector<const View*> named;
   auto namedAbove = [&](const View& v) {
     return std::any_of(named.begin(), named.end(),
@@ -261,9 +362,10 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   };
   for (size_t i = 0; i < s.views.size(); ++i) {
     const PlacedView& p = s.views[i];
-    if (!paints(*p.view) || namedAbove(*p.view)) continue;
+    if (!inks[i] || namedAbove(*p.view)) continue;
     // What a scrolling view scrolls out of its port is out of sight, not past an edge.
-    const Rect drawn = p.scrollPort ? intersection(*cut(p), *p.scrollPort) : *cut(p);
+    Rect drawn = p.fixedCut ? intersection(*inks[i], *p.fixedCut) : *inks[i];
+    if (p.scrollPort) drawn = intersection(drawn, *p.scrollPort);
     if (empty(drawn) || covered(s, i, drawn, true)) continue;
     const Rect& screen = p.screenFrame;
     if (drawn.minX() < screen.minX() - kSlack || drawn.maxX() > screen.maxX() + kSlack) {
@@ -276,14 +378,22 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
       named.push_back(p.view);
       continue;
     }
+    Rect sight = p.fixedCut ? intersection(*p.fixedCut, screen) : screen;
+    if (p.scrollPort) sight = intersection(sight, *p.scrollPort);
+    if (spillInSight(*inks[i], p.frame, sight)) {
+      fault("spill", name(p) + " drawn past its frame, to " + rectText(*inks[i]));
+      named.push_back(p.view);
+      continue;
+    }
     if (s.tabBar && p.screen == s.underTabBar && p.screen && meets(drawn, *s.tabBar)) {
       fault("tabbar", name(p) + " under the tab bar at " + rectText(*s.tabBar));
       named.push_back(p.view);
     }
   }
 
-  // Texts: cut, over one another, too faint.
+  // Texts: cut, over one another, too faint, stuck to the screen's side.
   std::vector<TextInSight> texts;
+  std::vector<size_t> order;  // each text's view's place in drawing order
   for (size_t i = 0; i < s.views.size(); ++i) {
     const PlacedView& p = s.views[i];
     if (empty(p.visible)) continue;
@@ -295,9 +405,57 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
     // Cut by what holds it, unless a scrolling view has scrolled part of it away.
     if (!p.scrollPort || inside(d->glyphs, *p.scrollPort))
       t.room = p.fixedCut ? intersection(*p.fixedCut, p.screenFrame) : p.screenFrame;
+    if (s.screen && t.room && inside(t.glyphs, *t.room) && nearEdge(seen, *s.screen))
+      fault("edge", t.name + edgeText(seen, *s.screen));
     texts.push_back(std::move(t));
+    order.push_back(i);
   }
   textFaults(texts, shot, s.statusBar, faults);
+
+  // An image drawn over a text: partly over it, or over the whole of it after it (an image
+  // under a whole text is its background).
+  for (size_t i = 0; i < s.views.size(); ++i) {
+    if (!inks[i] || s.views[i].view->kind() != "ImageView") continue;
+    const Rect ink = intersection(*inks[i], s.views[i].visible);
+    if (empty(ink)) continue;
+    for (size_t t = 0; t < texts.size(); ++t) {
+      const View& tv = *texts[t].view;
+      if (&tv == s.views[i].view || hasAncestor(tv, *s.views[i].view)) continue;
+      if (!meets(ink, texts[t].seen)) continue;
+      if (inside(texts[t].seen, ink) && order[t] < i) continue;
+      fault("image", name(s.views[i]) + " drawn over " + texts[t].name);
+    }
+  }
+
+  // Texts drawn at another size than their view allows; the bars' own texts (drawn by no view
+  // of the screens) stuck to the screen's side.
+  std::map<const void*, size_t> placedAt;
+  for (size_t i = 0; i < s.views.size(); ++i) placedAt[s.views[i].view] = i;
+  std::map<const void*, double> smallestDrawn;
+  for (const CanvasText& c : s.drawn) {
+    auto at = c.owner ? placedAt.find(c.owner) : placedAt.end();
+    if (at != placedAt.end()) {
+      auto [it, added] = smallestDrawn.emplace(c.owner, c.font.pointSize());
+      if (!added) it->second = std::min(it->second, c.font.pointSize());
+      continue;
+    }
+    if (!s.screen) continue;
+    const Rect glyphs = intersection(
+        placed(c.room, c.font.widthOfText(c.text), c.font.pointSize(), c.alignment), c.clip);
+    if (empty(glyphs) || covered(s, 0, glyphs, true))
+      continue;
+    if (nearEdge(glyphs, *s.screen))
+      fault("edge", "text " + rectText(c.room) + " \"" + c.text + "\"" + edgeText(glyphs, *s.screen));
+  }
+  for (const auto& [owner, size] : smallestDrawn) {
+    const PlacedView& p = s.views[placedAt[owner]];
+    const auto allowed = smallestAllowed(*p.view);
+    if (!allowed || size >= allowed->first - 0.05) continue;
+    if (empty(p.visible) || covered(s, placedAt[owner], p.visible, true)) continue;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, ": drawn at %g pt, ", std::round(size * 10) / 10);
+    fault("shrunk", name(p) + buf + allowed->second);
+  }
   return faults;
 }
 
@@ -319,6 +477,13 @@ double luminance(RGBA8 p) {
   const double a = p.a / 255.0;
   auto over = [&](uint8_t v) { return v * a + 255 * (1 - a); };
   return 0.2126 * channel(over(p.r)) + 0.7152 * channel(over(p.g)) + 0.0722 * channel(over(p.b));
+}
+
+// The texts a drawing puts on its canvas.
+std::vector<CanvasText> textsDrawn(const std::function<void()>& draw) {
+  CanvasTextLog log;
+  draw();
+  return log.texts();
 }
 
 }  // namespace
@@ -358,6 +523,7 @@ std::vector<LayoutFault> LayoutCheck::check(Window& window, const Image& shot) {
   if (LockScreen::isLocked()) {
     s.views = ScreenFrames::viewsOf(LockScreen::view(bounds));
     addViewCovers(s);
+    s.drawn = textsDrawn([&] { ScreenRenderer::snapshot(window, 1); });
     return run(s, &shot);
   }
   s.views = ScreenFrames::visibleViews(window);
@@ -382,6 +548,8 @@ std::vector<LayoutFault> LayoutCheck::check(Window& window, const Image& shot) {
   }
   if (auto box = ScreenLayout::progressOverlay(bounds))
     s.covers.push_back(Cover{s.views.size(), *box});
+  s.screen = bounds;
+  s.drawn = textsDrawn([&] { ScreenRenderer::snapshot(window, 1); });
   return run(s, &shot);
 }
 
@@ -395,6 +563,8 @@ std::vector<LayoutFault> LayoutCheck::checkView(View& view, const Image& shot) {
     p.screenFrame = intersection(p.screenFrame, drawn);
   }
   addViewCovers(s);
+  s.screen = drawn;
+  s.drawn = textsDrawn([&] { ScreenRenderer::snapshotView(view); });
   return run(s, &shot);
 }
 
@@ -403,9 +573,10 @@ std::vector<LayoutFault> LayoutCheck::checkTexts(const std::vector<CanvasText>& 
   const Rect surface(0, 0, shot.pixelWidth() / shot.scale(), shot.pixelHeight() / shot.scale());
   std::vector<TextInSight> texts;
   for (const CanvasText& c : drawn) {
-    // A line the drawing ended with "…" itself was cut on purpose.
-    const bool ownEllipsis = c.text.size() >= 3 && c.text.compare(c.text.size() - 3, 3, "…") == 0;
-    DrawnText d = oneLine(c.text, c.font, c.room, c.alignment, ownEllipsis ? 0 : 1);
+    // A line the drawing ended with "…" itself was cut on purpose; one the canvas had to cut
+    // was not.
+    DrawnText d = oneLine(c.text, c.font, c.room, c.alignment, 0);
+    if (c.wantedWidth > c.room.width() + kSlack) d.misfit = tooWide(c.wantedWidth, c.room.width());
     const Rect seen = intersection(d.glyphs, surface);
     if (empty(seen)) continue;
     texts.push_back(TextInSight{"text " + rectText(c.room) + " \"" + c.text + "\"", d.glyphs, seen,

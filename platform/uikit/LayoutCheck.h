@@ -1,11 +1,15 @@
 // Looks at a screen as it has just been drawn and names what a person would see laid out wrong:
-// a view drawn past the screen's left or right edge ("edge"), a screen's view reaching under the
-// tab bar that the screen is kept above ("tabbar"), a text cut by its frame, an ancestor or the
-// screen's edge ("clipped"), two texts drawn over each other ("overlap"), and a text that does
-// not stand out 3:1 from what lies under it ("contrast", read from the drawn pixels).
+// a view whose drawing goes past the screen's left or right edge, or a text (the bars' titles
+// and back buttons too) standing closer than 2 points to it ("edge"); a view drawing past its
+// own frame ("spill", read from its pixels drawn alone); a screen's view reaching under the tab
+// bar that the screen is kept above ("tabbar"); a text cut by its frame, an ancestor or the
+// screen's edge ("clipped"); a text drawn smaller than its label allows, or shrunk where it does
+// not shrink ("shrunk", read from the texts as drawn); two texts drawn over each other
+// ("overlap"); an image drawn over a text ("image"); and a text that does not stand out 3:1
+// from what lies under it ("contrast", read from the drawn pixels).
 // What a person does not see is left alone: views scrolled partly out of a scrolling view,
-// views under an opaque view or an overlay drawn over them, empty texts, the bars the renderer
-// draws itself, a text the label ends with its own "…". Main thread only.
+// views under an opaque view or an overlay drawn over them, views that draw nothing (a field
+// kept out of sight), empty texts, a text the label ends with its own "…". Main thread only.
 #pragma once
 #include <string>
 #include <vector>
@@ -20,7 +24,8 @@ struct CanvasText;
 class Window;
 
 struct LayoutFault {
-  std::string kind;  // "edge", "tabbar", "clipped", "overlap" or "contrast"
+  std::string kind;  // "edge", "spill", "tabbar", "clipped", "shrunk", "overlap", "image" or
+                     // "contrast"
   std::string what;  // the view(s): class, frame on the screen, text, and the reason
   bool operator==(const LayoutFault&) const = default;
 };

@@ -56,26 +56,42 @@ void PickerView::drawSelectionBand(Canvas& canvas, Rect rect) {
   canvas.fillRect(Rect(rect.minX(), rect.midY() + kRowHeight / 2 - 0.5, rect.width(), 0.5));
 }
 
+void PickerView::drawWheel(Canvas& canvas, Rect column, Rect rect,
+                           const std::function<std::string(int)>& titleAt, const Color& ink,
+                           double offset) {
+  // Rows reach past the frame by one so a dragged wheel has no gap; the clip cuts them.
+  const int reach = int(std::ceil(rect.height() / kRowHeight / 2)) + 1;
+  const int shift = int(std::lround(offset / kRowHeight));
+  for (int d = -reach - shift; d <= reach - shift; ++d) {
+    std::string title = titleAt(d);
+    if (title.empty()) continue;
+    const double y = rect.midY() - kRowHeight / 2 + d * kRowHeight + offset;
+    const double away = std::abs(y + kRowHeight / 2 - rect.midY()) / kRowHeight;
+    const bool chosen = away < 0.5;
+    Font font = Font::systemFontOfSize(chosen ? 21 : 19);
+    Rect r(column.minX() + 4, y, std::max(0.0, column.width() - 8), kRowHeight);
+    canvas.drawText(title, r, font,
+                    ink.colorWithAlphaComponent(ink.alpha() * std::max(0.15, 1 - 0.3 * away)),
+                    TextAlignment::Center);
+  }
+}
+
 void PickerView::drawRect(Canvas& canvas, Rect rect) {
   int components = componentCount();
   if (components <= 0) return;
+  canvas.save();
+  canvas.clipToRect(rect);
   double w = rect.width() / components;
   for (int c = 0; c < components; ++c) {
-    int rows = rowCount(c), chosen = selectedRowInComponent(c);
+    const int rows = rowCount(c), chosen = selectedRowInComponent(c);
     Rect column(rect.minX() + w * c, rect.minY(), w, rect.height());
-    int reach = int(std::ceil(rect.height() / kRowHeight / 2));
-    for (int d = -reach; d <= reach; ++d) {
-      int row = chosen + d;
-      if (row < 0 || row >= rows) continue;
-      double fade = std::max(0.15, 1 - 0.3 * std::abs(d));
-      Font font = Font::systemFontOfSize(d == 0 ? 21 : 19);
-      Rect r(column.minX() + 4, rect.midY() - kRowHeight / 2 + d * kRowHeight, column.width() - 8,
-             kRowHeight);
-      canvas.drawText(title(row, c), r, font, Color::colorWithWhite(0, fade),
-                      TextAlignment::Center);
-    }
+    drawWheel(canvas, column, rect, [this, c, rows, chosen](int d) {
+      const int row = chosen + d;
+      return row < 0 || row >= rows ? std::string() : title(row, c);
+    }, Color::blackColor());
   }
   if (showsSelectionIndicator) drawSelectionBand(canvas, rect);
+  canvas.restore();
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // A picker of one or more wheels (components) of titled rows, asked from a data source and a
 // delegate (plain callbacks). pick() is the person's choice of a row, which the delegate hears.
-// Drawn as wheels: the selected row of each in the middle, its neighbours fading. Main thread only.
+// Drawn as wheels: the selected row of each in the middle, its neighbours fading, all cut at the
+// picker's frame. Main thread only.
 #pragma once
 #include <functional>
 #include <string>
@@ -36,6 +37,12 @@ class PickerView : public View {
   void drawRect(Canvas& canvas, Rect rect) override;
   // The two lines that frame the chosen row across `rect` (also the date picker's).
   static void drawSelectionBand(Canvas& canvas, Rect rect);
+  // One wheel in `column` of a picker drawn in `rect`: the chosen row on the middle band and
+  // `titleAt(steps)` for the rows that many below it (above when negative; an empty title is no
+  // row), in `ink` fading with the distance, moved down by `offset` while a finger drags it.
+  static void drawWheel(Canvas& canvas, Rect column, Rect rect,
+                        const std::function<std::string(int steps)>& titleAt, const Color& ink,
+                        double offset = 0);
   static constexpr double kRowHeight = 32;
 
  private:

@@ -808,6 +808,13 @@ void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {
     line(depth, "[" + name + "]" + disabled(*c) + " " + num(n));
     return;
   }
+  // A drawn picture that says what it shows (a Live Activity's card) is read by that, then the
+  // controls over it.
+  if (auto* iv = dynamic_cast<ImageView*>(&v); iv && !iv->accessibilityLabel.empty()) {
+    line(depth, "(" + iv->accessibilityLabel + ")");
+    for (auto& s : v.subviews()) view(*s, depth + 1, row);
+    return;
+  }
   for (auto& s : v.subviews()) view(*s, depth, row);
 }
 

@@ -150,6 +150,24 @@ std::string ScreenFrames::textOf(const View& view) {
   return "";
 }
 
+namespace {
+
+// How a label shows its text when that is not the whole text at its font's size: the lines as
+// drawn and the size drawn at.
+std::string shownOf(const View& view) {
+  auto* label = dynamic_cast<const Label*>(&view);
+  if (!label || label->text.empty()) return "";
+  const FittedText shown = label->fitted();
+  if (!shown.cut && shown.font.pointSize() == label->font.pointSize()) return "";
+  std::string lines;
+  for (const std::string& line : shown.lines) lines += (lines.empty() ? "" : " / ") + line;
+  char size[48];
+  std::snprintf(size, sizeof size, "\" at %g pt", std::round(shown.font.pointSize() * 10) / 10);
+  return " shown \"" + lines + size;
+}
+
+}  // namespace
+
 std::string ScreenFrames::describe(Window& window) {
   std::string out;
   for (const PlacedView& p : visibleViews(window)) {
@@ -161,7 +179,7 @@ std::string ScreenFrames::describe(Window& window) {
     out += line;
     std::string text = textOf(*p.view);
     if (!text.empty()) out += " \"" + text + "\"";
-    out += "\n";
+    out += shownOf(*p.view) + "\n";
   }
   return out;
 }

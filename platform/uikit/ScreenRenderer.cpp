@@ -9,6 +9,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/WrappedText.h"
 #include "platform/uikit/AlertController.h"
+#include "platform/uikit/Keyboard.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/HomeScreen.h"
 #include "platform/uikit/NavigationController.h"
@@ -523,9 +524,16 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
     drawController(c, *vc, bounds, status);
     drawOverlays(c, *vc, bounds);
   }
+  // The keyboard stands over the screens and under an alert, which dims it.
+  bool keyboardDrawn = false;
+  auto drawKeyboard = [&c, &keyboardDrawn] {
+    if (!keyboardDrawn) Keyboard::draw(c);
+    keyboardDrawn = true;
+  };
   for (ViewController* p = vc ? vc->presentedViewController().get() : nullptr; p;
        p = p->presentedViewController().get()) {
     if (auto* alert = dynamic_cast<AlertController*>(p)) {
+      drawKeyboard();
       drawAlert(c, *alert, bounds);
     } else if (p->isViewLoaded() && ScreenLayout::isTabletPopover(*p)) {
       drawPopover(c, *p);
@@ -534,6 +542,7 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
       drawController(c, *p, bounds, status);
     }
   }
+  drawKeyboard();
   for (const SystemSheet& sheet : SystemSheet::onShow(bounds, status)) sheet.draw(c, bounds);
   drawOverlay(c, bounds);
   return finishDeviceEdges(c, bounds, status);

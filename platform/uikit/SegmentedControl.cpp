@@ -68,6 +68,9 @@ bool SegmentedControl::select(size_t segment) {
 
 void SegmentedControl::drawRect(Canvas& canvas, Rect rect) {
   if (segments_.empty()) return;
+  // The control never paints outside the frame it was given.
+  canvas.save();
+  canvas.clipToRect(rect);
   double w = rect.width() / double(segments_.size());
   Color tint = effectiveTintColor().value_or(Color::colorWithRed(0, 0.48, 1));
   for (size_t i = 0; i < segments_.size(); ++i) {
@@ -86,6 +89,7 @@ void SegmentedControl::drawRect(Canvas& canvas, Rect rect) {
   canvas.setLineWidth(1);
   canvas.setStrokeColor(tint);
   canvas.strokeRect(rect.insetBy(0.5, 0.5));
+  canvas.restore();
 }
 
 }  // namespace ui

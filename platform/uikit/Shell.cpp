@@ -745,6 +745,7 @@ void Shell::addBuiltInCommands() {
               }});
 
   addCommand({"open", "<url>", "hand a URL to the application", [](const Context& c) {
+                if (c.arg.empty()) return c.fail("missing URL: open <url>");
                 Application& app = Application::sharedApplication();
                 // A file always comes from another application (a share or "open in"), which
                 // brings this one to the front with it.

@@ -5,6 +5,9 @@
 namespace ui {
 
 void Slider::drawRect(Canvas& canvas, Rect rect) {
+  // The control never paints outside the frame it was given.
+  canvas.save();
+  canvas.clipToRect(rect);
   double span = maximumValue - minimumValue;
   double share = span > 0 ? (value_ - minimumValue) / span : 0;
   const double thumb = 28;
@@ -27,6 +30,7 @@ void Slider::drawRect(Canvas& canvas, Rect rect) {
   canvas.setLineWidth(0.5);
   canvas.setStrokeColor(Color::colorWithWhite(0, 0.2));
   canvas.strokePath();
+  canvas.restore();
 }
 
 }  // namespace ui

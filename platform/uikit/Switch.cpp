@@ -5,6 +5,9 @@
 namespace ui {
 
 void Switch::drawRect(Canvas& canvas, Rect rect) {
+  // The control never paints outside the frame it was given.
+  canvas.save();
+  canvas.clipToRect(rect);
   canvas.beginPath();
   canvas.addRoundedRect(rect, rect.height() / 2);
   canvas.setFillColor(on_ ? onTintColor.value_or(Color::colorWithRed(0.3, 0.85, 0.39))
@@ -16,6 +19,7 @@ void Switch::drawRect(Canvas& canvas, Rect rect) {
   canvas.addEllipse(Rect(x, rect.minY() + 2, d, d));
   canvas.setFillColor(thumbTintColor.value_or(Color::whiteColor()));
   canvas.fillPath();
+  canvas.restore();
 }
 
 }  // namespace ui

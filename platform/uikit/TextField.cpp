@@ -1,5 +1,7 @@
 #include "platform/uikit/TextField.h"
 
+#include <algorithm>
+
 #include "platform/uikit/FirstResponder.h"
 #include "platform/uikit/Keyboard.h"
 #include "platform/foundation/AutoreleasePool.h"
@@ -70,11 +72,21 @@ void TextField::drawRect(Canvas& canvas, Rect rect) {
     canvas.strokePath();
   }
   Rect inner = rect.insetBy(6, 0);
+  std::string shown;
   if (text.empty()) {
     canvas.drawText(placeholder, inner, font, Color::colorWithWhite(0.7), textAlignment);
   } else {
-    std::string shown = secureTextEntry ? std::string(Font::codePoints(text), '*') : text;
+    shown = secureTextEntry ? std::string(Font::codePoints(text), '*') : text;
     canvas.drawText(shown, inner, font, textColor, textAlignment);
+  }
+  if (editing_) {
+    // Typing goes at the end of the text (before the placeholder when there is none).
+    const double w = std::min(font.widthOfText(shown), inner.width());
+    const double x = textAlignment == TextAlignment::Center  ? inner.midX() + w / 2
+                     : textAlignment == TextAlignment::Right ? inner.maxX()
+                                                             : inner.minX() + w;
+    const double h = std::min(font.lineHeight(), rect.height());
+    Keyboard::drawCaret(canvas, Point{x, rect.midY() - h / 2}, h);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/uikit/TextView.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/foundation/AutoreleasePool.h"
@@ -54,10 +55,24 @@ void TextView::drawRect(Canvas& canvas, Rect rect) {
   std::istringstream lines(text);
   std::string line;
   double y = rect.minY() + 4;
+  Rect last(rect.minX() + 4, y, rect.width() - 8, font.lineHeight());
+  double lastWidth = 0;
   while (std::getline(lines, line) && y < rect.maxY()) {
-    canvas.drawText(line, Rect(rect.minX() + 4, y, rect.width() - 8, font.lineHeight()), font,
-                    textColor, textAlignment);
+    last = Rect(rect.minX() + 4, y, rect.width() - 8, font.lineHeight());
+    canvas.drawText(line, last, font, textColor, textAlignment);
+    lastWidth = std::min(font.widthOfText(line), last.width());
     y += font.lineHeight();
+  }
+  if (editing_) {
+    // Typing goes at the end of the text: after its last line, or on a new one after a break.
+    if (!text.empty() && text.back() == '\n') {
+      last = last.offsetBy(0, font.lineHeight());
+      lastWidth = 0;
+    }
+    const double x = textAlignment == TextAlignment::Center  ? last.midX() + lastWidth / 2
+                     : textAlignment == TextAlignment::Right ? last.maxX()
+                                                             : last.minX() + lastWidth;
+    Keyboard::drawCaret(canvas, Point{x, last.minY()}, font.lineHeight());
   }
 }
 

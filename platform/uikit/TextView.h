@@ -20,6 +20,8 @@ class TextView : public View {
   TextAlignment textAlignment = TextAlignment::Left;
   bool editable = true;
   bool scrollEnabled = true;
+  // Shown right above the keyboard while this view is being edited.
+  Ref<View> inputAccessoryView;
 
   std::function<bool(TextView&)> shouldBeginEditing;
   std::function<void(TextView&)> didBeginEditing;

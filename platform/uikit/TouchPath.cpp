@@ -15,6 +15,7 @@
 #include "platform/uikit/LockScreen.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PageControl.h"
+#include "platform/uikit/Keyboard.h"
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/ProgressOverlay.h"
 #include "platform/uikit/Screen.h"
@@ -199,6 +200,20 @@ TouchPath::Hit TouchPath::hitTest(Point p) {
     }
     return hit;
   }
+  if (auto keys = Keyboard::frame(); keys && inside(*keys, p)) {
+    if (View* accessory = Keyboard::accessoryView(); accessory && inside(accessory->frame(), p)) {
+      Point local;
+      if (View* v = deepest(*accessory, p - accessory->frame().origin, &local)) {
+        hit.layer = Hit::Layer::Overlay;
+        hit.view = v;
+        hit.local = local;
+      }
+      return hit;
+    }
+    hit.layer = Hit::Layer::Keyboard;
+    hit.local = p;
+    return hit;
+  }
   if (base == window_.rootViewController.get()) {
     // Views over the whole root screen lie in its coordinates, over the bars too.
     auto over = ScreenLayout::overlays(*base);
@@ -372,6 +387,10 @@ TouchPath::Result TouchPath::tap(Point at) {
         return hit.alertField->becomeFirstResponder() ? done() : refused("the field takes no typing");
       Ref<ViewController> keep = hit.alert->shared_from_this();
       return hit.alert->answer(hit.action->title) ? done() : refused("it is disabled");
+    }
+    case Hit::Layer::Keyboard: {
+      AutoreleasePool::Scope event;
+      return Keyboard::press(at) ? done() : refused("no key there takes it");
     }
     case Hit::Layer::TabBar:
       if (hit.tab < 0) return refused(kNothingTaps);
@@ -623,6 +642,9 @@ TouchPath::Result TouchPath::scroll(Point at, double dy) {
   if (hit.layer == Hit::Layer::Blocked) return refused(hit.why);
   if (!hit.view) return refused("nothing there scrolls");
   for (View* v = hit.view; v; v = v->superview()) {
+    if (auto* r = dynamic_cast<TouchResponder*>(v);
+        r && r->scrolled(convertUp(*hit.view, hit.local, *v), dy))
+      return done();
     if (auto* picker = dynamic_cast<PickerView*>(v)) {
       auto [component, row] = wheelRowAt(*picker, convertUp(*hit.view, hit.local, *picker));
       (void)row;

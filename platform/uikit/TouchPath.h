@@ -7,7 +7,7 @@
 // then views laid over the whole screen, the tab bar and the navigation bar (back button, items,
 // title view), then the screens' views, down to the deepest visible view that takes touches.
 // From there a touch goes up the views to the first that answers it, as on the device:
-//  - tap: a view reading touches itself (TouchResponder), a button, switch, segment, text field,
+//  - tap: a key of the keyboard, a view reading touches itself (TouchResponder), a button, switch, segment, text field,
 //    colour field, page dots, a wheel's row, any control with actions (a calendar tile), a table
 //    row or a collection item;
 //  - double tap: a TouchResponder's doubleTapped, else two taps;
@@ -15,7 +15,8 @@
 //  - drag: a TouchResponder that follows it, a slider, a colour field, a row being reordered, a
 //    row swiped fully to the left (its first swipe action), a wheel, page dots, else the nearest
 //    scroll view (a paged one settles on a page);
-//  - scroll: the nearest scroll view that can move that way, or a wheel;
+//  - scroll: a TouchResponder that takes it (a date wheel), the nearest scroll view that can move
+//    that way, or a wheel;
 //  - pinch: a TouchResponder's pinched.
 // While work runs under the progress overlay nothing is reached.
 // One TouchPath per window; it holds the touch in progress between touchBegan and touchEnded.
@@ -49,7 +50,7 @@ class TouchPath {
 
   // What lies under a screen point.
   struct Hit {
-    enum class Layer { None, Blocked, Sheet, Alert, Overlay, TabBar, NavigationBar, Content };
+    enum class Layer { None, Blocked, Sheet, Alert, Keyboard, Overlay, TabBar, NavigationBar, Content };
     Layer layer = Layer::None;
     View* view = nullptr;  // the deepest view taking touches there (content, overlay, a bar's view)
     Point local;           // the point in that view's coordinates

@@ -21,6 +21,9 @@ class TouchResponder {
   virtual bool dragBegan(Point) { return false; }
   virtual void dragMoved(Point /*previous*/, Point /*location*/) {}
   virtual void dragEnded(Point) {}
+  // A scroll wheel over a point: `dy` points of content move up (positive shows what lies
+  // further down); whether this view took it.
+  virtual bool scrolled(Point, double /*dy*/) { return false; }
   // Two fingers pinched around a point by a factor (above 1: apart).
   virtual bool pinched(Point, double /*scale*/) { return false; }
 

@@ -198,7 +198,11 @@ void View::render(Canvas& canvas) {
     canvas.setFillColor(*backgroundColor);
     canvas.fillPath();
   }
-  drawRect(canvas, b);
+  {
+    // What the view draws itself is noted as its own (for checks reading the drawn texts).
+    CanvasTextLog::Owner owner(this);
+    drawRect(canvas, b);
+  }
   for (auto& v : subviews_) {
     canvas.save();
     canvas.translate(v->frame().x() - origin.x, v->frame().y() - origin.y);

@@ -268,6 +268,13 @@ TEST_F(AboutTest, MigrationNoticeTextsAndButtons) {
   MigrationNoticePresenter::presentMigrationNoticeFrom(*host);
   auto notice = std::dynamic_pointer_cast<MigrationNoticeHostingController>(presented());
   ASSERT_TRUE(notice);
+  // The stack stands in the middle of the screen, as much room above it as below.
+  notice->view()->layoutIfNeeded();
+  const double above = notice->symbolView->frame().minY();
+  const double below = notice->view()->bounds().size.height - notice->contactButton->frame().maxY();
+  EXPECT_GT(above, 40);
+  EXPECT_NEAR(above, below, 1.0);
+  EXPECT_GT(notice->headingLabel->frame().minY(), notice->symbolView->frame().maxY());
   EXPECT_EQ(notice->rootView.reason, "");  // a stored empty text is used as it is
   EXPECT_EQ(notice->rootView.contact, "If you need help moving your data, write to us.");
   notice->contactButton->tap();

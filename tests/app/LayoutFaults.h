@@ -65,6 +65,28 @@ inline bool themeFixedPair(const LayoutFaultLine& f) {
   return in("/Old-Black/") && says("Label ") && says(" 150x26 ");
 }
 
+// Whether a fault is one a screen itself asks for (its reason beside it), or one of a screen
+// whose fix is pending ("screen fix pending:"), to be removed when that fix lands.
+inline bool screenPlacesItSo(const LayoutFaultLine& f) {
+  auto says = [&f](const std::string& text) { return f.what.find(text) != std::string::npos; };
+  struct Allowed {
+    const char* kind;
+    const char* text;
+    const char* reason;
+  };
+  static const Allowed allowed[] = {
+      {"", "", ""},
+  };
+  for (const Allowed& a : allowed)
+    if (*a.kind && f.kind == a.kind && says(a.text)) return true;
+  return false;
+}
+
+// The faults the tours let through: the themes' own faint pairs and what the screens place so.
+inline bool allowedLayoutFault(const LayoutFaultLine& f) {
+  return themeFixedPair(f) || screenPlacesItSo(f);
+}
+
 // The same less those `wanted` accepts, printed one a line for a failure message.
 inline std::string layoutFaultReport(
     const std::string& file,

@@ -1,6 +1,7 @@
 // The tab bar, a tablet's popover and the More tab's rows through the real `zentrel`: what the
 // tabs are called, how the screens follow a tablet's turn, how a popover closes, and where the
 // rows keep their chevrons and icons.
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -76,6 +77,60 @@ TEST_F(TabBarTest, ATapOutsideATabletPopoverClosesIt) {
   WhereFrame swatches = whereFrame(run.after("where #1"));
   EXPECT_GT(swatches.x, 384) << run.after("where #1");
   EXPECT_LE(swatches.maxX(), 768 - 10) << run.after("where #1");
+}
+
+// Pixels of the point rectangle that differ between two pictures of the same screen.
+int differingPixels(const ui::Image& a, const ui::Image& b, const ui::Rect& r) {
+  int n = 0;
+  const double s = a.scale();
+  for (int y = int(r.minY() * s); y < int(r.maxY() * s); ++y)
+    for (int x = int(r.minX() * s); x < int(r.maxX() * s); ++x) {
+      const ui::RGBA8 p = a.pixelAt(x, y), q = b.pixelAt(x, y);
+      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
+    }
+  return n;
+}
+
+std::string chooseTheme(const std::string& theme) {
+  return "tab 5\ntap Settings\ntap Theme\ntap " + theme + "\nback\nback\n";
+}
+
+// The older themes draw their tabs as images without titles: the open tab is told by its picture
+// alone, so the first tab's pixels differ between its open and closed states.
+TEST_F(TabBarTest, TheOlderThemesShowWhichTabIsOpen) {
+  for (const std::string theme : {"Old Default", "Old Blue", "Old White"}) {
+    asNewInstallation();
+    const std::string open = home() + "/open.png", closed = home() + "/closed.png";
+    ZentrelRun run = runZentrel(home(), "tap Continue\n" + chooseTheme(theme) + "tab 1\nscreenshot " +
+                                            open + "\ntab 2\nscreenshot " + closed + "\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    Ref<ui::Image> a = ui::Image::imageWithContentsOfFile(open, 2);
+    Ref<ui::Image> b = ui::Image::imageWithContentsOfFile(closed, 2);
+    ASSERT_TRUE(a && b) << theme;
+    const ui::Size size = a->size();
+    const ui::Rect firstTab(0, size.height - 49, size.width / 5, 49);
+    EXPECT_GT(differingPixels(*a, *b, firstTab), 100) << theme;
+  }
+}
+
+// History's Search item is made again when the theme changes: after a change it is drawn as a
+// fresh start in that theme draws it, from the flat themes to an older one and back.
+TEST_F(TabBarTest, HistorysSearchItemFollowsAThemeChange) {
+  asNewInstallation();
+  const std::string changed = home() + "/changed.png", fresh = home() + "/fresh.png";
+  for (const std::string theme : {"Old Default", "White Red"}) {
+    ZentrelRun run = runZentrel(home(), (theme == "Old Default" ? "tap Continue\n" : "") +
+                                            std::string("tab 2\n") + chooseTheme(theme) +
+                                            "tab 2\nscreenshot " + changed + "\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ZentrelRun again = runZentrel(home(), "tab 2\nscreenshot " + fresh + "\nquit\n");
+    ASSERT_EQ(again.status, 0) << again.out;
+    Ref<ui::Image> a = ui::Image::imageWithContentsOfFile(changed, 2);
+    Ref<ui::Image> b = ui::Image::imageWithContentsOfFile(fresh, 2);
+    ASSERT_TRUE(a && b) << theme;
+    // The bar's left end, where the Search item stands (above the bar's bottom line).
+    EXPECT_EQ(differingPixels(*a, *b, ui::Rect(0, 20, 90, 43)), 0) << theme;
+  }
 }
 
 }  // namespace

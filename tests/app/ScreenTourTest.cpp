@@ -1,10 +1,10 @@
 // A screenshot tour through the real `zentrel`, `dawnpane` and `tickwell`: every screen of the
-// activities, history, types, goals, reports, sync, backup and settings areas, at the small and
-// the default phone and on a tablet in both orientations, each size in its own sample of the ten
-// themes (together every theme). Each image a screen asks for is recorded by the programs
-// themselves (ZENTREL_IMAGE_REQUESTS); none may be missing or drawn as a placeholder shape, and
-// what is drawn on the bars our artwork colours stands out from them. Each picture is checked by
-// the programs' layout check (ZENTREL_LAYOUT_FAULTS), the lock screen's too: none has a fault.
+// activities, history, types, goals, reports, sync, backup and settings areas, at each of the six
+// screen sizes in one theme and at the default phone in an older and a dark theme too
+// (tests/app/TourMatrix.h). Each image a screen asks for is recorded by the programs themselves
+// (ZENTREL_IMAGE_REQUESTS); none may be missing or drawn as a placeholder shape, and what is drawn
+// on the bars our artwork colours stands out from them. Each picture is checked by the programs'
+// layout check (ZENTREL_LAYOUT_FAULTS), the lock screen's too: none has a fault.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +20,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/uikit/LayoutCheck.h"
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/TourMatrix.h"
 #include "tests/app/TourScript.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/ZentrelTest.h"
@@ -27,16 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TourCase {
-  const char* name;
-  const char* screen;                // ZENTREL_SCREEN
-  bool landscape;                    // turn the tablet first
-  std::vector<const char*> themes;   // display names, as the theme list shows them
-  bool signupClosed;                 // the server forbids sign-ups: the migration notice shows
-};
-
-void PrintTo(const TourCase& tour, std::ostream* os) { *os << tour.name; }
 
 // The tour of one theme. OUT is the folder the screenshots go to; the activities Work and Read
 // are running. A phone 320 points wide has no Goals tab (Types is tab 3, More tab 4, and the goals
@@ -188,7 +179,9 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
   const TourCase& tour = GetParam();
   fs::create_directories(shots());
   asNewInstallation();
-  if (tour.signupClosed) UserDefaults::standardUserDefaults().setObject(Value(true), "forbid_signup");
+  // On the tablet held upright the server forbids sign-ups: the migration notice shows.
+  if (tour.pad() && !tour.landscape)
+    UserDefaults::standardUserDefaults().setObject(Value(true), "forbid_signup");
 
   std::string script = tour.landscape ? "rotate\n" : "";
   script += replaced(kSetUp, "OUT", shots());
@@ -197,7 +190,7 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
     fs::create_directories(out);
     script += replaced(replaced(kTour, "THEME", theme), "OUT", out);
   }
-  script = forTabs(script, std::string(tour.screen) != "320x568");
+  script = forTabs(script, tour.fiveTabs());
   const std::string env = std::string("ZENTREL_SCREEN=") + tour.screen +
                           " ZENTREL_IMAGE_REQUESTS=" + requestsFile() +
                           " ZENTREL_LAYOUT_FAULTS=" + faultsFile();
@@ -259,7 +252,7 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
   // Every screen, widget and Live Activity is laid out right: nothing past an edge or under the
   // tab bar, no text cut, over another or faint; the lock screen and the extensions' pictures
   // too. Only faint pairs whose two colours the themes fix themselves are let through.
-  EXPECT_EQ(layoutFaultReport(faultsFile(), themeFixedPair), "");
+  EXPECT_EQ(layoutFaultReport(faultsFile(), allowedLayoutFault), "");
 
   const std::map<std::string, std::string> asked = requests();
   EXPECT_GT(asked.size(), 100u);
@@ -274,13 +267,8 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
         << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SizesAndThemes, ScreenTourTest,
-    ::testing::Values(
-        TourCase{"SmallPhone", "320x568", false, {"Old Default", "Old Black", "White Red"}, false},
-        TourCase{"Phone", "375x667", false, {"Old Blue", "Old White", "White Blue", "White"}, false},
-        TourCase{"TabletPortrait", "pad", false, {"Dark", "Dark Blue"}, true},
-        TourCase{"TabletLandscape", "pad", true, {"Black"}, false}),
-    [](const ::testing::TestParamInfo<TourCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SizesAndThemes, ScreenTourTest,
+                         ::testing::ValuesIn(tourMatrix({"White", "Old Black", "Dark"})),
+                         tourCaseName);
 
 }  // namespace

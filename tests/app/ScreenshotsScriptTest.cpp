@@ -24,7 +24,7 @@ TEST_F(ScreenshotsScriptTest, MakesEveryPictureFromANewHome) {
   ASSERT_EQ(run.status, 0) << run.out;
 
   for (const char* name :
-       {"whats-new", "activities", "history-list", "history-pie", "history-calendar", "types",
+       {"whats-new", "activities-start", "activities", "history-list", "history-pie", "history-calendar", "types",
         "type-chart", "goals", "goal-details", "report", "settings", "activities-dark",
         "history-pie-dark", "activities-ja", "more-ja"}) {
     Ref<ui::Image> shot = ui::Image::imageWithContentsOfFile(out + "/" + name + ".png", 2);

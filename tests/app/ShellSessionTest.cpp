@@ -171,6 +171,7 @@ TEST_F(ShellSessionTest, NoLineCanCrashOrHangTheApplication) {
   EXPECT_NE(run.after("show").find("[Tabs]"), std::string::npos) << run.out;
   EXPECT_NE(run.after("frobnicate"), "");
   EXPECT_EQ(run.after("frobnicate"), "? unknown command: frobnicate (try help)\n");
+  EXPECT_EQ(run.after("open").rfind("? missing URL: open <url>\n", 0), 0u) << run.after("open");
 }
 
 // `help` lists every command, also those whose usage is longer than the column, down to the last

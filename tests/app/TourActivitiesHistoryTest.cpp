@@ -1,33 +1,23 @@
-// The Activities and History screens through the real `zentrel`, at the small and the default
-// phone and on a tablet in both orientations, each size in its own sample of the ten themes
-// (together every theme): the type grid and a group with its back tile, four current activities
-// (running, paused, one over its plan), the editor with its plan, comment, interval and type
-// screens, History by day, week, month and year, as a list, by type, as a pie with its details
-// and as a calendar, an empty period, the search and bulk delete; then, without pauses, the
-// large timer counting down. Every screenshot is checked by
-// the program itself (ZENTREL_LAYOUT_FAULTS): nothing may be past an edge, under the tab bar,
-// cut, overlapping or faint, but for the colour pairs the themes fix, filtered below with why.
+// The Activities and History screens through the real `zentrel`, at each of the six screen sizes in
+// one theme and at the default phone in an older and a dark theme too (tests/app/TourMatrix.h): the
+// type grid and a group with its back tile, four current activities (running, paused, one over its
+// plan), the editor with its plan, comment, interval and type screens, History by day, week, month
+// and year, as a list, by type, as a pie with its details and as a calendar, an empty period, the
+// search and bulk delete; then, without pauses, the large timer counting down. Every screenshot is
+// checked by the program itself (ZENTREL_LAYOUT_FAULTS): nothing may be past an edge, under the tab
+// bar, cut, overlapping or faint, but for the colour pairs the themes fix, filtered below with why.
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/TourMatrix.h"
 #include "tests/app/TourScript.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/ZentrelTest.h"
 
 namespace {
-
-struct TourCase {
-  const char* name;
-  const char* screen;    // ZENTREL_SCREEN
-  double width, height;  // the screen's size in points, in the orientation toured
-  bool landscape;
-  std::vector<const char*> themes;
-};
-
-void PrintTo(const TourCase& tour, std::ostream* os) { *os << tour.name; }
 
 // A group holding Internet and Walk, five minutes of Walk (a group's member in the pie details);
 // Work, Sport and Read started one after the other (the start rule pauses the one running), then
@@ -249,7 +239,7 @@ TEST_P(TourActivitiesHistoryTest, ScreensAreLaidOutAtEverySizeInEveryTheme) {
     if (line.rfind("? ", 0) == 0 && line.find("nothing to scroll") == std::string::npos)
       ADD_FAILURE() << line;
 
-  EXPECT_EQ(layoutFaultReport(faults, themeFixedPair), "");
+  EXPECT_EQ(layoutFaultReport(faults, allowedLayoutFault), "");
 
   // Right-anchored views keep their margins at any width: the stop button 10 points from the
   // right edge and pause 15 points left of it, the next-period button at the edge, the pie's
@@ -299,13 +289,8 @@ TEST_P(TourActivitiesHistoryTest, ScreensAreLaidOutAtEverySizeInEveryTheme) {
   EXPECT_LE(nameEnd, iconStart);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SizesAndThemes, TourActivitiesHistoryTest,
-    ::testing::Values(
-        TourCase{"SmallPhone", "320x568", 320, 568, false, {"White", "Old Black", "Dark Blue"}},
-        TourCase{"Phone", "375x667", 375, 667, false, {"White Red", "Old Default", "Black"}},
-        TourCase{"TabletPortrait", "pad", 768, 1024, false, {"Old Blue", "Dark"}},
-        TourCase{"TabletLandscape", "pad", 1024, 768, true, {"Old White", "White Blue"}}),
-    [](const ::testing::TestParamInfo<TourCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SizesAndThemes, TourActivitiesHistoryTest,
+                         ::testing::ValuesIn(tourMatrix({"White Red", "Old Black", "Dark Blue"})),
+                         tourCaseName);
 
 }  // namespace

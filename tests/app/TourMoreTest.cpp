@@ -1,10 +1,10 @@
 // A tour through the real `zentrel` of the More tab and everything under it (settings, passcode,
 // reminders, about, help, the Quick Tour, the what's-new sheet and the migration notice) and of the
-// tab bar, at the small and the default phone and on a tablet in both orientations, each size in
-// its own sample of the ten themes (together every theme). Each screenshot is checked by the
-// program itself (ZENTREL_LAYOUT_FAULTS): nothing past the screen's edges or under the tab bar, no
-// text cut or over another, every text readable on what lies under it. The views a row keeps at
-// its right end are checked where they are drawn.
+// tab bar, at each of the six screen sizes in one theme and at the default phone in an older and a
+// dark theme too (tests/app/TourMatrix.h). Each screenshot is checked by the program itself
+// (ZENTREL_LAYOUT_FAULTS): nothing past the screen's edges or under the tab bar, no text cut or
+// over another, every text readable on what lies under it. The views a row keeps at its right end
+// are checked where they are drawn.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +13,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/TourMatrix.h"
 #include "tests/app/TourScript.h"
 #include "tests/app/WhereFrame.h"
 #include "tests/app/ZentrelRun.h"
@@ -21,16 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct MoreTour {
-  const char* name;
-  const char* screen;               // ZENTREL_SCREEN
-  bool landscape;                   // turn the tablet first
-  double width;                     // the screen's width in points, as it is held
-  std::vector<const char*> themes;  // display names, as the theme list shows them
-};
-
-void PrintTo(const MoreTour& tour, std::ostream* os) { *os << tour.name; }
 
 // One theme's walk. OUT is the theme's folder of screenshots. The passcode is turned on with
 // 1234, a wrong code is tried once on the way to turning it off, then the right one turns it off.
@@ -122,14 +113,14 @@ tab 1
 screenshot OUT/tab-bar.png
 )";
 
-class TourMoreTest : public ZentrelTest, public ::testing::WithParamInterface<MoreTour> {
+class TourMoreTest : public ZentrelTest, public ::testing::WithParamInterface<TourCase> {
  protected:
   std::string faultsFile() const { return home() + "/layout-faults.txt"; }
   std::string shots() const { return home() + "/shots"; }
 };
 
 TEST_P(TourMoreTest, EveryScreenIsLaidOutToTheScreenInEachTheme) {
-  const MoreTour& tour = GetParam();
+  const TourCase& tour = GetParam();
   const bool fiveTabs = std::string(tour.screen) != "320x568";
   asNewInstallation();
   // The server refuses sign-ups, so Sign up shows the migration notice.
@@ -155,16 +146,9 @@ TEST_P(TourMoreTest, EveryScreenIsLaidOutToTheScreenInEachTheme) {
   EXPECT_EQ(run.out.find("\n? "), std::string::npos) << run.out;
   for (const char* theme : tour.themes)
     EXPECT_TRUE(fs::exists(shots() + "/" + replaced(theme, " ", "-") + "/tab-bar.png")) << theme;
-  EXPECT_EQ(layoutFaultReport(faultsFile(),
-                              [](const LayoutFaultLine& f) {
-                                // The passcode screen's three input fields are kept 1 x 1 point
-                                // out of sight to take the keyboard: they draw nothing.
-                                if (f.kind == "edge")
-                                  return f.what.rfind("TextField -10,", 0) == 0 &&
-                                         f.what.find(" 1x1") != std::string::npos;
-                                return themeFixedPair(f);
-                              }),
-            "");
+  // The passcode screen's input fields, kept 1 x 1 point out of sight to take the keyboard,
+  // draw nothing and are not named.
+  EXPECT_EQ(layoutFaultReport(faultsFile(), allowedLayoutFault), "");
 
   // The More tab's rows fill the area beside the tablet's side bar in landscape (above the bar
   // elsewhere); a pushed settings screen, which hides the bar, runs its rows across the screen;
@@ -180,13 +164,8 @@ TEST_P(TourMoreTest, EveryScreenIsLaidOutToTheScreenInEachTheme) {
   EXPECT_LE(toggle.maxX(), tour.width) << run.after("where Pause");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SizesAndThemes, TourMoreTest,
-    ::testing::Values(
-        MoreTour{"SmallPhone", "320x568", false, 320, {"Old Default", "White Red", "Dark"}},
-        MoreTour{"Phone", "375x667", false, 375, {"Old Black", "White Blue", "Black"}},
-        MoreTour{"TabletPortrait", "pad", false, 768, {"Old Blue", "White"}},
-        MoreTour{"TabletLandscape", "pad", true, 1024, {"Old White", "Dark Blue"}}),
-    [](const ::testing::TestParamInfo<MoreTour>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SizesAndThemes, TourMoreTest,
+                         ::testing::ValuesIn(tourMatrix({"White Blue", "Old Blue", "Black"})),
+                         tourCaseName);
 
 }  // namespace

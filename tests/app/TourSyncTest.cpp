@@ -1,10 +1,9 @@
 // The sync and backup screens toured through the real `zentrel` against the local test server, at
-// the small and the default phone and on a tablet in both orientations, each size in its own
-// sample of the ten themes (together every theme): signed out, sign in, sign up, the first sync's
-// preview, signed in with its account and option screens, the conflict rows of every kind with
-// "Deleted" badges, the backup list, details, editor and mail sheet. Each screen is drawn and read
-// back: the conflict rows as a person reads them, and their frames where the rows place things
-// at the halves' edges.
+// each of the six screen sizes in one theme and at the default phone in an older and a dark theme
+// too (tests/app/TourMatrix.h): signed out, sign in, sign up, the first sync's preview, signed in
+// with its account and option screens, the conflict rows of every kind with "Deleted" badges, the
+// backup list, details, editor and mail sheet. Each screen is drawn and read back: the conflict
+// rows as a person reads them, and their frames where the rows place things at the halves' edges.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -18,6 +17,7 @@
 #include "platform/sqlite/Database.h"
 #include "platform/uikit/LayoutCheck.h"
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/TourMatrix.h"
 #include "tests/app/TourScript.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/SyncTestServer.h"
@@ -30,15 +30,6 @@ namespace {
 
 constexpr const char* kEmail = "ann@example.com";
 constexpr const char* kPassword = "secret1";
-
-struct TourCase {
-  const char* name;
-  const char* screen;               // ZENTREL_SCREEN
-  bool landscape;                   // turn the tablet first
-  std::vector<const char*> themes;  // display names, as the theme list shows them
-};
-
-void PrintTo(const TourCase& tour, std::ostream* os) { *os << tour.name; }
 
 // A view of `frames`: its class, its frame on the screen and its text.
 struct Frame {
@@ -166,7 +157,7 @@ class TourSyncTest : public ZentrelTest, public ::testing::WithParamInterface<To
     return r.out;
   }
   std::string tabs(const std::string& script) const {
-    return replaced(script, "MORE", std::string(GetParam().screen) == "320x568" ? "4" : "5");
+    return replaced(script, "MORE", GetParam().fiveTabs() ? "5" : "4");
   }
 
   // A signed-in device with a type, an activity, an interval and a goal, each changed here and
@@ -281,7 +272,7 @@ TEST_P(TourSyncTest, SyncAndBackupScreensAreLaidOutAtEverySize) {
                                       [](const Half& h) { return h.row == "ConflictTypeCell"; });
     ASSERT_TRUE(typeRow != halves.end() && typeRow + 1 != halves.end());
     const Frame& typeRemote = (typeRow + 1)->area;
-    const double tickX = typeRemote.x + (std::string(tour.screen) == "pad" ? 20 : 15);
+    const double tickX = typeRemote.x + (tour.pad() ? 20 : 15);
     EXPECT_GE(ui::LayoutCheck::strongestContrast(
                   *shot, ui::Rect(tickX - 8, typeRemote.y + 14, 16, 16)),
               3.0)
@@ -299,10 +290,7 @@ TEST_P(TourSyncTest, SyncAndBackupScreensAreLaidOutAtEverySize) {
 
   // The backup name's field follows its row: it stretches to near the row's right end, stays
   // inside the screen and sits on the row's middle, whatever the width and the row's height.
-  const double width = std::string(tour.screen) == "320x568" ? 320
-                       : std::string(tour.screen) == "375x667" ? 375
-                       : tour.landscape                        ? 1024
-                                                               : 768;
+  const double width = tour.width;
   for (int n = 1; n <= int(tour.themes.size()); ++n) {
     std::istringstream row(once.after("where #3", n)), field(once.after("where #4", n));
     double rx = 0, ry = 0, rw = 0, rh = 0, x = 0, y = 0, w = 0, h = 0;
@@ -316,7 +304,7 @@ TEST_P(TourSyncTest, SyncAndBackupScreensAreLaidOutAtEverySize) {
 
   // Nothing on these screens is drawn past an edge, cut, over another text or faint, but for
   // the faint pairs the themes fix themselves.
-  EXPECT_EQ(layoutFaultReport(faults(), themeFixedPair), "");
+  EXPECT_EQ(layoutFaultReport(faults(), allowedLayoutFault), "");
 
   for (const char* theme : tour.themes)
     for (const char* shot : {"conflicts-chosen", "mail", "sign-up", "backup-edit"})
@@ -324,12 +312,8 @@ TEST_P(TourSyncTest, SyncAndBackupScreensAreLaidOutAtEverySize) {
           << theme << " " << shot;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SizesAndThemes, TourSyncTest,
-    ::testing::Values(TourCase{"SmallPhone", "320x568", false, {"Old Default", "Dark", "White Red"}},
-                      TourCase{"Phone", "375x667", false, {"Old Black", "White Blue", "Black"}},
-                      TourCase{"TabletPortrait", "pad", false, {"Old Blue", "Dark Blue"}},
-                      TourCase{"TabletLandscape", "pad", true, {"Old White", "White"}}),
-    [](const ::testing::TestParamInfo<TourCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SizesAndThemes, TourSyncTest,
+                         ::testing::ValuesIn(tourMatrix({"White Red", "Old Default", "Black"})),
+                         tourCaseName);
 
 }  // namespace

@@ -1,9 +1,9 @@
 // A tour of the activity type, statistics, goal and report screens through the real `zentrel`, at
-// the small and the default phone and on a tablet in both orientations, each size in its own
-// sample of the ten themes (together every theme). The layout check records what each screenshot
-// shows laid out wrong (views past an edge or under the tab bar, texts cut, overlapping or faint);
-// none may be left. The figures and buttons the screens anchor to the right must keep the same
-// distance to the screen's right edge at every width, read from the frames the renderer uses.
+// each of the six screen sizes in one theme and at the default phone in an older and a dark theme
+// too (tests/app/TourMatrix.h). The layout check records what each screenshot shows laid out wrong
+// (views past an edge or under the tab bar, texts cut, overlapping or faint); none may be left. The
+// figures and buttons the screens anchor to the right must keep the same distance to the screen's
+// right edge at every width, read from the frames the renderer uses.
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -13,6 +13,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/TourMatrix.h"
 #include "tests/app/TourScript.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/ZentrelTest.h"
@@ -20,16 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TypesTour {
-  const char* name;
-  const char* screen;               // ZENTREL_SCREEN
-  double width;                     // the screen's width in points, as held
-  bool landscape;                   // turn the tablet first
-  std::vector<const char*> themes;  // display names, as the theme list shows them
-};
-
-void PrintTo(const TypesTour& tour, std::ostream* os) { *os << tour.name; }
 
 // A new home: Work runs for an hour and a half, Internet sits in a new group Projects, Shop is
 // archived, Work has a goal of two hours a day and Eat one of two hours an activity, and the
@@ -270,10 +261,10 @@ Placed first(const std::vector<Placed>& views, const std::string& kind,
   return {};
 }
 
-class TourTypesTest : public ZentrelTest, public ::testing::WithParamInterface<TypesTour> {};
+class TourTypesTest : public ZentrelTest, public ::testing::WithParamInterface<TourCase> {};
 
 TEST_P(TourTypesTest, EveryScreenIsLaidOutWithinTheScreenAndReadable) {
-  const TypesTour& tour = GetParam();
+  const TourCase& tour = GetParam();
   asNewInstallation();
   const std::string shots = home() + "/shots";
   const std::string faults = home() + "/layout-faults.txt";
@@ -303,7 +294,7 @@ TEST_P(TourTypesTest, EveryScreenIsLaidOutWithinTheScreenAndReadable) {
   // The tour reached every screen it meant to: no command was refused on the way.
   EXPECT_EQ(run.out.find("\n? "), std::string::npos) << run.out;
 
-  EXPECT_EQ(layoutFaultReport(faults, themeFixedPair), "");
+  EXPECT_EQ(layoutFaultReport(faults, allowedLayoutFault), "");
 
   // Right-anchored views, at their distance from the screen's right edge whatever its width.
   const double w = tour.width;
@@ -341,13 +332,8 @@ TEST_P(TourTypesTest, EveryScreenIsLaidOutWithinTheScreenAndReadable) {
   EXPECT_EQ(w - rightmostEnd(report, "Label", R"(\d+\.\d%)"), 0) << "a type's percentage";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SizesAndThemes, TourTypesTest,
-    ::testing::Values(
-        TypesTour{"SmallPhone", "320x568", 320, false, {"Old Default", "Old Black", "White Red"}},
-        TypesTour{"Phone", "375x667", 375, false, {"Old Blue", "Old White", "White Blue"}},
-        TypesTour{"TabletPortrait", "pad", 768, false, {"White", "Dark"}},
-        TypesTour{"TabletLandscape", "pad", 1024, true, {"Dark Blue", "Black"}}),
-    [](const ::testing::TestParamInfo<TypesTour>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SizesAndThemes, TourTypesTest,
+                         ::testing::ValuesIn(tourMatrix({"White", "Old White", "Dark"})),
+                         tourCaseName);
 
 }  // namespace

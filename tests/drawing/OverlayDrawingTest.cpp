@@ -14,6 +14,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/MailComposer.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "statistics/CategoryStatisticsController.h"
 #include "tests/app/ZentrelRun.h"
@@ -55,6 +56,17 @@ TEST_F(OverlayDrawingTest, CoachMarksAndTheTitleMenuDimWhatIsUnder) {
     double was = luminance(plain->pixelAtPoint(p.x, p.y));
     EXPECT_NEAR(luminance(marked->pixelAtPoint(p.x, p.y)), was * 0.35, 0.04) << p.y;
   }
+  // The marked rectangle (the bar's title menu, 40, 5, width - 80, 60) is cut out of the dimming,
+  // and the "Continue" the shell lists is drawn under its caption: a white outline and title.
+  const ui::Point inHole{46, 48};
+  EXPECT_NEAR(luminance(marked->pixelAtPoint(inHole.x, inHole.y)),
+              luminance(plain->pixelAtPoint(inHole.x, inHole.y)), 0.04);
+  const ui::Rect button(s.width / 2 - 60, 65 + 4 + 10 + 60 + 10, 120, 36);
+  int bright = 0;
+  for (double y = button.minY(); y < button.maxY(); y += 0.5)
+    for (double x = button.minX(); x < button.maxX(); x += 0.5)
+      bright += luminance(marked->pixelAtPoint(x, y)) > 0.8;
+  EXPECT_GT(bright, 150);
   // The open title menu fades the list under it to 35 % black; the menu itself is not faded.
   run("tap #1");
   Ref<ui::Image> menu = shot();
@@ -100,6 +112,28 @@ TEST_F(OverlayDrawingTest, QuickTourShowsItsPictureAndDotsInsideTheScreen) {
     for (const auto& v : page->subviews())
       if (v->kind() == "ImageView")
         EXPECT_LE(rectIn(*v, content()).offsetBy(0, kContentTop).maxY(), screen().height - 40);
+  // The pictures are the application's own screens (a phone's 375 by 667 points), not drawn
+  // stand-ins.
+  for (const char* name : {"screenshot_start.png", "screenshot_pie.png", "screenshot_export.png"}) {
+    Ref<ui::Image> picture = ui::imageNamed(name);
+    ASSERT_TRUE(picture) << name;
+    EXPECT_EQ(picture->size(), (ui::Size{375, 667})) << name;
+  }
+  // A finger drawn leftwards across the page turns to the next page, rightwards back; a short
+  // move does not.
+  const double y = screen().height / 2;
+  const auto drag = [&](double from, double to) {
+    return run("drag @" + std::to_string(int(from)) + "," + std::to_string(int(y)) + " to @" +
+               std::to_string(int(to)) + "," + std::to_string(int(y)));
+  };
+  drag(screen().width - 40, 40);
+  EXPECT_EQ(intro->currentPage(), 1);
+  drag(screen().width - 40, 40);
+  EXPECT_EQ(intro->currentPage(), 2);
+  drag(60, screen().width - 60);
+  EXPECT_EQ(intro->currentPage(), 1);
+  drag(100, 120);
+  EXPECT_EQ(intro->currentPage(), 1);
 }
 
 TEST_F(OverlayDrawingTest, MailSheetIsDrawnOverTheScreen) {

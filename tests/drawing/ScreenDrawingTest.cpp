@@ -217,9 +217,9 @@ TEST_P(EveryThemeTest, DrawsItsBars) {
   }
 }
 
-TEST_F(ScreenDrawingTest, TextIsShrunkIntoItsFrame) {
-  // A frame narrower than its text (100 points for about 150): the text is drawn smaller and
-  // stays inside the frame.
+TEST_F(ScreenDrawingTest, TextKeepsItsSizeAndIsCutInsideItsFrame) {
+  // A frame narrower than its text (100 points for about 150): the text is drawn at its size,
+  // cut with "…", and stays inside the frame.
   std::string text = "WWWWWWWWWWWWWWWWWWWW";
   ui::Font font = ui::Font::systemFontOfSize(10);
   ASSERT_GT(ui::realTextWidth(text, font), 120);
@@ -236,6 +236,12 @@ TEST_F(ScreenDrawingTest, TextIsShrunkIntoItsFrame) {
   EXPECT_EQ(inked(120, 140), 0);
   EXPECT_GT(inked(20, 60), 0);
   EXPECT_GT(inked(80, 120), 0);
+  // Letters at full height: a W of 10 points stands about 7 points high.
+  double top = 20, bottom = 0;
+  for (double y = 0; y < 20; y += 0.5)
+    for (double x = 20; x < 60; x += 0.5)
+      if (image->pixelAtPoint(x, y).a > 128) top = std::min(top, y), bottom = std::max(bottom, y);
+  EXPECT_GT(bottom - top, 6);
 }
 
 // Runs the real `zentrel` on a fresh home with fontconfig telling when it reads its configuration;

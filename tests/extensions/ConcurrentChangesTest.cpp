@@ -256,6 +256,21 @@ class StaleScreensTest : public ConcurrentChangesTest {
     user->activityMinDuration = 0;
     UserService::sharedInstance().updateUser(user);
   }
+  // Another process's write lock on the file, held from a thread until `release` (at most 30 s);
+  // returns once it is held.
+  std::thread holdWriteLock(std::atomic<bool>& release) {
+    auto locked = std::make_shared<std::atomic<bool>>(false);
+    std::thread holder([this, locked, &release] {
+      auto db = Database::open(dao->path());
+      ASSERT_TRUE(db && db->beginExclusiveTransaction());
+      *locked = true;
+      for (int i = 0; i < 600 && !release; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      db->rollback();
+    });
+    while (!*locked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return holder;
+  }
   int64_t liveIntervalsOf(const Ref<LogCategory>& type) {
     return number("SELECT COUNT(*) FROM time_intervals t JOIN logs l ON l.guid = t.log_guid WHERE "
                   "t.is_deleted = 0 AND l.category_guid = ?",
@@ -381,15 +396,8 @@ TEST_F(StaleScreensTest, AStopOrPauseOfAnActivityRemovedElsewhereSaysItNoLongerE
 // voice intent fails and says the data is busy, and the application still starts by waiting.
 TEST_F(StaleScreensTest, WhileAnotherProcessHoldsTheLockIntentsSayBusyAndTheAppWaits) {
   ASSERT_EQ(runBinary("kickvane", "start Work").status, 0);
-  std::atomic<bool> locked{false}, release{false};
-  std::thread holder([&] {
-    auto db = Database::open(dao->path());
-    ASSERT_TRUE(db && db->beginExclusiveTransaction());
-    locked = true;
-    for (int i = 0; i < 600 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    db->rollback();
-  });
-  while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::atomic<bool> release{false};
+  std::thread holder = holdWriteLock(release);
 
   Feeder intent(home(), "extensions/kickvane", "start Read");
   intent.send("");
@@ -408,6 +416,26 @@ TEST_F(StaleScreensTest, WhileAnotherProcessHoldsTheLockIntentsSayBusyAndTheAppW
   EXPECT_NE(app.err().find("The data is busy"), std::string::npos) << app.err();
   holder.join();
   EXPECT_EQ(running(), 1);
+}
+
+// A tap on the Today widget while another process holds the write lock past the busy timeout
+// starts nothing, and the widget says so on its face in the extensions' words, then shows its
+// lists again.
+TEST_F(StaleScreensTest, ATodayWidgetTapRefusedWhileTheDataIsBusySaysNothingChanged) {
+  Feeder widget(home(), "extensions/dawnpane");
+  widget.send("show\n");
+  ASSERT_TRUE(widget.waitFor("Read")) << widget.out();
+  std::atomic<bool> release{false};
+  std::thread holder = holdWriteLock(release);
+  widget.send("tap Read\n");
+  EXPECT_TRUE(widget.waitFor("Zentrel's data is busy right now; nothing changed. Try again in a "
+                             "moment."))
+      << widget.out();
+  release = true;
+  holder.join();
+  widget.send("quit\n");
+  EXPECT_EQ(widget.finish(), 0);
+  EXPECT_EQ(running(), 0);
 }
 
 // A batch from the watch that arrives while another process holds the write lock past the busy

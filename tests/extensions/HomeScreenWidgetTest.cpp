@@ -196,6 +196,8 @@ TEST_F(HomeScreenWidgetTest, TheLockScreensButtonsRunTheIntentInTheApplication) 
   BinaryRun app = ::runBinary(home(), "app/zentrel", "", "tap Read\nalert Start\nwait 600\nlock\nwhere stop\nquit\n");
   ASSERT_EQ(app.status, 0) << app.err;
   EXPECT_NE(app.out.find("[Lock screen]"), std::string::npos) << app.out;
+  // The text screen says what the Live Activity shows: the activity, its timer and its start.
+  EXPECT_NE(app.out.find("(Read  10:00  From : "), std::string::npos) << app.out;
   double x = 0, y = 0, w = 0, h = 0;
   const std::string where = "> where stop\n";
   const size_t at = app.out.find(where);

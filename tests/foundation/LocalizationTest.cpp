@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +13,9 @@
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/LogCapture.h"
+#include "platform/foundation/StringTableIndex.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
 #include "tests/support/ZentrelTest.h"
@@ -85,6 +91,51 @@ TEST_F(LocalizationTest, LooksUpCurrentLanguageThenEnglishThenKey) {
     Localization::setLanguage(c.language);
     EXPECT_EQ(L(c.key), c.expected) << c.language << " " << c.key;
   }
+}
+
+// A lookup reads the one table the index places its key in; only a key it does not place reads
+// every table. A damaged table says when it was read.
+TEST_F(LocalizationTest, AKeyReadsOnlyTheTableItsIndexNames) {
+  ASSERT_STREQ(StringTableIndex::tableOf("%@ started."), "Extensions");
+  write("en", "Extensions.strings", "\"%@ started.\" = \"%@ is on.\";");
+  write("en", "Sync.strings", "\"Remote\" = \"Remote server\"; \"broken\" = ;");
+  write("ru", "Extensions.strings", "\"Other\" = \"Другое\";");
+  write("ru", "Sync.strings", "\"broken\" = ;");
+  Localization::setResourceDirectory(resources.path());
+  auto log = Log::addCaptureLogger();
+
+  EXPECT_EQ(LFormat("%@ started.", "Work"), "Work is on.");
+  EXPECT_FALSE(log->contains("Sync.strings")) << "a table the key is not in was read";
+  // A key the index does not know, or a table that lacks its key, reads every table.
+  EXPECT_EQ(L("Remote"), "Remote server");
+  EXPECT_TRUE(log->contains("en.lproj/Sync.strings is damaged"));
+  Localization::setLanguage("ru");
+  EXPECT_EQ(L("%@ started."), "%@ is on.");  // the translation lacks it: English answers
+  EXPECT_TRUE(log->contains("ru.lproj/Sync.strings is damaged"));
+}
+
+// The index made at build time places every key of the shipped English tables in the table that
+// answers it (the later by name, where two have it).
+TEST_F(LocalizationTest, TheIndexPlacesEveryShippedKeyInItsTable) {
+  const fs::path folder = fs::path(Localization::resourceDirectory()) / "en.lproj";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".strings") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::map<std::string, std::string> owner;
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Localization::Table table;
+    ASSERT_TRUE(Localization::parseStrings(text, table)) << file;
+    for (const auto& [key, value] : table) owner[key] = file.stem().string();
+  }
+  ASSERT_GT(owner.size(), 100u);
+  for (const auto& [key, table] : owner) {
+    const char* indexed = StringTableIndex::tableOf(key);
+    EXPECT_EQ(indexed ? indexed : "(none)", table) << key;
+  }
+  EXPECT_EQ(StringTableIndex::tableOf("no such key in any table"), nullptr);
 }
 
 TEST_F(LocalizationTest, ProjectTablesAreFoundAndResetReturnsToEnglish) {
@@ -163,6 +214,9 @@ TEST_F(LocalizationTest, TheStoredChoiceWinsAtStartAndSystemFollowsTheEnvironmen
       {"de_DE", nullptr, {}, true, "en", "de_DE"},            // no German texts: own formats
       {"ru_RU", nullptr, {"en"}, true, "en", "en_RU"},
       {"en_US", nullptr, {"ja"}, false, "en", "en_US"},  // extensions follow the system
+      // Arabic reads its dates and numbers in the Latin digits of the timers.
+      {"en_US", nullptr, {"ar"}, true, "ar", "ar_US@numbers=latn"},
+      {"ar_EG", nullptr, {}, true, "ar", "ar_EG@numbers=latn"},
       {nullptr, "C.UTF-8", {}, true, "en", "en_US"},
   };
   for (const auto& c : cases) {
@@ -184,4 +238,10 @@ TEST_F(LocalizationTest, TheStoredChoiceWinsAtStartAndSystemFollowsTheEnvironmen
   LanguageChoice::applyAtStart();
   EXPECT_EQ(L("tab.category"), "Типы");
   EXPECT_EQ(DateFormatter("LLLL").stringFromDate(Date(kPinnedNow)), "март");
+  // An Arabic clock is written with the digits the timers use.
+  SystemLocale arabic("ar_EG");
+  LanguageChoice::applyAtStart();
+  const std::string time = DateFormatter("HH:mm").stringFromDate(Date(kPinnedNow));
+  EXPECT_EQ(time.size(), 5u) << time;
+  EXPECT_EQ(time.find_first_not_of("0123456789:"), std::string::npos) << time;
 }

@@ -122,6 +122,11 @@ TEST_F(LogTest, FileManagerIgnoresForeignFilesAndNamesRoundTrip) {
   const Date when(kPinnedNow + 0.25);
   EXPECT_EQ(LogFileManager::dateFromFileName(LogFileManager::fileNameForDate(when)), when);
   EXPECT_FALSE(LogFileManager::dateFromFileName("zentrel 2026-03-02.log").has_value());
+  // Another program's files carry its own name and are not taken for the application's.
+  const std::string widgets = LogFileManager::fileNameForDate(when, "dawnpane");
+  EXPECT_EQ(widgets.rfind("dawnpane 2026-", 0), 0u) << widgets;
+  EXPECT_EQ(LogFileManager::dateFromFileName(widgets, "dawnpane"), when);
+  EXPECT_FALSE(LogFileManager::dateFromFileName(widgets).has_value());
   manager.createNewLogFile(when);
   manager.createNewLogFile(when);  // same instant: a second file, the first one deleted
   EXPECT_EQ(manager.sortedLogFileInfos().size(), 1u);

@@ -1,8 +1,12 @@
-// The Debian package CPack makes of this build: unpacked into a scratch folder (not installed),
-// its programs run from there on a fresh home, find their resources, and share the data; the
-// desktop entry and icon are where menus look, the entry naming the packaged program.
+// The Debian package CPack makes of this build with the project's own settings (nothing added on
+// its command line): its fields name the project's version, a maintainer and every library and
+// font the programs open, its programs are stripped, and unpacked into a scratch folder (not
+// installed) its programs run from there on a fresh home, find their resources, and share the
+// data; the desktop entry and icon are where menus look, the entry naming the packaged program.
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "tests/app/ZentrelRun.h"
@@ -16,33 +20,82 @@ namespace {
 
 class PackageTest : public ZentrelTest {};
 
+// The version the project declares, read from its build file.
+std::string projectVersion() {
+  std::smatch m;
+  const std::string text = slurp(testpaths::sourceDir() + "/CMakeLists.txt");
+  return std::regex_search(text, m, std::regex(R"(project\(\w+ VERSION ([\d.]+))")) ? m[1].str()
+                                                                                    : "";
+}
+
+// Every font package the README names (`fonts-...`): what a language, the emoji or the icons need.
+std::set<std::string> fontsTheReadmeNames() {
+  std::set<std::string> fonts;
+  const std::string text = slurp(testpaths::sourceDir() + "/README.md");
+  const std::regex font("`(fonts-[a-z0-9.+-]+)`");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), font); it != std::sregex_iterator();
+       ++it)
+    fonts.insert((*it)[1].str());
+  return fonts;
+}
+
+// The value of one field of `dpkg-deb --info`.
+std::string field(const std::string& info, const std::string& name) {
+  std::smatch m;
+  return std::regex_search(info, m, std::regex("\\n " + name + ": ([^\\n]*)")) ? m[1].str() : "";
+}
+
 TEST_F(PackageTest, TheUnpackedPackageRunsFromItsFolder) {
   TempDir build, scratch, elsewhere;
   const std::string cpack = (fs::path(testpaths::cmakeCommand()).parent_path() / "cpack").string();
-  // Stored uncompressed: the test build's programs are large and only unpacked again here.
-  ZentrelRun made = runCommand(::quoted(cpack) + " -G DEB -B " + ::quoted(build.path()) +
-                               " --config " + ::quoted(testpaths::binaryDir() + "/CPackConfig.cmake") +
-                               " -D CPACK_STRIP_FILES=ON -D CPACK_DEBIAN_COMPRESSION_TYPE=none 2>&1");
+  ZentrelRun made =
+      runCommand(::quoted(cpack) + " -G DEB -B " + ::quoted(build.path()) + " --config " +
+                 ::quoted(testpaths::binaryDir() + "/CPackConfig.cmake") + " 2>&1");
   ASSERT_EQ(made.status, 0) << made.out;
   std::string package;
   for (const auto& entry : fs::directory_iterator(build.path()))
     if (entry.path().extension() == ".deb") package = entry.path().string();
   ASSERT_FALSE(package.empty()) << made.out;
   const std::string info = runCommand("dpkg-deb --info " + ::quoted(package)).out;
-  EXPECT_NE(info.find("Package: zentrel"), std::string::npos) << info;
-  // The libraries opened at first use are named too: the linker never saw them.
-  for (const char* library : {"libsdl2-2.0-0", "libcairo2", "libcurl4", "libsqlite3-0"})
-    EXPECT_NE(info.find(library), std::string::npos) << library << "\n" << info;
-  ASSERT_EQ(runCommand("dpkg-deb -x " + ::quoted(package) + " " + ::quoted(scratch.path())).status, 0);
+  EXPECT_EQ(field(info, "Package"), "zentrel") << info;
+  // The project's one version, a maintainer of its own, and none of CPack's defaults.
+  ASSERT_FALSE(projectVersion().empty());
+  EXPECT_EQ(field(info, "Version"), projectVersion()) << info;
+  EXPECT_EQ(field(info, "Maintainer"), "Zentrel developers <zentrel@localhost>") << info;
+  for (const char* fallback : {"0.1.1", "Humanity", "CPack"})
+    EXPECT_EQ(info.find(fallback), std::string::npos) << fallback << "\n" << info;
+  EXPECT_NE(fs::path(package).filename().string().find("_" + projectVersion() + "_"),
+            std::string::npos)
+      << package;
+  // The libraries opened at first use are named too: the linker never saw them. So are the fonts
+  // the README says the languages, the emoji and the icons need.
+  const std::string depends = ", " + field(info, "Depends") + ",";
+  std::set<std::string> needed = fontsTheReadmeNames();
+  EXPECT_TRUE(needed.count("fonts-noto-core") && needed.count("fonts-noto-cjk")) << "README";
+  needed.insert(
+      {"fonts-noto-color-emoji", "libsdl2-2.0-0", "libcairo2", "libcurl4", "libsqlite3-0"});
+  for (const std::string& name : needed)
+    EXPECT_TRUE(std::regex_search(depends, std::regex(", " + name + "[ ,]"))) << name << "\n"
+                                                                              << info;
+  ASSERT_EQ(runCommand("dpkg-deb -x " + ::quoted(package) + " " + ::quoted(scratch.path())).status,
+            0);
   fs::path bin = fs::path(scratch.path()) / "usr/bin";
   fs::path share = fs::path(scratch.path()) / "usr/share";
+  // The programs carry neither debug information nor a symbol table.
+  for (const char* program : {"zentrel", "kickvane", "tickwell", "dawnpane"}) {
+    const ZentrelRun sections = runCommand("readelf -S -W " + ::quoted((bin / program).string()));
+    ASSERT_EQ(sections.status, 0) << program;
+    EXPECT_EQ(sections.out.find(".debug_"), std::string::npos) << program << sections.out;
+    EXPECT_EQ(sections.out.find(" .symtab "), std::string::npos) << program << sections.out;
+  }
   // Nothing else is needed beside the programs and their resources: the rest of the package is
   // the menu entry and the icon.
   fs::remove_all(share / "doc");
   for (const auto& entry : fs::recursive_directory_iterator(scratch.path())) {
     if (!entry.is_regular_file()) continue;
     const std::string relative = fs::relative(entry.path(), scratch.path()).string();
-    EXPECT_TRUE(relative.rfind("usr/bin/", 0) == 0 || relative.rfind("usr/share/zentrel/", 0) == 0 ||
+    EXPECT_TRUE(relative.rfind("usr/bin/", 0) == 0 ||
+                relative.rfind("usr/share/zentrel/", 0) == 0 ||
                 relative == "usr/share/applications/zentrel.desktop" ||
                 relative == "usr/share/icons/hicolor/scalable/apps/zentrel.svg")
         << relative;
@@ -52,8 +105,9 @@ TEST_F(PackageTest, TheUnpackedPackageRunsFromItsFolder) {
 
   // Run from the scratch folder, never through the build or source tree.
   auto run = [&](const std::string& program, const std::string& args) {
-    return runCommand("cd " + ::quoted(elsewhere.path()) + " && env -u ZENTREL_RESOURCES ZENTREL_HOME=" +
-                      ::quoted(home()) + " " + ::quoted((bin / program).string()) + " " + args + " 2>&1");
+    return runCommand("cd " + ::quoted(elsewhere.path()) +
+                      " && env -u ZENTREL_RESOURCES ZENTREL_HOME=" + ::quoted(home()) + " " +
+                      ::quoted((bin / program).string()) + " " + args + " 2>&1");
   };
   std::ofstream(elsewhere.path() + "/script.txt") << "tab 2\ntab 1\nscreenshot shot.png\nquit\n";
   ZentrelRun app = run("zentrel", "< script.txt");

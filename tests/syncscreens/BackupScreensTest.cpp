@@ -5,6 +5,7 @@
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Service/Backup/BackupService.h"
 #include "Classes/Service/CategoryService.h"
+#include "Classes/UI/Common/CategoryInfoCell.h"
 #include "Classes/UI/More/Sync/BackupActionsCell.h"
 #include "Classes/UI/More/Sync/BackupDetailsController.h"
 #include "Classes/UI/More/Sync/BackupsController.h"
@@ -87,6 +88,20 @@ TEST_F(BackupScreensTest, CreateRenameRestoreAndDelete) {
   tap("first.znr2bkp");
   auto details = top<BackupDetailsController>();
   ASSERT_TRUE(details);
+  // The totals row of a phone's 20-point height carries its counts inside the row.
+  auto totals = std::dynamic_pointer_cast<CategoryInfoCell>(
+      details->tableView->cellForRowAtIndexPath(ui::IndexPath{0, 1}));
+  ASSERT_TRUE(totals);
+  totals->layoutIfNeeded();
+  EXPECT_EQ(totals->frame().height(), 20);
+  EXPECT_EQ(totals->lblTotalTime->text.rfind("Total time: ", 0), 0u);
+  EXPECT_EQ(totals->lblLogs->text, "Number of activities: 0");
+  for (const auto& label : {totals->lblTotalTime, totals->lblLogs}) {
+    const ui::Rect in = label->convertRect(label->bounds(), totals.get());
+    EXPECT_GE(in.minY(), 0);
+    EXPECT_LE(in.maxY(), 20);
+    EXPECT_GT(in.width(), 60);
+  }
   tap("first.znr2bkp");
   auto editor = top<EditBackupController>();
   ASSERT_TRUE(editor);

@@ -1,7 +1,8 @@
 // The layout check names each kind of fault on a small screen that shows it, and stays quiet
 // where a person sees nothing wrong: rows scrolled partly away, texts under an opaque view or an
 // alert, a label ending its own lines with "…", frames that overlap while their texts do not,
-// a disabled control's grey title, a bare container wider than the screen.
+// a disabled control's grey title, a bare container wider than the screen, a view that draws
+// nothing kept out of sight, an icon's background image under a whole text.
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/LayoutCheck.h"
@@ -19,6 +21,7 @@
 #include "platform/uikit/ScrollView.h"
 #include "platform/uikit/Shell.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TextField.h"
 #include "platform/uikit/Window.h"
 #include "tests/support/ZentrelTest.h"
 
@@ -37,6 +40,38 @@ Ref<Label> label(const std::string& text, Rect frame) {
 Ref<View> box(Rect frame, Color colour) {
   auto v = std::make_shared<View>(frame);
   v->backgroundColor = colour;
+  return v;
+}
+
+// A label that draws its text at half size whatever it asks, as a renderer that shrinks every
+// long text would.
+class HalfSizeLabel : public Label {
+ public:
+  using Label::Label;
+  void drawRect(Canvas& canvas, Rect rect) override {
+    canvas.drawText(text, rect, font.fontWithSize(font.pointSize() / 2), textColor);
+  }
+};
+
+// A view that paints a disc wider than its frame, as a control drawn at its own size would.
+class WideDisc : public View {
+ public:
+  using View::View;
+  void drawRect(Canvas& canvas, Rect rect) override {
+    canvas.beginPath();
+    canvas.addEllipse(rect.insetBy(-8, 0));
+    canvas.setFillColor(Color::redColor());
+    canvas.fillPath();
+  }
+};
+
+Ref<ImageView> picture(Rect frame, double side) {
+  auto v = std::make_shared<ImageView>(frame);
+  Canvas c(Size{side, side}, 2);
+  c.setFillColor(Color::blueColor());
+  c.fillRect(Rect(0, 0, side, side));
+  v->image = c.makeImage();
+  v->contentMode = ContentMode::Center;
   return v;
 }
 
@@ -103,8 +138,52 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsNamedAndWhatLooksRightIsNot) {
          root.addSubview(b);
        },
        "clipped"},
+      {"a label drawn smaller than it shrinks",
+       [](View& root) {
+         auto l = std::make_shared<HalfSizeLabel>(Rect(10, 10, 120, 21));
+         l->text = "Everything this week";
+         l->adjustsFontSizeToFitWidth = true;
+         l->minimumScaleFactor = 0.8;
+         root.addSubview(l);
+       },
+       "shrunk"},
+      {"a label drawn smaller though it does not shrink",
+       [](View& root) {
+         auto l = std::make_shared<HalfSizeLabel>(Rect(10, 10, 200, 21));
+         l->text = "Work";
+         root.addSubview(l);
+       },
+       "shrunk"},
+      {"a view drawing past its frame",
+       [](View& root) { root.addSubview(std::make_shared<WideDisc>(Rect(100, 50, 40, 30))); },
+       "spill"},
+      {"a text stuck to the surface's right edge",
+       [](View& root) {
+         auto l = label("21:25", Rect(240, 10, 80, 21));
+         l->textAlignment = TextAlignment::Right;
+         root.addSubview(l);
+       },
+       "edge"},
+      {"an icon drawn over the first letters of a text",
+       [](View& root) {
+         root.addSubview(label("02:00 per day", Rect(10, 20, 150, 21)));
+         root.addSubview(picture(Rect(4, 24, 10, 10), 14));
+       },
+       "spill image"},
 
       // What must not be named.
+      {"a field that draws nothing kept 1 x 1 past the left edge",
+       [](View& root) {
+         auto field = std::make_shared<TextField>(Rect(-10, 54, 1, 1));
+         root.addSubview(field);
+       },
+       ""},
+      {"a background image under a whole text",
+       [](View& root) {
+         root.addSubview(picture(Rect(0, 0, 200, 60), 200));
+         root.addSubview(label("On its background", Rect(10, 20, 150, 21)));
+       },
+       ""},
       {"an empty text over another",
        [](View& root) {
          root.addSubview(label("Work", Rect(10, 10, 100, 21)));

@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "platform/graphics/Image.h"
+#include "platform/uikit/Keyboard.h"
+#include "platform/uikit/Screen.h"
+#include "platform/uikit/TextField.h"
 #include "platform/sqlite/Database.h"
 #include "platform/sqlite/ResultSet.h"
 #include "tests/support/BinaryRun.h"
@@ -163,6 +166,65 @@ TEST_F(DeviceWindowTest, LongPressDraggingARowAndTyping) {
     return count("SELECT count(*) FROM categories WHERE name = 'Films'") == 1;
   })) << app->out();
   EXPECT_EQ(count("SELECT count(*) FROM categories WHERE name = 'Work'"), 0);
+  EXPECT_EQ(app->quit(), 0) << app->err();
+}
+
+// The interval editor's date wheel turns in the window: a drag over its day wheel and the mouse
+// wheel move the running activity's start back by days, kept when saved. The comment editor
+// takes the keyboard at once: the picture shows the keys at the bottom and the insertion point,
+// and a click on a key types into the comment, kept when saved.
+TEST_F(DeviceWindowTest, TheDateWheelTurnsByDragAndWheelAndTheKeyboardsKeysType) {
+  ASSERT_TRUE(start(1)) << app->err();
+  ASSERT_TRUE(clickOn("Work")) << app->out();
+  ASSERT_TRUE(clickOn("Start")) << app->out();
+  ASSERT_TRUE(eventually([&] { return running("Work") == 1; })) << app->out();
+  const long long started = count("SELECT max(start) FROM time_intervals WHERE is_deleted = 0");
+  ASSERT_TRUE(clickOn("Work")) << app->out();  // the running row, listed first
+  auto add = app->waitFor("Add interval");
+  ASSERT_TRUE(add) << app->out();
+  app->click(ui::Point{add->midX(), add->maxY() + 22});  // the interval's row under it
+  auto wheels = app->waitFor("date picker");
+  ASSERT_TRUE(wheels) << app->out();
+  // The day wheel is the leftmost; the band lies in the middle of the picker's 216 points.
+  const ui::Point band{wheels->minX() + 60, wheels->minY() + 108};
+  app->drag(band, ui::Point{band.x, band.y + 64});  // two rows down: two days earlier
+  app->wheel(band, -1);                              // one notch up: one more
+  ASSERT_TRUE(clickOn("Save")) << app->out();
+  ASSERT_TRUE(app->waitFor("Add interval").has_value()) << app->out();
+  ASSERT_TRUE(clickOn("Save")) << app->out();
+  EXPECT_TRUE(eventually([&] {
+    const long long now = count("SELECT max(start) FROM time_intervals WHERE is_deleted = 0");
+    return now <= started - 3 * 86400 + 300 && now > started - 3 * 86400 - 600;
+  })) << app->out();
+
+  // The comment editor and the keyboard.
+  ASSERT_TRUE(clickOn("Work")) << app->out();
+  ASSERT_TRUE(clickOn("Comment")) << app->out();
+  ASSERT_TRUE(app->waitFor("Save").has_value()) << app->out();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Capture picture = captureWindow(*display, app->windowId());
+  ASSERT_EQ(picture.width, 375);
+  auto at = [&picture](int x, int y) { return picture.rgb[size_t(y) * picture.width + x]; };
+  EXPECT_EQ(at(1, 667 - 100), 0xD1D4D9u) << "the keyboard's grey at the bottom";
+  int caret = 0;
+  for (int y = 64; y < 64 + 60; ++y)
+    for (int x = 0; x < 40; ++x) caret += at(x, y) == 0x007AFFu;
+  EXPECT_GT(caret, 20) << "the insertion point at the start of the empty comment";
+  // The keys as this phone lays them out; a click on "w" types it.
+  ui::Screen::mainScreen().configure(ui::Size{375, 667}, 2, ui::UserInterfaceIdiom::Phone);
+  auto field = std::make_shared<ui::TextField>();
+  ASSERT_TRUE(field->becomeFirstResponder());
+  std::optional<ui::Point> w;
+  for (const ui::Keyboard::Key& k : ui::Keyboard::keys())
+    if (k.label == "w") w = ui::Point{k.rect.midX(), k.rect.midY()};
+  ASSERT_TRUE(w);
+  app->click(*w);
+  app->click(*w);
+  ASSERT_TRUE(clickOn("Save")) << app->out();
+  ASSERT_TRUE(app->waitFor("Add interval").has_value()) << app->out();
+  ASSERT_TRUE(clickOn("Save")) << app->out();
+  EXPECT_TRUE(eventually([&] { return count("SELECT count(*) FROM logs WHERE comment = 'ww'") == 1; }))
+      << app->out();
   EXPECT_EQ(app->quit(), 0) << app->err();
 }
 

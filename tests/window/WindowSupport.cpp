@@ -208,6 +208,13 @@ void WindowProgram::click(ui::Point at, int clicks) {
   xdotool(pixels(at) + " click --repeat " + std::to_string(clicks) + " --delay 80 1");
 }
 
+void WindowProgram::wheel(ui::Point at, int notches) {
+  // X buttons 4 and 5 are the wheel's notches up and down.
+  const char* button = notches < 0 ? "4" : "5";
+  xdotool(pixels(at) + " click --repeat " + std::to_string(std::abs(notches)) + " --delay 80 " +
+          button);
+}
+
 void WindowProgram::hold(ui::Point at, double seconds) {
   xdotool(pixels(at) + " mousedown 1 sleep " + std::to_string(seconds) + " mouseup 1");
 }

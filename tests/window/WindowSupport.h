@@ -53,6 +53,8 @@ class WindowProgram {
   // The mouse, in screen points.
   void click(ui::Point at, int clicks = 1);
   void hold(ui::Point at, double seconds);
+  // The mouse wheel turned over a point: notches down (positive) or up (negative).
+  void wheel(ui::Point at, int notches);
   void drag(ui::Point from, ui::Point to, double holdFirst = 0);
   // The keyboard: text typed, or a key by its X name ("Return", "F5").
   void type(const std::string& text);

@@ -158,8 +158,9 @@ Items NavBarItemFactory::searchButtonWithTarget(Action action) {
   if (t->ios7StyleTheme) {
     return {space(0), systemItem(ui::BarButtonSystemItem::Search, action, *t)};
   }
-  return {space(-11),
-          imageButton(ui::Rect(281, 0, 49, 44), action, imageNamedX("cat_6.png"), nullptr)};
+  // The magnifier in the bar items' colour, so it reads on the older themes' dark bars too.
+  return {space(-11), imageButton(ui::Rect(281, 0, 49, 44), action,
+                                  imageNamedX("cat_6.png", t->navBarItemsColor), nullptr)};
 }
 
 Items NavBarItemFactory::backButtonWithTarget(Action action) {

@@ -32,6 +32,8 @@ DurationPlanCell::DurationPlanCell(const std::string& reuseIdentifier)
   plannedDurationLabel = cellLabelWithFrame(ui::Rect(0, 0, 150, 22), color);
   plannedDurationLabel->textAlignment = ui::TextAlignment::Right;
   plannedDurationLabel->font = theme->cellTextFieldLabelFont.fontWithSize(size - 1);
+  plannedDurationLabel->adjustsFontSizeToFitWidth = true;
+  plannedDurationLabel->minimumScaleFactor = 8 / plannedDurationLabel->font.pointSize();
   plannedDurationContainer->addSubview(plannedDurationLabel);
   bellImageView = std::make_shared<ui::ImageView>(ui::Rect(0, 4, 14, 14));
   bellImageView->hidden = true;

@@ -58,6 +58,7 @@ void EditIntervalViewController::buildInputViews() {
   datePicker->datePickerMode =
       selectDates ? ui::DatePickerMode::Date : ui::DatePickerMode::DateAndTime;
   datePicker->backgroundColor = backgroundColor;
+  datePicker->textColor = textColor;
   datePicker->autoresizingMask = kAutoresizingFlexibleWidth | kAutoresizingFlexibleTopMargin;
   datePicker->addTarget(ui::kValueChanged, [this](ui::Control&) { datePickerValueChanged(); });
   view()->addSubview(datePicker);

@@ -137,7 +137,7 @@ void HistoryViewController::viewDidLoad() {
   center.addObserver(kKeyboardDidShowNotification, owner, [this](const Notification& n) {
     double height = 216;
     if (n.userInfo.isDictionary()) {
-      const Value& h = n.userInfo["height"];
+      const Value& h = n.userInfo["UIKeyboardFrameEndUserInfoKey"]["height"];
       if (h.isNumber()) height = h.asReal();
     }
     keyboardDidShow(height);
@@ -186,9 +186,16 @@ void HistoryViewController::viewWillTransitionToSize(ui::Size size) {
 void HistoryViewController::updateTheme() {
   AbstractViewController::updateTheme();
   if (modeViews_) modeViews_->dropPieChartCell();
+  // The bar items are made for one theme's bar (a system item or the older themes' images), so
+  // they are made again in the new one: Search and "+", or the search's Cancel.
   if (!search) {
+    navigationItem().leftBarButtonItems =
+        NavBarItemFactory::searchButtonWithTarget([this] { onSearch(); });
     navigationItem().rightBarButtonItems =
         NavBarItemFactory::addButtonWithTarget([this] { onAdd(); });
+  } else {
+    navigationItem().leftBarButtonItems =
+        NavBarItemFactory::simpleButtonWithTitle(L("Cancel"), [this] { onCancel(); });
   }
   if (segmentedControl) {
     setupSegmentedControl();

@@ -16,6 +16,10 @@
 
 namespace {
 
+constexpr const char* kCommands =
+    "try show, tap <n|name>, start <n|name>, stop <n>, pause <n>, resume <n>, row <n>, update, "
+    "expand, compact, screenshot <file.png>, help, quit\n";
+
 // A number from 1, or 0 when the word is not one.
 int ordinal(const std::string& word) {
   if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return 0;
@@ -154,9 +158,11 @@ bool DawnpaneShell::execute(const std::string& line, std::ostream& out) {
     c.widgetActiveDisplayModeDidChange(mode, maxSizeFor(mode, *c.view()));
   } else if (verb == "tap" && c.noDataButton()) {
     ok = c.noDataButton()->tap();
+  } else if (verb == "help") {
+    out << kCommands;
+    return true;
   } else {
-    out << "unknown command; try show, tap, start, stop, pause, resume, row, update, expand, "
-           "compact, screenshot, quit\n";
+    out << "unknown command; " << kCommands;
     return true;
   }
   if (!ok) out << "(nothing to tap there)\n";
@@ -171,10 +177,13 @@ void DawnpaneShell::showOpenedURLs(std::ostream& out) {
 }
 
 bool DawnpaneShell::saveScreenshot(const std::string& path) {
-  Ref<ui::Image> shot = picture(ui::Screen::mainScreen().scale());
+  const double scale = ui::Screen::mainScreen().scale();
+  Ref<ui::Image> shot = picture(scale);
   if (!shot->writePNG(path)) return false;
+  // The check reads the content where its views lie, without the platter's margins.
   if (ui::LayoutCheck::recording())
-    ui::LayoutCheck::record(path, ui::LayoutCheck::checkView(*controller_->view(), *shot));
+    ui::LayoutCheck::record(path,
+                            ui::LayoutCheck::checkView(*controller_->view(), *picture(scale, false)));
   return true;
 }
 
@@ -184,10 +193,11 @@ int DawnpaneShell::runWindow(std::istream& in, std::ostream& out) {
   window.title = "Dawnpane \xE2\x80\x94 Today widget";
   controller_->view()->layoutIfNeeded();
   window.size = controller_->view()->bounds().size;
+  window.size.height += 2 * kMargin;
   window.draw = [this](double scale) { return picture(scale); };
   window.tick = [this] { controller_->onTick(); };
   window.click = [this, &out](ui::Point at) {
-    ui::TouchPath::tapIn(*controller_->view(), at);
+    ui::TouchPath::tapIn(*controller_->view(), ui::Point{at.x, at.y - kMargin});
     RunLoop::main().runUntilIdle();
     showOpenedURLs(out);
     out.flush();
@@ -201,21 +211,24 @@ int DawnpaneShell::runWindow(std::istream& in, std::ostream& out) {
   return window.run(in);
 }
 
-Ref<ui::Image> DawnpaneShell::picture(double scale) {
+Ref<ui::Image> DawnpaneShell::picture(double scale, bool withMargins) {
   ui::View& view = *controller_->view();
   view.layoutIfNeeded();
   if (auto cv = controller_->collectionView()) cv->ensureLoaded();
   view.layoutIfNeeded();
   // The widget as tall as it asked to be (at least the height of its one-line states), on the
-  // system's light, rounded platter.
+  // system's light, rounded platter, which leaves a margin above the first row and below the last.
   constexpr double kLeastHeight = 60;
+  const double margin = withMargins ? kMargin : 0;
   ui::Size size = view.bounds().size;
-  size.height = std::clamp(controller_->preferredContentSize.height, kLeastHeight, size.height);
+  size.height = std::clamp(controller_->preferredContentSize.height, kLeastHeight, size.height) +
+                2 * margin;
   ui::Canvas canvas(size, scale);
   canvas.beginPath();
   canvas.addRoundedRect(ui::Rect(0, 0, size.width, size.height), 13);
   canvas.setFillColor(ui::Color::colorWithWhite(0.96, 0.92));
   canvas.fillPath();
+  canvas.translate(0, margin);
   view.render(canvas);
   return canvas.makeImage();
 }

@@ -38,8 +38,10 @@ class DawnpaneShell {
   std::string render() const;
   // The widget as drawn, written as PNG; false when the file cannot be written.
   bool saveScreenshot(const std::string& path);
-  // The widget as drawn on its platter, at `scale` pixels per point.
-  Ref<ui::Image> picture(double scale);
+  // The widget as drawn on its platter, at `scale` pixels per point; the platter leaves
+  // kMargin points above the first row and below the last unless `withMargins` is false.
+  Ref<ui::Image> picture(double scale, bool withMargins = true);
+  static constexpr double kMargin = 8;
 
   WidgetExtensionContext& context() { return context_; }
   TodayViewController& controller() { return *controller_; }

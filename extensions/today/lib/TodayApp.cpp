@@ -21,7 +21,7 @@ TodayApp& TodayApp::sharedInstance() {
 void TodayApp::initLogger() {
   if (!logFileManager) {
     const std::string folder = Utils::groupedPathByAppendingFileName("applog-widget");
-    logFileManager = Log::addFileLogger(folder, 3, 86400);
+    logFileManager = Log::addFileLogger(folder, 3, 86400, "dawnpane");
     Log::addConsoleLogger();
   }
   widgetManager = std::make_shared<WidgetManager>(dbPath());

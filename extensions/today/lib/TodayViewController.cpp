@@ -26,6 +26,7 @@ namespace {
 
 constexpr double kActivityRowHeight = 56;
 constexpr double kTileHeight = 75;
+constexpr double kRefusalShownSeconds = 4;  // how long a refused change is told of
 
 Ref<UserDefaults> appGroup() { return UserDefaults::initWithSuiteName(Home::kAppGroup); }
 
@@ -348,32 +349,51 @@ void TodayViewController::didSelectItemAtIndexPath(ui::IndexPath p) {
     loadCollectionView();
     return;
   }
-  if (tapped->guid && ActionOnStart::start(*widgetManager, *tapped->guid, donateChange())) {
+  const bool stored =
+      tapped->guid && ActionOnStart::start(*widgetManager, *tapped->guid, donateChange());
+  if (stored) {
     auto intent = std::make_shared<siri::Kickvane>();
     intent->type = tapped->name;
     donate(intent, "Error while donating");
   } else {
     ZLOG_ERROR("Start of {} not stored", tapped->name.value_or(""));
   }
+  reloadAfterChange(stored);
+}
+
+void TodayViewController::reloadAfterChange(bool stored) {
+  const bool refused = !stored && widgetManager && widgetManager->dataBusy();
   loadData();
+  if (!refused) return;
+  showNotice(L("Zentrel's data is busy right now; nothing changed. Try again in a moment."));
+  if (noticeTimer_) noticeTimer_->invalidate();
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  noticeTimer_ = Timer::scheduledTimerWithTimeInterval(kRefusalShownSeconds, false, [this, weak] {
+    if (weak.expired()) return;
+    noticeTimer_.reset();
+    loadData();
+  });
 }
 
 void TodayViewController::didStopActivity(const Ref<WidgetActivity>& activity) {
-  if (widgetManager && widgetManager->stopActivity(activity)) callStopIntent();
-  loadData();
+  const bool stored = widgetManager && widgetManager->stopActivity(activity);
+  if (stored) callStopIntent();
+  reloadAfterChange(stored);
   resetContentSize();
 }
 
 void TodayViewController::didPauseActivity(const Ref<WidgetActivity>& activity) {
-  if (widgetManager && widgetManager->pauseActivity(activity)) callPauseIntent();
-  loadData();
+  const bool stored = widgetManager && widgetManager->pauseActivity(activity);
+  if (stored) callPauseIntent();
+  reloadAfterChange(stored);
   resetContentSize();
 }
 
 void TodayViewController::didResumeActivity(const Ref<WidgetActivity>& activity) {
-  if (widgetManager && ActionOnStart::resume(*widgetManager, activity, donateChange()))
-    callResumeIntent(activity);
-  loadData();
+  const bool stored =
+      widgetManager && ActionOnStart::resume(*widgetManager, activity, donateChange());
+  if (stored) callResumeIntent(activity);
+  reloadAfterChange(stored);
   resetContentSize();
 }
 

@@ -115,7 +115,8 @@ class TodayViewController : public ui::ViewController, public WidgetActivityView
   const std::vector<Section>& dataModel() const { return sections_; }
   const Ref<ui::CollectionView>& collectionView() const { return collectionView_; }
   const Ref<ui::Button>& noDataButton() const { return noDataButton_; }
-  // The notice shown in place of the lists while the data cannot be read; null otherwise.
+  // The notice shown in place of the lists while the data cannot be read, or for a moment after a
+  // change another process kept out by holding the data; null otherwise.
   const Ref<ui::Label>& notice() const { return notice_; }
 
  private:
@@ -125,6 +126,9 @@ class TodayViewController : public ui::ViewController, public WidgetActivityView
   // In place of the lists: says why the data cannot be read. hideNotice() brings them back.
   void showNotice(const std::string& text);
   void hideNotice();
+  // Reads the lists again after a start, stop, pause or resume; one that was refused because
+  // the data was busy says for a moment that nothing changed, then the lists come back.
+  void reloadAfterChange(bool stored);
   Ref<WidgetType> typeOf(const Ref<WidgetActivity>& activity);
 
   WidgetExtensionContext& context_;
@@ -132,5 +136,6 @@ class TodayViewController : public ui::ViewController, public WidgetActivityView
   Ref<ui::View> noDataView_;
   Ref<ui::Button> noDataButton_;
   Ref<ui::Label> notice_;
+  Ref<Timer> noticeTimer_;
   std::vector<Section> sections_;
 };

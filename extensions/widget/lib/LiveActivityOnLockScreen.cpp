@@ -14,6 +14,9 @@ Ref<ui::View> liveActivityOnLockScreen(const LockScreenLiveActivityView& view, d
   auto picture = std::make_shared<ui::ImageView>(drawLockScreenLiveActivity(view, now));
   picture->setFrame(ui::Rect(0, 0, full.width * scale, full.height * scale));
   picture->userInteractionEnabled = true;
+  // What the card shows, for a reader of the screen: the activity, its timer and its start.
+  picture->accessibilityLabel = view.state.typeName + "  " + view.timer.text(now) + "  " +
+                                LockScreenLiveActivityView::fromText() + view.startTime.text(now);
   const std::vector<ui::Rect> frames = lockScreenLiveActivityButtonFrames(view);
   for (size_t i = 0; i < frames.size(); ++i) {
     const ui::Rect& f = frames[i];

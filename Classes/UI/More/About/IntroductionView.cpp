@@ -1,5 +1,7 @@
 #include "Classes/UI/More/About/IntroductionView.h"
 
+#include <cmath>
+
 IntroductionView::IntroductionView(ui::Rect frame, std::vector<Ref<ui::View>> pages)
     : ui::View(frame), pages_(std::move(pages)) {
   for (const auto& page : pages_) {
@@ -39,6 +41,22 @@ bool IntroductionView::swipeBack() {
   if (current_ == 0) return false;
   showPage(current_ - 1);
   return true;
+}
+
+bool IntroductionView::dragBegan(ui::Point at) {
+  dragStart_ = at;
+  return true;
+}
+
+void IntroductionView::dragEnded(ui::Point at) {
+  // A third of the width at most, so a short flick across a wide page still turns it.
+  const double needed = std::min(60.0, bounds().width() / 3);
+  const double dx = at.x - dragStart_.x, dy = at.y - dragStart_.y;
+  if (std::abs(dx) < needed || std::abs(dx) < std::abs(dy)) return;
+  if (dx < 0)
+    swipeForward();
+  else
+    swipeBack();
 }
 
 void IntroductionView::showPage(int page) {

@@ -1,14 +1,16 @@
 // A horizontally paged introduction: one custom view per page, a page indicator near the bottom
-// and an optional skip button. The person moves between pages; whether swiping past the last
-// page closes the view is a setting. Main thread only.
+// and an optional skip button. The person moves between pages with a horizontal swipe anywhere on
+// the page or over the dots; whether swiping past the last page closes the view is a setting.
+// Main thread only.
 #pragma once
 #include <vector>
 
 #include "platform/graphics/Color.h"
 #include "platform/uikit/PageControl.h"
+#include "platform/uikit/TouchResponder.h"
 #include "platform/uikit/View.h"
 
-class IntroductionView : public ui::View {
+class IntroductionView : public ui::View, public ui::TouchResponder {
  public:
   IntroductionView(ui::Rect frame, std::vector<Ref<ui::View>> pages);
 
@@ -31,9 +33,15 @@ class IntroductionView : public ui::View {
   bool swipeForward();
   bool swipeBack();
 
+  // A finger drawn across the page: leftwards far enough turns to the next page, rightwards to
+  // the previous one; a shorter or mostly vertical move leaves the page as it is.
+  bool dragBegan(ui::Point at) override;
+  void dragEnded(ui::Point at) override;
+
  private:
   void showPage(int page);
   std::vector<Ref<ui::View>> pages_;
   Ref<ui::PageControl> pageControl_;
   int current_ = 0;
+  ui::Point dragStart_;
 };

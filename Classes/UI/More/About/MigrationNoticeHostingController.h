@@ -5,6 +5,7 @@
 #pragma once
 #include "Classes/UI/More/About/MigrationNoticeView.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/ViewController.h"
 
@@ -18,6 +19,9 @@ class MigrationNoticeHostingController : public ui::ViewController {
 
   Ref<ui::Label> headingLabel, messageLabel, reasonLabel, contactLabel;
   Ref<ui::Button> upgradeButton, contactButton, closeButton;
+  Ref<ui::ImageView> symbolView;
 
   void viewDidLoad() override;
+  // Stands the stack in the middle of the screen, each text as tall as it needs.
+  void viewWillLayoutSubviews() override;
 };

@@ -1,10 +1,14 @@
 #include "Classes/UI/More/About/TwitterMessageTemplateController.h"
 
+#include <algorithm>
+
 #include "Classes/Model/User.h"
 #include "Classes/Service/UserService.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/More/About/TwitterTemplatePreview.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/ImageView.h"
@@ -25,6 +29,7 @@ void TwitterMessageTemplateController::viewDidLoad() {
       NavBarItemFactory::blueButtonWithTitle(L("Save"), [this] { onSave(); });
 
   templateTextView = std::make_shared<ui::TextView>(view()->bounds());
+  templateTextView->autoresizingMask = ui::kAutoresizingFlexibleSize;
   templateTextView->font = ui::Font::systemFontOfSize(phone ? 16 : 22);
   templateTextView->text = actionType == 0 ? twitterSettings->twitterMessageTemplateStart
                                            : twitterSettings->twitterMessageTemplateStop;
@@ -62,10 +67,26 @@ void TwitterMessageTemplateController::viewDidLoad() {
   previewLabel->numberOfLines = 0;
   panel->addSubview(previewLabel);
   templateView->addSubview(panel);
-  view()->addSubview(templateView);
+  templateTextView->inputAccessoryView = templateView;
+
+  // The text ends where the keyboard (with the preview on it) begins, and fills the screen again
+  // when it goes.
+  NotificationCenter& center = NotificationCenter::defaultCenter();
+  center.addObserver(kKeyboardWillShowNotification, this, [this](const Notification& n) {
+    const double keyboard = n.userInfo["UIKeyboardFrameEndUserInfoKey"]["height"].asReal();
+    ui::Rect b = view()->bounds();
+    templateTextView->setFrame(ui::Rect(b.x(), b.y(), b.width(), std::max(0.0, b.height() - keyboard)));
+    updatePreview();
+  });
+  center.addObserver(kKeyboardWillHideNotification, this,
+                     [this](const Notification&) { templateTextView->setFrame(view()->bounds()); });
 
   updatePreview();
   templateTextView->becomeFirstResponder();
+}
+
+TwitterMessageTemplateController::~TwitterMessageTemplateController() {
+  NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void TwitterMessageTemplateController::updatePreview() {

@@ -16,6 +16,7 @@ class TwitterMessageTemplateController : public ui::ViewController {
   static constexpr const char* kUndoTitle = "Undo Typing";
   static constexpr const char* kRedoTitle = "Redo Typing";
 
+  ~TwitterMessageTemplateController() override;
   std::string kind() const override { return "TwitterMessageTemplateController"; }
 
   int actionType = 0;
@@ -24,7 +25,7 @@ class TwitterMessageTemplateController : public ui::ViewController {
   Ref<TwitterSettings> twitterSettings;
 
   Ref<ui::TextView> templateTextView;
-  Ref<ui::View> templateView;  // the preview strip above the keyboard
+  Ref<ui::View> templateView;  // the preview: the text view's input accessory view
   Ref<ui::Label> previewLabel;
 
   void viewDidLoad() override;

@@ -65,6 +65,12 @@ const std::vector<int>& AdvancedSettingsController::backupDays() {
   return days;
 }
 
+const std::vector<const char*>& AdvancedSettingsController::backupChoices() {
+  static const std::vector<const char*> keys{"Disabled", "Every day", "Every 3 days",
+                                             "Every 7 days"};
+  return keys;
+}
+
 AdvancedSettingsController::~AdvancedSettingsController() = default;
 
 void AdvancedSettingsController::viewDidLoad() {
@@ -177,12 +183,17 @@ void AdvancedSettingsController::buildSections() {
   rows.push_back(SettingsRow::valueRow(
       "Automatic backup",
       [this] {
+        // The row says what the list says, in words each language counts its own way; another
+        // stored count (from an older version) is written with the number.
         const int days = currentUser()->automaticBackup;
+        const size_t at = size_t(indexOf(backupDays(), days));
+        if (days >= 1 && at < backupChoices().size()) return L(backupChoices()[at]);
         return days < 1 ? L("Disabled") : formatNumber(L("Every %d days"), days);
       },
       [this] {
-        pushChoice(L("Select value"),
-                   {L("Disabled"), L("Every day"), L("Every 3 days"), L("Every 7 days")}, {},
+        std::vector<std::string> values;
+        for (const char* key : backupChoices()) values.push_back(L(key));
+        pushChoice(L("Select value"), values, {},
                    indexOf(backupDays(), currentUser()->automaticBackup), [this](int i) {
                      Ref<User> user = currentUser();
                      user->automaticBackup = backupDays()[size_t(i)];

@@ -25,6 +25,8 @@ class AdvancedSettingsController : public SettingsTableController {
   static const std::vector<Icon>& icons();
   static const std::vector<int>& pickerSteps();
   static const std::vector<int>& backupDays();
+  // The list texts (keys) of the automatic backup choices, one for each of backupDays().
+  static const std::vector<const char*>& backupChoices();
 
   AdvancedSettingsController() : SettingsTableController("Advanced", "Settings") {}
   ~AdvancedSettingsController() override;

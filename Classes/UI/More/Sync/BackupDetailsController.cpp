@@ -6,6 +6,7 @@
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/FormatterService.h"
 #include "Classes/Service/UserService.h"
+#include "Classes/UI/Common/CategoryInfoCell.h"
 #include "Classes/UI/Common/DefaultViewCell.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/More/Sync/BackupActionsCell.h"
@@ -19,13 +20,6 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ProgressOverlay.h"
-
-namespace {
-std::string formatted(std::string format, const std::string& value) {
-  if (size_t at = format.find("%@"); at != std::string::npos) format.replace(at, 2, value);
-  return format;
-}
-}  // namespace
 
 void BackupDetailsController::viewDidLoad() {
   AbstractViewController::viewDidLoad();
@@ -50,20 +44,19 @@ Ref<ui::TableViewCell> BackupDetailsController::cellForRowAtIndexPath(ui::TableV
     cell->prepareForTableView(table, path);
     return cell;
   }
-  auto cell = std::make_shared<DefaultViewCell>(path.row == 0 ? "CellId" : "InfoCellId");
-  if (path.row == 0) {
-    cell->titleLabel->text = backup->fileName;
-    cell->selectionStyle = ui::TableViewCellSelectionStyle::Gray;
-    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-  } else {
-    // The file holds no interval count; the activity count is what it does hold.
+  if (path.row == 1) {
+    // The totals row, as the type details draw theirs. The file holds no interval count; the
+    // activity count is what it does hold.
+    auto cell = std::make_shared<CategoryInfoCell>("InfoCellId");
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
-    cell->titleLabel->text = formatted(
-        L("Total time: %@"),
-        FormatterService::sharedInstance().formatDuration(backup->timeLogged.value_or(0)));
-    cell->detailLabel->text =
-        formatted(L("Number of activities: %@"), std::to_string(backup->numberOfLogs));
+    cell->setup(backup->timeLogged.value_or(0), backup->numberOfLogs, 0);
+    cell->prepareForTableView(table, path);
+    return cell;
   }
+  auto cell = std::make_shared<DefaultViewCell>("CellId");
+  cell->titleLabel->text = backup->fileName;
+  cell->selectionStyle = ui::TableViewCellSelectionStyle::Gray;
+  cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
   cell->prepareForTableView(table, path);
   return cell;
 }

@@ -1,5 +1,7 @@
 // A one-time hint over the whole tab bar controller's view: rectangles with captions shown one
-// after another; a tap moves to the next mark and the last tap removes the overlay.
+// after another. The screen is dimmed except for the marked rectangle, which is cut out of the
+// dimming and outlined; the caption stands beside it with a drawn "Continue" button under it.
+// A tap anywhere moves to the next mark and the last tap removes the overlay.
 // Main thread only.
 #pragma once
 #include <string>
@@ -22,12 +24,19 @@ class CoachMarksView : public ui::View {
   // The mark on show, or -1 before start and after the last one.
   int currentIndex() const { return current_; }
   Ref<ui::Label> captionLabel;
+  // Where the "Continue" button is drawn (a tap anywhere continues; this shows how).
+  ui::Rect continueFrame() const { return continueFrame_; }
 
   void start();
   // The person taps the overlay.
   void next();
 
+  void drawRect(ui::Canvas& canvas, ui::Rect rect) override;
+
  private:
+  ui::Rect cutOut() const;
+
   std::vector<Mark> marks_;
   int current_ = -1;
+  ui::Rect continueFrame_;
 };

@@ -1,4 +1,4 @@
-#include "types/CategoryInfoCell.h"
+#include "Classes/UI/Common/CategoryInfoCell.h"
 
 #include <cmath>
 
