@@ -410,7 +410,7 @@ void ApplicationTheme::installHooks() {
 
 bool ApplicationTheme::isIphoneX() {
   ui::Window* window = ui::Application::sharedApplication().keyWindow();
-  return window && window->safeAreaInsets.top > 20;
+  return window && window->safeAreaInsets().top > 20;
 }
 
 bool ApplicationTheme::isIpad() {

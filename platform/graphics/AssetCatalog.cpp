@@ -170,6 +170,14 @@ Ref<Image> drawArtwork(const std::string& name, const Entry& e, double scale) {
       c.setLineWidth(1);
       c.strokePath();
     }
+  } else if (s == "appicon") {
+    // An application's icon: the rounded square of the home screen, the glyph large on it.
+    c.beginPath();
+    c.addRoundedRect(all, std::min(e.width, e.height) * 0.225);
+    c.setFillColor(fill);
+    c.fillPath();
+    ink = e.colour(1, 0xFFFFFFFF);
+    box = std::min(e.width, e.height) * 0.66;
   } else if (s == "frame") {
     c.beginPath();
     c.addRoundedRect(all.insetBy(0.5, 0.5), std::min(e.width, e.height) / 10);

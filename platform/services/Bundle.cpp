@@ -9,7 +9,10 @@
 
 Value Bundle::infoDictionary() {
   return Value(Value::Dictionary{{"CFBundleVersion", Value(ZENTREL_BUILD_VERSION)},
-                                 {"CFBundleShortVersionString", Value(ZENTREL_SHORT_VERSION)}});
+                                 {"CFBundleShortVersionString", Value(ZENTREL_SHORT_VERSION)},
+                                 {"CFBundleDisplayName", Value(displayName())}});
 }
 
 std::string Bundle::buildVersion() { return ZENTREL_BUILD_VERSION; }
+
+std::string Bundle::displayName() { return "Zentrel"; }

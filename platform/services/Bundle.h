@@ -1,6 +1,6 @@
 // The application bundle's information dictionary: the keys the system's own code reads about
 // itself ("CFBundleVersion", the build version; "CFBundleShortVersionString", the marketing
-// version). Values are fixed at build time. Thread-safe.
+// version; "CFBundleDisplayName", the name under the icon). Values are fixed at build time. Thread-safe.
 #pragma once
 #include <string>
 
@@ -11,4 +11,6 @@ class Bundle {
   static Value infoDictionary();
   // The build version ("CFBundleVersion").
   static std::string buildVersion();
+  // The name the device shows for the application ("CFBundleDisplayName").
+  static std::string displayName();
 };

@@ -1,8 +1,11 @@
 #include "platform/uikit/Application.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Home.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
@@ -10,6 +13,34 @@
 #include "platform/uikit/WebPage.h"
 
 namespace ui {
+
+namespace {
+
+// One file in the device home holding the alternate icon's name (absent for the primary icon).
+std::filesystem::path alternateIconFile() {
+  return std::filesystem::path(Home::library()) / "AlternateIconName";
+}
+
+}  // namespace
+
+std::optional<std::string> Application::alternateIconName() const {
+  std::ifstream in(alternateIconFile());
+  std::string name;
+  if (!in || !std::getline(in, name) || name.empty()) return std::nullopt;
+  return name;
+}
+
+bool Application::setAlternateIconName(const std::optional<std::string>& name) {
+  std::error_code ec;
+  if (!name) {
+    std::filesystem::remove(alternateIconFile(), ec);
+    return !ec;
+  }
+  std::filesystem::create_directories(alternateIconFile().parent_path(), ec);
+  std::ofstream out(alternateIconFile(), std::ios::trunc);
+  out << *name << '\n';
+  return bool(out.flush());
+}
 
 namespace {
 constexpr const char* kWillResignActive = "UIApplicationWillResignActiveNotification";

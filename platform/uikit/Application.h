@@ -5,6 +5,7 @@
 // The delegate is owned. Main thread only.
 #pragma once
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ class Application {
   void registerInstalledScheme(const std::string& scheme) { installedSchemes_.insert(scheme); }
   bool openURL(const std::string& url, std::function<void(bool)> completion = nullptr);
   const std::vector<std::string>& openedURLs() const { return opened_; }
+
+  // The alternate icon the home screen shows (nothing: the primary icon, named "AppIcon"). The
+  // system keeps the choice beside the application's data, so it outlives the process; false
+  // when it cannot be stored.
+  std::optional<std::string> alternateIconName() const;
+  bool setAlternateIconName(const std::optional<std::string>& name);
 
   // Local notifications.
   void scheduleLocalNotification(const LocalNotification& n);

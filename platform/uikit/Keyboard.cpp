@@ -47,10 +47,7 @@ State& state() {
 }
 
 // The screen's bottom safe-area inset: a notched phone keeps its home-indicator strip there.
-double bottomSafeInset() {
-  Window* window = Application::sharedApplication().keyWindow();
-  return window ? window->safeAreaInsets.bottom : 0;
-}
+double bottomSafeInset() { return Screen::mainScreen().safeAreaInsets().bottom; }
 
 Value frameValue(const Rect& r) {
   return Value(Value::Dictionary{{"x", Value(r.x())},

@@ -24,6 +24,26 @@ Rect Screen::bounds() const {
   return Rect(0, 0, portrait_.width, portrait_.height);
 }
 
+double Screen::notchTop() const {
+  if (idiom_ != UserInterfaceIdiom::Phone) return 0;
+  // The notched and island phones by their portrait size in points.
+  static constexpr struct {
+    double width, height, top;
+  } kNotched[] = {{375, 812, 44}, {414, 896, 44}, {390, 844, 47},
+                  {428, 926, 47}, {393, 852, 59}, {430, 932, 59}};
+  for (const auto& n : kNotched)
+    if (portrait_.width == n.width && portrait_.height == n.height) return n.top;
+  return 0;
+}
+
+EdgeInsets Screen::safeAreaInsets() const {
+  const double top = notchTop();
+  if (top <= 0) return {};
+  constexpr double kHomeIndicator = 34, kHomeIndicatorLandscape = 21;
+  if (isLandscape()) return {0, top, kHomeIndicatorLandscape, top};
+  return {top, 0, kHomeIndicator, 0};
+}
+
 void Screen::configure(Size portraitSize, double scale, UserInterfaceIdiom idiom) {
   portrait_ = portraitSize;
   scale_ = scale;

@@ -16,10 +16,12 @@
 #include "platform/uikit/CollectionView.h"
 #include "platform/uikit/DatePicker.h"
 #include "platform/uikit/ImageView.h"
+#include "platform/uikit/HomeScreen.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/LockScreen.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/ScreenLayout.h"
+#include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PageControl.h"
 #include "platform/uikit/PickerView.h"
@@ -27,6 +29,7 @@
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/Slider.h"
 #include "platform/uikit/Switch.h"
+#include "platform/uikit/SystemSheet.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/TextField.h"
@@ -242,68 +245,57 @@ std::string ScreenDump::formatDate(double secondsSince1970) {
          two(c.day.value_or(0)) + " " + two(c.hour.value_or(0)) + ":" + two(c.minute.value_or(0));
 }
 
-bool ScreenDump::sheetOnShow() {
-  return MailComposer::isPresenting() || SocialClientKit::sharedInstance().composerText() ||
-         DocumentInteractionController::menuOnShow() || WebPage::onShow();
-}
+bool ScreenDump::sheetOnShow() { return SystemSheet::anyOnShow(); }
 
-// The system's sheets over the application, each with its buttons; what is under them refuses.
-void ScreenDump::sheets() {
-  auto block = [this] {
+// The system's sheets over the application, each with its buttons where they are drawn; what is
+// under them refuses.
+void ScreenDump::sheets(Window& window) {
+  const auto shown = SystemSheet::onShow(Screen::mainScreen().bounds(),
+                                         ScreenRenderer::statusBarHeight(window));
+  for (const SystemSheet& sheet : shown) {
     for (Target& t : targets_) t.blocked = true;
-  };
-  auto button = [this](const std::string& title, std::function<bool()> tap) {
-    const int n = add(mk(Kind::AlertAction, {title}, std::move(tap)));
-    return "(" + title + ") " + num(n);
-  };
-  if (MailComposer::isPresenting()) {
-    block();
-    std::vector<MailMessage> all = MailComposer::history();
-    MailMessage m = all.empty() ? MailMessage{} : all.back();
-    line(0, "[Mail]");
-    std::string to;
-    for (auto& r : m.toRecipients) to += (to.empty() ? "" : ", ") + r;
-    line(1, "To: " + to);
-    line(1, "Subject: " + m.subject);
-    for (auto& a : m.attachments)
-      line(1, "Attachment: " + a.fileName + " (" + std::to_string(a.data.size()) + " bytes)");
-    std::string body = m.body;
-    size_t start = 0;
-    while (start <= body.size()) {
-      size_t end = body.find('\n', start);
-      std::string l = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      line(1, "| " + l);
-      if (end == std::string::npos) break;
-      start = end + 1;
+    switch (sheet.kind) {
+      case SystemSheet::Kind::Mail: {
+        std::vector<MailMessage> all = MailComposer::history();
+        MailMessage m = all.empty() ? MailMessage{} : all.back();
+        line(0, "[Mail]");
+        std::string to;
+        for (auto& r : m.toRecipients) to += (to.empty() ? "" : ", ") + r;
+        line(1, "To: " + to);
+        line(1, "Subject: " + m.subject);
+        for (auto& a : m.attachments)
+          line(1, "Attachment: " + a.fileName + " (" + std::to_string(a.data.size()) + " bytes)");
+        const std::string& body = m.body;
+        size_t start = 0;
+        while (start <= body.size()) {
+          size_t end = body.find('\n', start);
+          line(1, "| " + body.substr(start, end == std::string::npos ? std::string::npos : end - start));
+          if (end == std::string::npos) break;
+          start = end + 1;
+        }
+        break;
+      }
+      case SystemSheet::Kind::Post:
+        line(0, "[Post]");
+        line(1, "| " + SocialClientKit::sharedInstance().composerText().value_or(""));
+        break;
+      case SystemSheet::Kind::Share: {
+        std::string path = DocumentInteractionController::menuOnShow()->path();
+        line(0, "[Share] " + path.substr(path.find_last_of('/') + 1));
+        break;
+      }
+      case SystemSheet::Kind::Web:
+        line(0, "[Web] " + WebPage::onShow().value_or(""));
+        line(1, "(no network: the page is not shown)");
+        break;
     }
-    std::string buttons = button("Send", [] { return MailComposer::finish(MailComposeResult::Sent); });
-    buttons += " " + button("Cancel", [] { return MailComposer::finish(MailComposeResult::Cancelled); });
+    std::string buttons;
+    for (const SystemSheet::Button& b : sheet.buttons) {
+      Target t = mk(Kind::AlertAction, {b.title}, b.press);
+      t.drawn = b.rect;
+      buttons += (buttons.empty() ? "(" : " (") + b.title + ") " + num(add(std::move(t)));
+    }
     line(1, buttons);
-  }
-  if (auto text = SocialClientKit::sharedInstance().composerText()) {
-    block();
-    line(0, "[Post]");
-    line(1, "| " + *text);
-    std::string buttons =
-        button("Post", [] { return SocialClientKit::sharedInstance().finishComposer(true); });
-    buttons += " " + button("Cancel",
-                            [] { return SocialClientKit::sharedInstance().finishComposer(false); });
-    line(1, buttons);
-  }
-  if (auto menu = DocumentInteractionController::menuOnShow()) {
-    block();
-    std::string path = menu->path();
-    line(0, "[Share] " + path.substr(path.find_last_of('/') + 1));
-    line(1, button("Close", [menu] {
-      menu->dismissMenu();
-      return true;
-    }));
-  }
-  if (auto url = WebPage::onShow()) {
-    block();
-    line(0, "[Web] " + *url);
-    line(1, "(no network: the page is not shown)");
-    line(1, button("Done", [] { return WebPage::close(); }));
   }
 }
 
@@ -343,12 +335,12 @@ void ScreenDump::line(int depth, const std::string& s) {
 }
 
 ScreenDump::ScreenDump(Window& window) {
-  if (LockScreen::isLocked()) {
-    // Only the lock screen is on show, whatever the application had on its screen.
-    line(0, "[Lock screen]");
-    View& lock = LockScreen::view(Screen::mainScreen().bounds());
-    lock.layoutIfNeeded();
-    view(lock, 1);
+  if (View* cover = HomeScreen::cover(Screen::mainScreen().bounds())) {
+    // Only the lock screen or the home screen is on show, whatever the application had on its
+    // screen.
+    line(0, LockScreen::isLocked() ? "[Lock screen]" : "[Home screen]");
+    cover->layoutIfNeeded();
+    view(*cover, 1);
     return;
   }
   window.layoutIfNeeded();
@@ -409,7 +401,7 @@ ScreenDump::ScreenDump(Window& window) {
       line(1, "(" + title + ")" + style + (a->enabled ? "" : " (disabled)") + " " + num(n));
     }
   }
-  sheets();
+  sheets(window);
   // Work under way: its mask covers everything, the alerts included.
   if (ProgressOverlay::isBusy()) {
     for (Target& t : targets_) t.blocked = true;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Geometry.h"
 #include "platform/uikit/IndexPath.h"
 
 namespace ui {
@@ -81,6 +82,8 @@ class ScreenDump {
     AlertAction* action = nullptr;
     SegmentedControl* segments = nullptr;
     int segment = -1;
+    // Where a system sheet's button is drawn.
+    std::optional<Rect> drawn;
     // For a control inside a table row: the row's number.
     int row = 0;
     // Behind an alert, or under the progress overlay while work is under way: a person cannot
@@ -117,7 +120,7 @@ class ScreenDump {
   // A section header or footer, or a navigation title view: its texts on one line, its controls
   // listed under it.
   void accessoryViewOf(View& v, int depth, const std::string& lead);
-  void sheets();
+  void sheets(Window& window);
   // Views laid over the root screen's view (hints, details).
   void overlays(ViewController& root);
   static Target mk(Kind kind, std::vector<std::string> labels, std::function<bool()> tap);

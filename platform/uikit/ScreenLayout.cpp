@@ -19,7 +19,8 @@ double tabBarThickness(TabBarController& tabs) {
   const auto& look = ScreenRenderer::tabBarLook();
   if (look.thickness)
     if (auto t = look.thickness(tabs)) return *t;
-  return ScreenRenderer::kTabBarHeight;
+  // The standard bar stands over the home indicator's strip too, its tabs above it.
+  return ScreenRenderer::kTabBarHeight + Screen::mainScreen().safeAreaInsets().bottom;
 }
 
 bool tabBarAtLeft(TabBarController& tabs) {
@@ -49,9 +50,11 @@ void ScreenLayout::place(ViewController& vc, Rect frame, double statusBar,
     if (auto selected = tabs->selectedViewController()) place(*selected, content, statusBar, visit);
     if (content != frame) {
       double bar = tabBarThickness(*tabs);
+      // A bar at the side stands below the status bar, which spans the whole width.
       visit({Placed::Kind::TabBar, tabs,
-             tabBarAtLeft(*tabs) ? Rect(frame.minX(), frame.minY(), bar, frame.height())
-                                 : Rect(frame.minX(), frame.maxY() - bar, frame.width(), bar),
+             tabBarAtLeft(*tabs)
+                 ? Rect(frame.minX(), frame.minY() + statusBar, bar, frame.height() - statusBar)
+                 : Rect(frame.minX(), frame.maxY() - bar, frame.width(), bar),
              statusBar});
     }
     return;
@@ -98,6 +101,7 @@ double ScreenLayout::barItemWidth(const BarButtonItem& item) {
   if (item.customView) return item.customView->frame().width();
   const double pad = 8;
   if (item.image) return pad + item.image->size().width;
+  if (item.systemItem == BarButtonSystemItem::Search) return pad + kMagnifierSize;
   std::string text = item.systemItem == BarButtonSystemItem::Add ? "+" : item.displayTitle();
   Font font = item.systemItem == BarButtonSystemItem::Add ? Font::systemFontOfSize(28)
               : item.style == BarButtonItemStyle::Done ? Font::boldSystemFontOfSize(17)
@@ -164,8 +168,9 @@ std::vector<Rect> ScreenLayout::tabs(TabBarController& tabs, Rect bar) {
   const auto& items = tabs.viewControllers();
   if (items.empty()) return out;
   double w = bar.width() / double(items.size());
+  const double h = std::min(bar.height(), ScreenRenderer::kTabBarHeight);
   for (size_t i = 0; i < items.size(); ++i)
-    out.emplace_back(bar.minX() + w * double(i), bar.minY(), w, bar.height());
+    out.emplace_back(bar.minX() + w * double(i), bar.minY(), w, h);
   return out;
 }
 

@@ -56,6 +56,8 @@ class ScreenLayout {
   static NavigationBar navigationBar(NavigationController& nav, Rect bar, double statusBar);
   // The width a bar item takes (spaces by their width; flexible: none).
   static double barItemWidth(const BarButtonItem& item);
+  // The system Search item is the platform's magnifier, this many points square.
+  static constexpr double kMagnifierSize = 22;
 
   // The tabs of a tab bar drawn into `bar`, one rectangle per screen.
   static std::vector<Rect> tabs(TabBarController& tabs, Rect bar);

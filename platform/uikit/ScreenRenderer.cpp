@@ -8,15 +8,15 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/WrappedText.h"
-#include "platform/services/MailComposer.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Keyboard.h"
-#include "platform/uikit/LockScreen.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/HomeScreen.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ProgressOverlay.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/ScreenLayout.h"
+#include "platform/uikit/SystemSheet.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/Window.h"
 
@@ -63,6 +63,22 @@ void drawBarItem(Canvas& c, const BarButtonItem& item, const Rect& r, const Rect
   if (item.image) {
     Size s = item.image->size();
     drawImage(c, *item.image, Rect(r.minX(), row.midY() - s.height / 2, s.width, s.height), tint);
+    return;
+  }
+  if (item.systemItem == BarButtonSystemItem::Search) {
+    // The magnifier: a ring with its handle down to the right.
+    const double size = ScreenLayout::kMagnifierSize, radius = size * 0.3;
+    const Point centre{r.midX() - size * 0.1, row.midY() - size * 0.1};
+    c.setStrokeColor(tint);
+    c.setLineWidth(2);
+    c.beginPath();
+    c.addArc(centre.x, centre.y, radius, 0, 2 * M_PI, true);
+    c.strokePath();
+    c.setLineWidth(2.5);
+    c.beginPath();
+    c.moveTo(centre.x + radius * 0.72, centre.y + radius * 0.72);
+    c.lineTo(centre.x + size * 0.42, centre.y + size * 0.42);
+    c.strokePath();
     return;
   }
   std::string text = item.systemItem == BarButtonSystemItem::Add ? "+" : item.displayTitle();
@@ -209,13 +225,12 @@ void drawOverlay(Canvas& c, const Rect& screen) {
   }
 }
 
-// The status bar: the time in the middle, a battery at the right; dark or light ink by what lies
-// beneath, as the screens choose their status-bar style to suit their bars.
-void drawStatusBar(Canvas& c, Image& under, double width, double height) {
+// The ink that reads over a part of the picture: white over a dark part, black over a light one.
+Color inkOver(Image& under, const Rect& r) {
   double sum = 0;
   int n = 0;
-  for (double x = 2; x < width; x += 7) {
-    for (double y = 2; y < height; y += 5) {
+  for (double x = r.minX() + 2; x < r.maxX(); x += 7) {
+    for (double y = r.minY() + 1; y < r.maxY(); y += 3) {
       RGBA8 p = under.pixelAtPoint(x, y);
       double a = p.a / 255.0;
       // Unpainted pixels read as the white the screen would show.
@@ -223,15 +238,13 @@ void drawStatusBar(Canvas& c, Image& under, double width, double height) {
       ++n;
     }
   }
-  Color ink = n > 0 && sum / n < 0.5 ? Color::whiteColor() : Color::blackColor();
-  DateFormatter f("HH:mm");
-  std::string time = f.stringFromDate(Clock::now());
-  double row = std::min(height, 20.0);
-  Rect band(0, height - row, width, row);
-  c.drawText(time, band, Font::boldSystemFontOfSize(12), ink, TextAlignment::Center);
-  Rect battery(width - 33, band.midY() - 5, 22, 10.5);
+  return n > 0 && sum / n < 0.5 ? Color::whiteColor() : Color::blackColor();
+}
+
+void drawBattery(Canvas& c, const Color& ink, Point centre) {
+  Rect battery(centre.x - 12, centre.y - 5.5, 22, 11);
   c.beginPath();
-  c.addRoundedRect(battery, 2.5);
+  c.addRoundedRect(battery, 3);
   c.setStrokeColor(ink.colorWithAlphaComponent(0.5));
   c.setLineWidth(1);
   c.strokePath();
@@ -242,73 +255,51 @@ void drawStatusBar(Canvas& c, Image& under, double width, double height) {
   c.fillRect(Rect(battery.maxX() + 1, battery.midY() - 2, 1.5, 4));
 }
 
-// The mail composer's sheet over the whole screen: its bar (Cancel, the subject, Send), the
-// header fields, the attachments and the body, as the person checks them before sending.
-void drawMailSheet(Canvas& c, const Rect& screen, double statusBar) {
-  std::vector<MailMessage> all = MailComposer::history();
-  MailMessage m = all.empty() ? MailMessage{} : all.back();
-  c.setFillColor(Color::colorWithWhite(0, 0.4));
-  c.fillRect(screen);
-  Rect sheet(screen.minX(), screen.minY() + statusBar + 10, screen.width(),
-             screen.height() - statusBar - 10);
+// The status bar, dark or light ink by what lies beneath, as the screens choose their status-bar
+// style to suit their bars. A notched phone shows the time and the battery in the corners beside
+// the notch, over the whole top inset; a tablet the time and date at the left; the other phones
+// the time in the middle.
+void drawStatusBar(Canvas& c, Image& under, double width, double height) {
+  const Color ink = inkOver(under, Rect(0, 0, width, height));
+  const Date now = Clock::now();
+  const std::string time = DateFormatter("HH:mm").stringFromDate(now);
+  if (Screen::mainScreen().isNotched()) {
+    // Each corner beside the notch is a little over a quarter of the width.
+    const double corner = std::round(width * 0.28);
+    c.drawText(time, Rect(0, 0, corner, height), Font::boldSystemFontOfSize(15), ink,
+               TextAlignment::Center);
+    drawBattery(c, ink, Point{width - corner / 2, height / 2});
+    return;
+  }
+  Rect band(0, 0, width, height);
+  if (Screen::mainScreen().idiom() == UserInterfaceIdiom::Pad) {
+    c.drawText(time + "  " + DateFormatter("EEE d MMM").stringFromDate(now),
+               Rect(12, 0, width / 3, height), Font::boldSystemFontOfSize(12), ink);
+  } else {
+    c.drawText(time, band, Font::boldSystemFontOfSize(12), ink, TextAlignment::Center);
+  }
+  drawBattery(c, ink, Point{width - 22, band.midY()});
+}
+
+// The home indicator of a phone without a home button: a short bar above the bottom edge that
+// reads over whatever the screen shows there.
+void drawHomeIndicator(Canvas& c, Image& under, const Rect& screen) {
+  const double inset = Screen::mainScreen().safeAreaInsets().bottom;
+  if (inset <= 0) return;
+  const double w = std::round(screen.width() * 0.36);
+  Rect bar(screen.midX() - w / 2, screen.maxY() - 8 - 5, w, 5);
   c.beginPath();
-  c.addRoundedRect(sheet, 10);
-  c.setFillColor(Color::whiteColor());
+  c.addRoundedRect(bar, 2.5);
+  c.setFillColor(inkOver(under, bar.insetBy(-4, -4)));
   c.fillPath();
-  Rect bar(sheet.minX(), sheet.minY(), sheet.width(), ScreenRenderer::kNavigationBarHeight + 8);
-  Font buttonFont = Font::systemFontOfSize(17);
-  c.drawText("Cancel", Rect(bar.minX() + 16, bar.minY(), 80, bar.height()), buttonFont,
-             systemTint());
-  c.drawText("Send", Rect(bar.maxX() - 96, bar.minY(), 80, bar.height()),
-             Font::boldSystemFontOfSize(17), systemTint(), TextAlignment::Right);
-  std::string title = m.subject.empty() ? "New Message" : m.subject;
-  c.drawText(title, Rect(bar.minX() + 100, bar.minY(), bar.width() - 200, bar.height()),
-             Font::boldSystemFontOfSize(17), Color::blackColor(), TextAlignment::Center);
-  Color label = Color::colorWithWhite(0.55), line = Color::colorWithWhite(0.8);
-  Font fieldFont = Font::systemFontOfSize(15);
-  double y = bar.maxY();
-  auto field = [&](const std::string& name, const std::string& value) {
-    c.setFillColor(line);
-    c.fillRect(Rect(sheet.minX() + 16, y, sheet.width() - 16, 0.5));
-    double w = fieldFont.widthOfText(name);
-    c.drawText(name, Rect(sheet.minX() + 16, y, w, 44), fieldFont, label);
-    c.drawText(value, Rect(sheet.minX() + 22 + w, y, sheet.width() - 38 - w, 44), fieldFont,
-               Color::blackColor());
-    y += 44;
-  };
-  std::string to;
-  for (const auto& r : m.toRecipients) to += (to.empty() ? "" : ", ") + r;
-  field("To:", to);
-  field("Cc/Bcc:", "");
-  field("Subject:", m.subject);
-  c.setFillColor(line);
-  c.fillRect(Rect(sheet.minX() + 16, y, sheet.width() - 16, 0.5));
-  y += 12;
-  Rect text(sheet.minX() + 16, y, sheet.width() - 32, 0);
-  for (const auto& a : m.attachments) {
-    // An attachment: a document symbol with its name.
-    Rect icon(text.minX(), y + 4, 24, 30);
-    c.setStrokeColor(label);
-    c.setLineWidth(1);
-    c.strokeRect(icon);
-    c.drawText(a.fileName, Rect(icon.maxX() + 10, y, text.width() - 34, 38), fieldFont,
-               Color::blackColor());
-    y += 44;
-  }
-  std::string body;
-  bool inTag = false;
-  for (char ch : m.body) {
-    // A rich body is shown as its text, tags left out.
-    if (m.bodyIsHTML && ch == '<') inTag = true;
-    else if (m.bodyIsHTML && ch == '>') inTag = false;
-    else if (!inTag) body += ch;
-  }
-  if (!body.empty()) {
-    double h = std::min(std::max(0.0, sheet.maxY() - y - 10),
-                        fieldFont.sizeOfText(body, text.width()).height);
-    drawWrappedText(c, body, Rect(text.minX(), y, text.width(), h), fieldFont,
-                    Color::blackColor(), TextAlignment::Left);
-  }
+}
+
+// The status bar and the home indicator over a finished picture.
+Ref<Image> finishDeviceEdges(Canvas& c, const Rect& screen, double statusBar) {
+  Ref<Image> under = c.makeImage();
+  drawStatusBar(c, *under, screen.width(), statusBar);
+  drawHomeIndicator(c, *under, screen);
+  return c.makeImage();
 }
 
 // ---- Standard bars --------------------------------------------------------------------------
@@ -466,7 +457,7 @@ void drawPopover(Canvas& c, ViewController& vc) {
 }  // namespace
 
 double ScreenRenderer::statusBarHeight(const Window& window) {
-  return std::max(20.0, window.safeAreaInsets.top);
+  return std::max(20.0, window.safeAreaInsets().top);
 }
 
 double ScreenRenderer::statusBarHeight() {
@@ -478,6 +469,14 @@ void ScreenRenderer::drawController(Canvas& c, ViewController& vc, Rect frame, d
   ScreenLayout::place(vc, frame, statusBar, [&c](const ScreenLayout::Placed& p) {
     switch (p.kind) {
       case ScreenLayout::Placed::Kind::TabBar:
+        if (p.rect.height() > p.rect.width() && p.statusBar > 0) {
+          // A bar at the side leaves the status bar's band to the screen beside it, whose bar
+          // colour reaches across it.
+          Ref<Image> drawn = c.makeImage();
+          RGBA8 beside = drawn->pixelAtPoint(p.rect.maxX() + 1, p.rect.minY() - p.statusBar + 1);
+          c.setFillColor(Color::colorWithRed(beside.r / 255.0, beside.g / 255.0, beside.b / 255.0));
+          c.fillRect(Rect(p.rect.minX(), p.rect.minY() - p.statusBar, p.rect.width(), p.statusBar));
+        }
         c.save();
         drawTabBar(static_cast<TabBarController&>(*p.controller), c, p.rect);
         c.restore();
@@ -515,11 +514,10 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
   c.setFillColor(window.backgroundColor.value_or(Color::whiteColor()));
   c.fillRect(bounds);
   double status = statusBarHeight(window);
-  if (LockScreen::isLocked()) {
-    drawView(c, LockScreen::view(bounds), bounds.origin, bounds);
-    Ref<Image> under = c.makeImage();
-    drawStatusBar(c, *under, bounds.width(), status);
-    return c.makeImage();
+  if (View* cover = HomeScreen::cover(bounds)) {
+    // The lock screen or the home screen stands in front of the application.
+    drawView(c, *cover, bounds.origin, bounds);
+    return finishDeviceEdges(c, bounds, status);
   }
   ViewController* vc = window.rootViewController.get();
   if (vc) {
@@ -545,11 +543,9 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
     }
   }
   drawKeyboard();
-  if (MailComposer::isPresenting()) drawMailSheet(c, bounds, status);
+  for (const SystemSheet& sheet : SystemSheet::onShow(bounds, status)) sheet.draw(c, bounds);
   drawOverlay(c, bounds);
-  Ref<Image> under = c.makeImage();
-  drawStatusBar(c, *under, bounds.width(), status);
-  return c.makeImage();
+  return finishDeviceEdges(c, bounds, status);
 }
 
 Ref<Image> ScreenRenderer::snapshotView(View& view) {

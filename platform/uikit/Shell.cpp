@@ -221,6 +221,7 @@ std::optional<Point> parsePoint(const std::string& text) {
 
 // Where a target is drawn, in screen points; absent when it is not on show.
 std::optional<Rect> whereIs(TouchPath& touches, const ScreenDump::Target& t) {
+  if (t.drawn) return t.drawn;
   if (t.action) return touches.frameOf(*t.action);
   if (t.field && !t.view) return touches.frameOfAlertField(*t.field);
   if (t.tabs) return touches.frameOfTab(*t.tabs, t.tab);

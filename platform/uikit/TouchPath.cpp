@@ -11,6 +11,7 @@
 #include "platform/uikit/Button.h"
 #include "platform/uikit/CollectionView.h"
 #include "platform/uikit/GestureRecognizer.h"
+#include "platform/uikit/HomeScreen.h"
 #include "platform/uikit/LockScreen.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/PageControl.h"
@@ -18,12 +19,12 @@
 #include "platform/uikit/PickerView.h"
 #include "platform/uikit/ProgressOverlay.h"
 #include "platform/uikit/Screen.h"
-#include "platform/uikit/ScreenDump.h"
 #include "platform/uikit/ScreenLayout.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/SegmentedControl.h"
 #include "platform/uikit/Slider.h"
 #include "platform/uikit/Switch.h"
+#include "platform/uikit/SystemSheet.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TableView.h"
 #include "platform/uikit/TextField.h"
@@ -155,12 +156,11 @@ TouchPath::~TouchPath() = default;
 TouchPath::Hit TouchPath::hitTest(Point p) {
   Hit hit;
   Rect screen = Screen::mainScreen().bounds();
-  if (LockScreen::isLocked()) {
-    // Only the lock screen is on show.
-    View& lock = LockScreen::view(screen);
-    lock.layoutIfNeeded();
+  if (View* cover = HomeScreen::cover(screen)) {
+    // Only the lock screen or the home screen is on show.
+    cover->layoutIfNeeded();
     Point local;
-    if (View* v = deepest(lock, p, &local)) {
+    if (View* v = deepest(*cover, p, &local)) {
       hit.layer = Hit::Layer::Overlay;
       hit.view = v;
       hit.local = local;
@@ -173,9 +173,13 @@ TouchPath::Hit TouchPath::hitTest(Point p) {
     hit.why = "busy: " + ProgressOverlay::status() + " (no touch reaches the screen until it is done)";
     return hit;
   }
-  if (ScreenDump::sheetOnShow()) {
-    hit.layer = Hit::Layer::Blocked;
-    hit.why = "a sheet is open: finish it first";
+  if (auto sheets = SystemSheet::onShow(screen, ScreenRenderer::statusBarHeight(window_));
+      !sheets.empty()) {
+    // The sheet on top takes every touch: its buttons answer, the rest of it does nothing.
+    const SystemSheet& top = sheets.back();
+    hit.layer = Hit::Layer::Sheet;
+    if (const SystemSheet::Button* b = top.buttonAt(p)) hit.press = b->press;
+    else if (!inside(top.panel, p)) hit.press = top.outside;
     return hit;
   }
   auto [base, alert] = topScreens(window_);
@@ -373,6 +377,11 @@ TouchPath::Result TouchPath::tap(Point at) {
       return refused(kNothingTaps);
     case Hit::Layer::Blocked:
       return refused(hit.why);
+    case Hit::Layer::Sheet: {
+      if (!hit.press) return refused(kNothingTaps);
+      AutoreleasePool::Scope event;
+      return hit.press() ? done() : refused(kNothingTaps);
+    }
     case Hit::Layer::Alert: {
       if (hit.alertField)
         return hit.alertField->becomeFirstResponder() ? done() : refused("the field takes no typing");
@@ -718,9 +727,10 @@ std::optional<Rect> placeUnder(const View& view, const std::vector<Anchor>& anch
 std::optional<Rect> TouchPath::frameOf(const View& view) {
   if (view.isHiddenInHierarchy()) return std::nullopt;
   Rect screen = Screen::mainScreen().bounds();
-  if (LockScreen::isLocked()) {
-    if (!LockScreen::shown()) return std::nullopt;
-    return placeUnder(view, {{LockScreen::shown(), Point{}, screen}});
+  if (HomeScreen::isShown() || LockScreen::isLocked()) {
+    View* cover = HomeScreen::coverShown();
+    if (!cover) return std::nullopt;
+    return placeUnder(view, {{cover, Point{}, screen}});
   }
   window_.layoutIfNeeded();
   auto [base, alert] = topScreens(window_);

@@ -1,6 +1,8 @@
 // The one way a finger reaches the screen by point: the shell's point commands and the desktop
 // window's mouse both come here. Points are in screen points (the renderer's picture at scale 1,
 // origin at the top left, the status bar included). A point is found where the renderer draws:
+// the lock screen or the home screen when the device shows one in front of the application; a
+// system sheet (mail, post, options menu, browser: its buttons; the rest of it answers nothing);
 // an alert or action sheet over everything (its buttons and fields; the dimmed rest refuses),
 // then views laid over the whole screen, the tab bar and the navigation bar (back button, items,
 // title view), then the screens' views, down to the deepest visible view that takes touches.
@@ -16,10 +18,11 @@
 //  - scroll: a TouchResponder that takes it (a date wheel), the nearest scroll view that can move
 //    that way, or a wheel;
 //  - pinch: a TouchResponder's pinched.
-// While work runs under the progress overlay, or a system sheet is open, nothing is reached.
+// While work runs under the progress overlay nothing is reached.
 // One TouchPath per window; it holds the touch in progress between touchBegan and touchEnded.
 // Main thread only.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +50,7 @@ class TouchPath {
 
   // What lies under a screen point.
   struct Hit {
-    enum class Layer { None, Blocked, Alert, Keyboard, Overlay, TabBar, NavigationBar, Content };
+    enum class Layer { None, Blocked, Sheet, Alert, Keyboard, Overlay, TabBar, NavigationBar, Content };
     Layer layer = Layer::None;
     View* view = nullptr;  // the deepest view taking touches there (content, overlay, a bar's view)
     Point local;           // the point in that view's coordinates
@@ -60,6 +63,9 @@ class TouchPath {
     TextField* alertField = nullptr;
     std::string why;  // Blocked: why nothing there can be reached
     ViewController* popover = nullptr;  // the popover a touch outside it closes
+    // Sheet: what the touch presses (a button of the sheet, or beside a sheet that closes so);
+    // none where the sheet answers nothing.
+    std::function<bool()> press;
   };
   Hit hitTest(Point screen);
 

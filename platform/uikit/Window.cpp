@@ -47,6 +47,8 @@ void Window::makeKeyAndVisible() {
   }
 }
 
+EdgeInsets Window::safeAreaInsets() const { return Screen::mainScreen().safeAreaInsets(); }
+
 bool Window::isKeyWindow() const { return Application::sharedApplication().keyWindow() == this; }
 
 ViewController* Window::topViewController() const {

@@ -29,9 +29,9 @@ class Window : public View {
   static constexpr double kPopoverArrowHeight = 13;
   static constexpr double kPopoverMargin = 10;
 
-  // The area the device's notch, island or home indicator leaves free (zero on older devices);
-  // set by whoever sets up the device.
-  EdgeInsets safeAreaInsets;
+  // The edges the device's notch, island and home indicator keep (zero on older devices and
+  // tablets): the screen's, as the window covers it.
+  EdgeInsets safeAreaInsets() const;
 
  private:
   Rect popoverFrame(ViewController& vc);

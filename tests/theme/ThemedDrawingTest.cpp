@@ -4,6 +4,7 @@
 #include "platform/uikit/Application.h"
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Screen.h"
 #include "platform/uikit/Window.h"
 #include "tests/support/ZentrelTest.h"
 #include "theme/ApplicationTheme.h"
@@ -219,8 +220,8 @@ TEST_F(ThemedDrawingTest, NavigationBarLook) {
   EXPECT_EQ(bar.backgroundImage->size().height, old->navigationBarImage->size().height + 20);
   EXPECT_FALSE(setupTheme(bar).titleFont);
   // ...and on a notched device only the theme with notched artwork has a bar image.
+  ASSERT_TRUE(ui::Screen::mainScreen().configure("390x844"));
   ui::Window window(Rect(0, 0, 390, 844));
-  window.safeAreaInsets.top = 47;
   ui::Application::sharedApplication().setKeyWindow(&window);
   EXPECT_TRUE(ApplicationTheme::isIphoneX());
   setupTheme(bar);

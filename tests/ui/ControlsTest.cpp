@@ -353,7 +353,7 @@ TEST_F(OnScreenKeyboardTest, TheKeyboardsHeightFollowsTheDevice) {
                           Device{{390, 844}, UserInterfaceIdiom::Phone, 34, 291},
                           Device{{768, 1024}, UserInterfaceIdiom::Pad, 0, 264}}) {
     Screen::mainScreen().configure(d.size, 2, d.idiom);
-    window->safeAreaInsets.bottom = d.bottomInset;
+    ASSERT_EQ(window->safeAreaInsets().bottom, d.bottomInset);
     EXPECT_TRUE(screen->name->becomeFirstResponder());
     EXPECT_EQ(Keyboard::frame(), Rect(0, d.size.height - d.height, d.size.width, d.height));
     // The letters fill the top 216 points of a phone's keyboard, the tablet's 264.

@@ -491,7 +491,7 @@ TEST_F(ShellTest, SystemSheetsFloatOverTheScreenUntilFinished) {
   std::string out = session("tap Beta\nshow\nback\ntap Send\n");
   EXPECT_NE(out.find("[Mail]\n  To: ann@example.com\n  Subject: Report\n"
                      "  Attachment: report.csv (4 bytes)\n  | Hello\n  | there\n"
-                     "  (Send) #"),
+                     "  (Cancel) #"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("> tap Beta\n? a sheet is open: finish it first\n"), std::string::npos) << out;
@@ -499,7 +499,7 @@ TEST_F(ShellTest, SystemSheetsFloatOverTheScreenUntilFinished) {
   EXPECT_EQ(results, (std::vector<MailComposeResult>{MailComposeResult::Sent}));
 
   Application::sharedApplication().openURL("https://example.com/privacy");
-  out = session("tap Done\n");
+  out = session("tap Zentrel\n");
   EXPECT_NE(out.find("[Web] https://example.com/privacy\n"), std::string::npos) << out;
   EXPECT_FALSE(WebPage::onShow());
 }

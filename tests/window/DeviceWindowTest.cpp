@@ -263,4 +263,46 @@ TEST_F(DeviceWindowTest, TheHomeScreenWidgetsStopButtonStopsTheActivity) {
   EXPECT_EQ(app->quit(), 0) << app->err();
 }
 
+// A notched phone in the window: the screen starts under its 47-point status bar and ends above
+// the 69-point tab bar of 75 x 69 tabs, which stands over the home indicator. The browser the
+// Help screen's Videos opens shows the way back, which a click takes, and the next click reaches
+// the screen below; the home key shows the home screen, whose icon brings the application back.
+TEST_F(DeviceWindowTest, ANotchedPhoneItsSheetsAndTheHomeScreenByMouse) {
+  ASSERT_TRUE(start(1, "app/zentrel", {"--window"}, {{"ZENTREL_SCREEN", "390x844"}})) << app->err();
+  auto tab = app->waitFor("Activities");
+  ASSERT_TRUE(tab) << app->out();
+  EXPECT_EQ(*tab, ui::Rect(7, 775, 75, 69));
+  Capture shot = captureWindow(*display, app->windowId());
+  ASSERT_EQ(shot.width, 390);
+  ASSERT_EQ(shot.height, 844);
+  auto at = [&](int x, int y) { return shot.rgb[size_t(y) * size_t(shot.width) + size_t(x)]; };
+  // The navigation bar reaches down to 91 points, under the 47-point status bar and its 44-point
+  // bar; the list's grey begins there.
+  EXPECT_EQ(at(10, 63), at(10, 80));
+  EXPECT_EQ(at(10, 89), at(10, 80));
+  EXPECT_NE(at(10, 93), at(10, 80));
+  // The home indicator: dark, 8 points above the bottom edge, in the middle of the light bar.
+  EXPECT_LT(at(195, 834) & 0xFF, 60u);
+  EXPECT_GT(at(20, 834) & 0xFF, 200u);
+
+  ASSERT_TRUE(clickOn("More")) << app->out();
+  ASSERT_TRUE(clickOn("Help")) << app->out();
+  ASSERT_TRUE(clickOn("Videos")) << app->out();
+  auto back = app->waitFor("Zentrel");
+  ASSERT_TRUE(back) << app->out();
+  app->click(centre(*back));
+  ASSERT_TRUE(eventually([&] { return !app->where("Zentrel", 5); }, 20)) << app->out();
+  ASSERT_TRUE(clickOn("Videos")) << app->out();
+  ASSERT_TRUE(app->waitFor("Zentrel").has_value()) << app->out();
+  ASSERT_TRUE(clickOn("Zentrel")) << app->out();
+  ASSERT_TRUE(eventually([&] { return !app->where("Zentrel", 5); }, 20)) << app->out();
+
+  app->key("F1");
+  ASSERT_TRUE(eventually([&] { return app->out().find("(in the background)") != std::string::npos; }))
+      << app->out();
+  ASSERT_TRUE(clickOn("Zentrel")) << app->out();
+  EXPECT_TRUE(app->waitFor("Videos").has_value()) << app->out();
+  EXPECT_EQ(app->quit(), 0) << app->err();
+}
+
 }  // namespace

@@ -1,0 +1,229 @@
+// What the device itself puts on the screen around and in front of the application: the notched
+// phones' edges (status bar, home indicator, the bars standing over them), the system's sheets
+// touched by point, and the home screen in front of an application in the background.
+#include <sstream>
+
+#include "platform/services/DocumentInteractionController.h"
+#include "platform/services/MailComposer.h"
+#include "platform/services/SocialClientKit.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/NavigationController.h"
+#include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenDump.h"
+#include "platform/uikit/ScreenRenderer.h"
+#include "platform/uikit/Shell.h"
+#include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TouchPath.h"
+#include "platform/uikit/WebPage.h"
+#include "platform/uikit/Window.h"
+#include "tests/support/ZentrelTest.h"
+
+using namespace ui;
+
+namespace {
+
+Point mid(const Rect& r) { return Point{r.midX(), r.midY()}; }
+
+// A screen with one button filling its content in green, its taps counted.
+class ButtonScreen : public ViewController {
+ public:
+  int taps = 0;
+  Ref<Button> button;
+  void loadView() override {
+    auto root = std::make_shared<View>(Screen::mainScreen().bounds());
+    root->backgroundColor = Color::whiteColor();
+    button = std::make_shared<Button>(ButtonType::Custom, root->bounds());
+    button->autoresizingMask = kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight;
+    button->backgroundColor = Color::colorWithRed(0, 1, 0);
+    button->addTarget(kTouchUpInside, [this](Control&) { ++taps; });
+    root->addSubview(button);
+    setView(root);
+    navigationItem().title = "One";
+  }
+};
+
+class DeviceScreenTest : public ZentrelTest {
+ protected:
+  // A tab bar controller around one navigation controller around the button screen.
+  void show() {
+    window = std::make_shared<Window>(Screen::mainScreen().bounds());
+    screen = std::make_shared<ButtonScreen>();
+    auto nav = std::make_shared<NavigationController>(screen);
+    nav->tabBarItem().title = "One";
+    tabs = std::make_shared<TabBarController>();
+    tabs->setViewControllers({nav});
+    window->rootViewController = tabs;
+    window->makeKeyAndVisible();
+    Application::sharedApplication().launch();
+    Application::sharedApplication().runUntilIdle();
+  }
+  std::shared_ptr<Window> window;
+  Ref<ButtonScreen> screen;
+  Ref<TabBarController> tabs;
+};
+
+TEST_F(DeviceScreenTest, NotchedPhonesKeepTheirEdgesAndTheOthersNone) {
+  struct Device {
+    const char* size;
+    EdgeInsets insets;
+  };
+  const Device devices[] = {
+      {"375x812", {44, 0, 34, 0}}, {"414x896", {44, 0, 34, 0}}, {"390x844", {47, 0, 34, 0}},
+      {"428x926", {47, 0, 34, 0}}, {"393x852", {59, 0, 34, 0}}, {"430x932", {59, 0, 34, 0}},
+      {"320x568", {}},             {"375x667", {}},             {"414x736", {}},
+      {"768x1024", {}},            {"1024x1366", {}},
+  };
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.size);
+    ASSERT_TRUE(Screen::mainScreen().configure(d.size));
+    EXPECT_EQ(Screen::mainScreen().safeAreaInsets(), d.insets);
+    EXPECT_EQ(Screen::mainScreen().isNotched(), d.insets.top > 0);
+    show();
+    EXPECT_EQ(window->safeAreaInsets(), d.insets);
+    EXPECT_EQ(ScreenRenderer::statusBarHeight(*window), d.insets.top > 0 ? d.insets.top : 20);
+  }
+  // A tablet turned keeps a 20-point bar and no insets.
+  ASSERT_TRUE(Screen::mainScreen().configure("pad"));
+  show();
+  ASSERT_TRUE(Screen::mainScreen().rotate(InterfaceOrientation::LandscapeLeft));
+  EXPECT_EQ(Screen::mainScreen().safeAreaInsets(), EdgeInsets{});
+  EXPECT_EQ(ScreenRenderer::statusBarHeight(*window), 20);
+}
+
+// On a notched phone the content starts under the status bar as tall as the top inset and its
+// navigation bar, and ends above the tab bar, which stands over the home indicator's strip with its
+// tabs above it; the picture shows the home indicator there.
+TEST_F(DeviceScreenTest, ANotchedPhonesScreenStandsBetweenItsEdges) {
+  ASSERT_TRUE(Screen::mainScreen().configure("390x844"));
+  show();
+  TouchPath touches(*window);
+  auto content = touches.frameOf(*screen->button);
+  ASSERT_TRUE(content);
+  EXPECT_EQ(*content, Rect(0, 47 + 44, 390, 844 - 47 - 44 - 83));
+  auto tab = touches.frameOfTab(*tabs, 0);
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(*tab, Rect(0, 844 - 83, 390, 49));
+
+  Ref<Image> picture = ScreenRenderer::snapshot(*window, 1);
+  // The green content stops at the top of the bar.
+  EXPECT_EQ(picture->pixelAtPoint(195, content->maxY() - 1).g, 255);
+  EXPECT_NE(picture->pixelAtPoint(195, content->maxY() + 1).r, 0);
+  // The home indicator: a dark bar, 8 points above the bottom edge, on the light tab bar.
+  EXPECT_LT(picture->pixelAtPoint(195, 844 - 10).r, 60);
+  EXPECT_GT(picture->pixelAtPoint(20, 844 - 10).r, 200);
+  // The status bar's time sits in the corner beside the notch, not in the middle.
+  int darkLeft = 0, darkMiddle = 0;
+  for (int x = 0; x < 390; ++x)
+    for (int y = 5; y < 42; ++y) {
+      RGBA8 p = picture->pixelAt(x, y);
+      if (p.r >= 100 || p.a == 0) continue;
+      if (x < 110) ++darkLeft;
+      if (x > 150 && x < 240) ++darkMiddle;
+    }
+  EXPECT_GT(darkLeft, 20);
+  EXPECT_EQ(darkMiddle, 0);
+}
+
+// The system's sheets are drawn and their buttons pressed by point; a touch on a sheet where it
+// has no button does nothing and leaves the next touches free; once it is closed the screen
+// below takes touches again.
+TEST_F(DeviceScreenTest, SheetsAreTouchedByPointAndNeverLockTheScreen) {
+  show();
+  TouchPath touches(*window);
+  const Point onScreen{200, 300};
+  ASSERT_TRUE(touches.tap(onScreen));
+  ASSERT_EQ(screen->taps, 1);
+  Shell shell(*window);
+  auto where = [&](const std::string& target) {
+    std::ostringstream out;
+    shell.execute("where " + target, out);
+    Rect r;
+    std::istringstream in(out.str());
+    double x = 0, y = 0, w = 0, h = 0;
+    if (in >> x >> y >> w >> h) r = Rect(x, y, w, h);
+    return r;
+  };
+
+  std::vector<MailComposeResult> mail;
+  MailComposer::present(MailMessage{"Report", "Hello", false, {"ann@example.com"}, {}},
+                        [&](MailComposeResult r, const std::optional<Error>&) { mail.push_back(r); });
+  Ref<Image> picture = ScreenRenderer::snapshot(*window, 1);
+  // The sheet is drawn white where the green button was.
+  EXPECT_EQ(picture->pixelAtPoint(onScreen.x, onScreen.y).r, 255);
+  TouchPath::Result nothing = touches.tap(onScreen);
+  EXPECT_FALSE(nothing);
+  EXPECT_EQ(nothing.why, "nothing there answers a tap");
+  const Rect cancel = where("Cancel");
+  EXPECT_EQ(cancel, Rect(16, 30, 80, 52));
+  EXPECT_TRUE(touches.tap(mid(cancel)));
+  EXPECT_EQ(mail, std::vector<MailComposeResult>{MailComposeResult::Cancelled});
+  EXPECT_TRUE(touches.tap(onScreen));
+  EXPECT_EQ(screen->taps, 2);
+
+  // The post composer: Post sends it.
+  std::optional<bool> posted;
+  SocialClientKit::sharedInstance().presentComposer("Two hours of work", [&](bool sent) { posted = sent; });
+  EXPECT_FALSE(touches.tap(Point{200, 800 - 200}));
+  EXPECT_TRUE(touches.tap(mid(where("Post"))));
+  EXPECT_EQ(posted, true);
+
+  // A file's options menu: its Cancel closes it, and so does a touch beside it.
+  for (bool beside : {false, true}) {
+    auto menu = DocumentInteractionController::interactionControllerWithPath("/tmp/report.csv");
+    menu->presentOptionsMenu(true);
+    EXPECT_TRUE(touches.tap(beside ? Point{200, 100} : mid(where("Cancel"))));
+    EXPECT_FALSE(DocumentInteractionController::menuOnShow());
+  }
+
+  // The browser: its address on show, and the way back to the application.
+  Application::sharedApplication().openURL("https://example.com/videos");
+  std::ostringstream shown;
+  shell.execute("show", shown);
+  EXPECT_NE(shown.str().find("[Web] https://example.com/videos\n"), std::string::npos) << shown.str();
+  const Rect back = where("Zentrel");
+  EXPECT_EQ(back.minY(), 20);
+  EXPECT_LT(back.maxX(), 120);
+  EXPECT_TRUE(touches.tap(mid(back)));
+  EXPECT_FALSE(WebPage::onShow());
+  EXPECT_TRUE(touches.tap(onScreen));
+  EXPECT_EQ(screen->taps, 3);
+}
+
+// In the background the home screen stands in front of the application: its one icon, named,
+// brings the application back when touched.
+TEST_F(DeviceScreenTest, TheHomeScreensIconBringsTheApplicationBack) {
+  show();
+  Application& app = Application::sharedApplication();
+  app.enterBackground();
+  EXPECT_EQ(ScreenDump::dump(*window), "[Home screen]\n  [Zentrel] #1\n");
+  Shell shell(*window);
+  std::ostringstream out;
+  shell.execute("where Zentrel", out);
+  Rect icon;
+  {
+    std::istringstream in(out.str());
+    double x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(in >> x >> y >> w >> h) << out.str();
+    icon = Rect(x, y, w, h);
+  }
+  // The icon (white, the primary one) on the plain background, no application screen.
+  Ref<Image> picture = ScreenRenderer::snapshot(*window, 1);
+  EXPECT_EQ(picture->pixelAtPoint(icon.minX() + 20, icon.minY() + 4).r, 255);
+  EXPECT_LT(picture->pixelAtPoint(200, 500).g, 128);
+  TouchPath touches(*window);
+  EXPECT_TRUE(touches.tap(Point{icon.midX(), icon.minY() + 30}));
+  EXPECT_EQ(app.applicationState(), ApplicationState::Active);
+  EXPECT_EQ(screen->taps, 0);
+  EXPECT_NE(ScreenDump::dump(*window).find("One"), std::string::npos);
+
+  // The alternate icon chosen is the one shown.
+  ASSERT_TRUE(app.setAlternateIconName("RedAppIcon"));
+  app.enterBackground();
+  picture = ScreenRenderer::snapshot(*window, 1);
+  RGBA8 red = picture->pixelAtPoint(icon.minX() + 20, icon.minY() + 4);
+  EXPECT_GT(red.r, 180);
+  EXPECT_LT(red.g, 100);
+}
+
+}  // namespace
