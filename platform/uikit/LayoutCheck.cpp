@@ -39,7 +39,9 @@ constexpr double kMinimumContrast = 3;
 // A text closer than this to the screen's side edge looks stuck to it.
 constexpr double kEdgeMargin = 2;
 // How far past its frame a view's own drawing is looked for.
-constexpr double kSpillMargin = 24;
+constexpr double kSpillMargin = 12;
+// Views larger than this (screens, lists, backgrounds) are judged by their frame, not drawn alone.
+constexpr double kLargestDrawnAlone = 200 * 200;
 
 bool meets(const Rect& a, const Rect& b, double by = kTouch) {
   const Rect i = intersection(a, b);
@@ -175,6 +177,8 @@ std::optional<Rect> inkOf(const PlacedView& p) {
   if (dynamic_cast<const Label*>(&v)) return fill ? std::optional<Rect>(p.frame) : std::nullopt;
   const Rect b = v.bounds();
   if (empty(b)) return std::nullopt;
+  if (b.width() * b.height() > kLargestDrawnAlone)
+    return paints(v) ? std::optional<Rect>(p.frame) : std::nullopt;
   Canvas canvas(Size{b.width() + 2 * kSpillMargin, b.height() + 2 * kSpillMargin}, 1);
   canvas.translate(kSpillMargin - b.minX(), kSpillMargin - b.minY());
   if (v.backgroundColor) {
