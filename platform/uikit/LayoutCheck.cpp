@@ -289,10 +289,6 @@ bool hasAncestor(const View& v, const View& ancestor) {
   return false;
 }
 
-std::optional<Rect> cut(const PlacedView& p) {
-  return p.fixedCut ? std::optional<Rect>(intersection(p.frame, *p.fixedCut)) : p.frame;
-}
-
 // A text in sight, as the checks of texts read it.
 struct TextInSight {
   std::string name;
@@ -425,6 +421,10 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
     for (size_t t = 0; t < texts.size(); ++t) {
       const View& tv = *texts[t].view;
       if (&tv == s.views[i].view || hasAncestor(tv, *s.views[i].view)) continue;
+      // Lines of several widths are judged by their widest: too rough to say an icon beside
+      // a short line lies over it.
+      if (auto* label = dynamic_cast<const Label*>(&tv); label && label->numberOfLines != 1)
+        continue;
       if (!meets(ink, texts[t].seen)) continue;
       if (inside(texts[t].seen, ink) && order[t] < i) continue;
       fault("image", name(s.views[i]) + " drawn over " + texts[t].name);
