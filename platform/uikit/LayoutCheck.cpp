@@ -412,8 +412,8 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   }
   textFaults(texts, shot, s.statusBar, faults);
 
-  // An image drawn over a text: partly over it, or over the whole of it after it (an image
-  // under a whole text is its background).
+  // An image drawn over a text: after it, or before it but smaller than its letters (an icon
+  // the text runs into); an image drawn first and larger is the text's background.
   for (size_t i = 0; i < s.views.size(); ++i) {
     if (!inks[i] || s.views[i].view->kind() != "ImageView") continue;
     const Rect ink = intersection(*inks[i], s.views[i].visible);
@@ -426,7 +426,10 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
       if (auto* label = dynamic_cast<const Label*>(&tv); label && label->numberOfLines != 1)
         continue;
       if (!meets(ink, texts[t].seen)) continue;
-      if (inside(texts[t].seen, ink) && order[t] < i) continue;
+      // Drawn before the text and larger than its letters: the text's background.
+      const Rect& letters = texts[t].seen;
+      if (i < order[t] && ink.width() * ink.height() >= letters.width() * letters.height())
+        continue;
       fault("image", name(s.views[i]) + " drawn over " + texts[t].name);
     }
   }
