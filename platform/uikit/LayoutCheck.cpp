@@ -39,7 +39,9 @@ constexpr double kMinimumContrast = 3;
 // A text closer than this to the screen's side edge looks stuck to it.
 constexpr double kEdgeMargin = 2;
 // How far past its frame a view's own drawing is looked for.
-constexpr double kSpillMargin = 24;
+constexpr double kSpillMargin = 12;
+// Views larger than this (screens, lists, backgrounds) are judged by their frame, not drawn alone.
+constexpr double kLargestDrawnAlone = 200 * 200;
 
 bool meets(const Rect& a, const Rect& b, double by = kTouch) {
   const Rect i = intersection(a, b);
@@ -175,6 +177,8 @@ std::optional<Rect> inkOf(const PlacedView& p) {
   if (dynamic_cast<const Label*>(&v)) return fill ? std::optional<Rect>(p.frame) : std::nullopt;
   const Rect b = v.bounds();
   if (empty(b)) return std::nullopt;
+  if (b.width() * b.height() > kLargestDrawnAlone)
+    return paints(v) ? std::optional<Rect>(p.frame) : std::nullopt;
   Canvas canvas(Size{b.width() + 2 * kSpillMargin, b.height() + 2 * kSpillMargin}, 1);
   canvas.translate(kSpillMargin - b.minX(), kSpillMargin - b.minY());
   if (v.backgroundColor) {
@@ -283,10 +287,6 @@ bool hasAncestor(const View& v, const View& ancestor) {
   for (const View* up = v.superview(); up; up = up->superview())
     if (up == &ancestor) return true;
   return false;
-}
-
-std::optional<Rect> cut(const PlacedView& p) {
-  return p.fixedCut ? std::optional<Rect>(intersection(p.frame, *p.fixedCut)) : p.frame;
 }
 
 // A text in sight, as the checks of texts read it.
@@ -412,8 +412,8 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   }
   textFaults(texts, shot, s.statusBar, faults);
 
-  // An image drawn over a text: partly over it, or over the whole of it after it (an image
-  // under a whole text is its background).
+  // An image drawn over a text: after it, or before it but smaller than its letters (an icon
+  // the text runs into); an image drawn first and larger is the text's background.
   for (size_t i = 0; i < s.views.size(); ++i) {
     if (!inks[i] || s.views[i].view->kind() != "ImageView") continue;
     const Rect ink = intersection(*inks[i], s.views[i].visible);
@@ -421,8 +421,15 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
     for (size_t t = 0; t < texts.size(); ++t) {
       const View& tv = *texts[t].view;
       if (&tv == s.views[i].view || hasAncestor(tv, *s.views[i].view)) continue;
+      // Lines of several widths are judged by their widest: too rough to say an icon beside
+      // a short line lies over it.
+      if (auto* label = dynamic_cast<const Label*>(&tv); label && label->numberOfLines != 1)
+        continue;
       if (!meets(ink, texts[t].seen)) continue;
-      if (inside(texts[t].seen, ink) && order[t] < i) continue;
+      // Drawn before the text and larger than its letters: the text's background.
+      const Rect& letters = texts[t].seen;
+      if (i < order[t] && ink.width() * ink.height() >= letters.width() * letters.height())
+        continue;
       fault("image", name(s.views[i]) + " drawn over " + texts[t].name);
     }
   }

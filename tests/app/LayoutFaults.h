@@ -74,11 +74,10 @@ inline bool screenPlacesItSo(const LayoutFaultLine& f) {
     const char* text;
     const char* reason;
   };
-  static const Allowed allowed[] = {
-      {"", "", ""},
-  };
+  // Each entry: the fault's kind, a text that names the view, and why it is let through.
+  static const std::vector<Allowed> allowed = {};
   for (const Allowed& a : allowed)
-    if (*a.kind && f.kind == a.kind && says(a.text)) return true;
+    if (f.kind == a.kind && says(a.text)) return true;
   return false;
 }
 
