@@ -31,8 +31,8 @@ void CategoryStatisticsController::viewDidLoad() {
   // through the title bar and beside the chart.
   selectIntervalCell->titleLabel->text.clear();
   chartCell->titleLabel->text.clear();
-  // The month bar and the chart fill their rows to the right edge: no room kept for an accessory.
-  selectIntervalCell->accessoryView = nullptr;
+  // The chart fills its row to the right edge: no room kept for an accessory. The month bar
+  // keeps its room, so its next-month arrow stays inside the screen.
   chartCell->accessoryView = nullptr;
   selectIntervalCell->setFrame(ui::Rect(0, 0, view()->frame().width(), 40));
   chartCell->setFrame(ui::Rect(0, 0, view()->frame().width(), 300));

@@ -43,6 +43,15 @@ void FirstResponder::release(View& view) {
   Keyboard::editingChanged();
 }
 
+void FirstResponder::resignWithin(View& root) {
+  View* editing = current();
+  if (!editing || (editing != &root && !editing->isDescendantOf(&root))) return;
+  auto resign = holder().resign;
+  if (resign) resign();
+  // Whatever the view answered, it is off the screen now.
+  if (current() == editing) release(*editing);
+}
+
 View* FirstResponder::current() {
   Holder& h = holder();
   return h.view.expired() ? nullptr : h.raw;

@@ -15,6 +15,9 @@ class FirstResponder {
   // `view` ended its editing.
   static void release(View& view);
   static View* current();
+  // `root` leaves the screen: the view editing inside it ends its editing, as a field taken off
+  // the window cannot keep the keyboard.
+  static void resignWithin(View& root);
 };
 
 }  // namespace ui

@@ -417,7 +417,8 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   for (size_t i = 0; i < s.views.size(); ++i) {
     if (!inks[i] || s.views[i].view->kind() != "ImageView") continue;
     const Rect ink = intersection(*inks[i], s.views[i].visible);
-    if (empty(ink)) continue;
+    // An image hidden by what is drawn over it (a screen presented on top) is not in sight.
+    if (empty(ink) || covered(s, i, ink, true)) continue;
     for (size_t t = 0; t < texts.size(); ++t) {
       const View& tv = *texts[t].view;
       if (&tv == s.views[i].view || hasAncestor(tv, *s.views[i].view)) continue;
@@ -528,9 +529,12 @@ std::vector<LayoutFault> LayoutCheck::check(Window& window, const Image& shot) {
   Surface s;
   s.statusBar = ScreenRenderer::statusBarHeight(window);
   if (LockScreen::isLocked()) {
-    s.views = ScreenFrames::viewsOf(LockScreen::view(bounds));
-    addViewCovers(s);
+    // Drawing makes the lock screen afresh and lets the last one go: read the views of the one
+    // the texts were drawn from, after drawing.
     s.drawn = textsDrawn([&] { ScreenRenderer::snapshot(window, 1); });
+    View* shown = LockScreen::shown();
+    s.views = ScreenFrames::viewsOf(shown ? *shown : LockScreen::view(bounds));
+    addViewCovers(s);
     return run(s, &shot);
   }
   s.views = ScreenFrames::visibleViews(window);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/AutoreleasePool.h"
+#include "platform/uikit/FirstResponder.h"
 #include "platform/uikit/ScreenLayout.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/TabBarController.h"
@@ -60,7 +61,10 @@ void NavigationController::transition(const Ref<ViewController>& from,
     if (from) from->beginAppearanceTransition(false, animated);
     if (to) to->beginAppearanceTransition(true, animated);
   }
-  if (from && from != to && from->isViewLoaded()) from->view()->removeFromSuperview();
+  if (from && from != to && from->isViewLoaded()) {
+    FirstResponder::resignWithin(*from->view());
+    from->view()->removeFromSuperview();
+  }
   install(to);
   if (onScreen && from != to) {
     if (from) from->endAppearanceTransition();

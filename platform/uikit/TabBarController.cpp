@@ -1,6 +1,7 @@
 #include "platform/uikit/TabBarController.h"
 
 #include "platform/foundation/AutoreleasePool.h"
+#include "platform/uikit/FirstResponder.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ScreenLayout.h"
 #include "platform/uikit/ScreenRenderer.h"
@@ -58,7 +59,10 @@ void TabBarController::setViewControllers(std::vector<Ref<ViewController>> vcs, 
   bool onScreen = isAppearing();
   if (onScreen && from) from->beginAppearanceTransition(false, false);
   if (onScreen && to) to->beginAppearanceTransition(true, false);
-  if (from && from->isViewLoaded()) from->view()->removeFromSuperview();
+  if (from && from->isViewLoaded()) {
+    FirstResponder::resignWithin(*from->view());
+    from->view()->removeFromSuperview();
+  }
   install(to);
   if (onScreen && from) from->endAppearanceTransition();
   if (onScreen && to) to->endAppearanceTransition();
@@ -78,7 +82,10 @@ void TabBarController::setSelectedIndex(int index) {
   if (onScreen && from) from->beginAppearanceTransition(false, false);
   if (onScreen) to->beginAppearanceTransition(true, false);
   selected_ = index;
-  if (from && from->isViewLoaded()) from->view()->removeFromSuperview();
+  if (from && from->isViewLoaded()) {
+    FirstResponder::resignWithin(*from->view());
+    from->view()->removeFromSuperview();
+  }
   install(to);
   if (onScreen && from) from->endAppearanceTransition();
   if (onScreen) to->endAppearanceTransition();

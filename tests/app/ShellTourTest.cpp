@@ -275,7 +275,7 @@ TEST_F(ShellTourTest, SettingsMoreAndAbout) {
       "page next\n"
       "back\n"
       "tap Videos\n"
-      "tap Done\n");
+      "tap Zentrel\n");
   EXPECT_SCREEN(run, "tap Theme", "  #8 White [x]\n");
   EXPECT_SCREEN(run, "tap Dark", "Theme | Dark >");
   EXPECT_SCREEN(run, "tap Turn Passcode On", "Enter a passcode");

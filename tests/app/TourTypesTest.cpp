@@ -309,8 +309,9 @@ TEST_P(TourTypesTest, EveryScreenIsLaidOutWithinTheScreenAndReadable) {
   EXPECT_EQ(history.maxX(), w - 11 - 10) << "the row's content ends before its 1-point accessory";
   EXPECT_EQ(history.y + history.height, row.y + row.height - 10);
   const std::vector<Placed> report = parseFrames(run.after("frames", 7));
-  EXPECT_EQ(w - rightmostEnd(report, "Label", R"(\d+:\d\d)", 80), 0) << "a type's duration";
-  EXPECT_EQ(w - rightmostEnd(report, "Label", R"(\d+\.\d%)"), 0) << "a type's percentage";
+  // The figures keep the grouped rows' inset margin.
+  EXPECT_EQ(w - rightmostEnd(report, "Label", R"(\d+:\d\d)", 80), 10) << "a type's duration";
+  EXPECT_EQ(w - rightmostEnd(report, "Label", R"(\d+\.\d%)"), 10) << "a type's percentage";
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndThemes, TourTypesTest,

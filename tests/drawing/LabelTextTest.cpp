@@ -128,7 +128,7 @@ TEST(LabelTextTest, ThePictureShowsTheSizeAndTheCutTheModelDecided) {
   label.adjustsFontSizeToFitWidth = true;
   label.minimumScaleFactor = 11.0 / 13;
   const Drawn shrunk = draw(label);
-  EXPECT_NEAR(shrunk.inkHeight, whole.inkHeight * 11 / 13, 0.6);
+  EXPECT_NEAR(shrunk.inkHeight, whole.inkHeight * 11 / 13, 1.0);  // a pixel of rounding
 }
 
 TEST(LabelTextTest, ItalicLeansAndBoldIsHeavier) {

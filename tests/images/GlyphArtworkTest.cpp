@@ -206,7 +206,7 @@ TEST_F(GlyphArtworkTest, ThemedControlsAreReadableGlyphs) {
       {"ac_clocks", "", grey},
       // The untracked-time toggle reads on the light and on the older black theme's cells.
       {"pc_btnUnlogged_wht", "", grey},
-      {"pc_btnUnlogged_wht_s", "", {0x1E, 0x88, 0xE5, 255}},
+      {"pc_btnUnlogged_wht_s", "pc_btnUnlogged_wht", {0x1E, 0x88, 0xE5, 255}},
       // The "_light" pause is the light platter's: dark on it; the plain one is light.
       {"pause_widget", "pause_widget_light", {255, 255, 255, 255}},
       {"pause_widget_light", "", {0x33, 0x33, 0x33, 255}},
