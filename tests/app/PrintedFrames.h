@@ -1,5 +1,6 @@
 // The views of the shell's `frames` answer, one a line: "Label 250,96 77x20 "00:30:00"" (kind,
-// x,y in screen points, width x height, and the text a view shows).
+// x,y in screen points, width x height, and the text a view shows; a label drawn cut or shrunk
+// adds how it was shown, which is not part of its text).
 #pragma once
 
 #include <regex>
@@ -16,7 +17,7 @@ struct Placed {
 
 inline std::vector<Placed> parseFrames(const std::string& printed) {
   static const std::regex line(
-      R"(^\s*(\w+) (-?[\d.]+),(-?[\d.]+) ([\d.]+)x([\d.]+)(?: \"(.*)\")?$)");
+      R"(^\s*(\w+) (-?[\d.]+),(-?[\d.]+) ([\d.]+)x([\d.]+)(?: \"(.*?)\")?(?: shown \".*)?$)");
   std::vector<Placed> out;
   std::istringstream in(printed);
   for (std::string text; std::getline(in, text);) {
