@@ -76,8 +76,11 @@ bool Home::ensure(std::string* error) {
 
 std::string Home::resources() {
   if (const char* env = std::getenv("ZENTREL_RESOURCES"); env && *env) return env;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return "";
-  return (exe.parent_path().parent_path() / "share" / "zentrel").string();
+  // The executable does not move while it runs: its folder is looked up once.
+  static const std::string installed = [] {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : (exe.parent_path().parent_path() / "share" / "zentrel").string();
+  }();
+  return installed;
 }

@@ -99,8 +99,9 @@ void LanguageChoice::applyAtStart(bool honourPreference) {
   }();
   // The application writes its timers and counts with Latin digits; the locale's dates and
   // numbers follow them, so that one screen never shows two kinds of digits.
-  const Locale chosenLocale = Locale::currentLocale();
-  if (chosenLocale.languageCode() == "ar" &&
-      chosenLocale.localeIdentifier().find('@') == std::string::npos)
-    Locale::setCurrentLocale(Locale(chosenLocale.localeIdentifier() + "@numbers=latn"));
+  // The language is read from the identifier's first subtag: asking ICU would load its locale
+  // data at every start of every process, for this one comparison.
+  const std::string id = Locale::currentLocale().localeIdentifier();
+  if (lowered(id.substr(0, id.find_first_of("_-@"))) == "ar" && id.find('@') == std::string::npos)
+    Locale::setCurrentLocale(Locale(id + "@numbers=latn"));
 }
