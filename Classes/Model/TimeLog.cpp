@@ -8,6 +8,7 @@
 #include "Classes/Model/DateExtension.h"
 #include "Classes/Model/ModelEquality.h"
 #include "Classes/Model/ModelLookup.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 
@@ -216,10 +217,29 @@ std::vector<Ref<Day2Logs>> TimeLog::groupedIntervalsByDay(
   });
 
   std::map<DateComponents, std::vector<Ref<TimeInterval>>> byDay;
+  // Most intervals begin and end on one day, and the sorted list keeps a day's intervals
+  // together: the calendar gives the bounds of a day once, and an interval within them is listed
+  // under it without asking the calendar again (a year holds thousands of intervals).
+  struct {
+    bool known = false;
+    Date start, next;  // the day is [start, next)
+    DateComponents day;
+  } window;
+  const Calendar& calendar = DateExtension::sharedAutoupdatingCalendar();
   for (const auto& interval : sorted) {
-    const Date from = *interval->range->fromDate();
+    const Date from = *interval->range->fromDate(), to = *interval->range->toDate();
+    if (!window.known || from < window.start || !(from < window.next)) {
+      window.day = DateExtension::dayComponent(from);
+      window.start = calendar.startOfDayForDate(from);
+      window.next = calendar.startOfDayForDate(DateExtension::dateByAddingDays(window.start, 1));
+      window.known = window.next > window.start && !(from < window.start) && from < window.next;
+    }
+    if (window.known && !(to < window.start) && to < window.next) {
+      byDay[window.day].push_back(interval);
+      continue;
+    }
     // An interval ending exactly at midnight is also listed under the next day (0 s there).
-    const int64_t n = DateExtension::daysBetweenDate1(from, *interval->range->toDate());
+    const int64_t n = DateExtension::daysBetweenDate1(from, to);
     for (int64_t j = 0; j <= n; ++j)
       byDay[DateExtension::dayComponent(DateExtension::dateByAddingDays(from, j))].push_back(
           interval);

@@ -538,9 +538,11 @@ std::vector<Ref<TimeInterval>> DAO::intervalsForRange(Database& db, const Ref<Da
     std::string sql = std::string(kIntervalColumns) + "WHERE ti.is_deleted = 0";
     SqlArgs args;
     if (range) {
+      // The unary plus keeps the last term on the finish index, which holds the start too; on
+      // the start index it would read every earlier interval.
       sql +=
           " AND ((ti.start >= ? AND ti.start < ?) OR (ti.finish > ? AND ti.finish <= ?) OR "
-          "(ti.start < ? AND ti.finish > ?))";
+          "(+ti.start < ? AND ti.finish > ?))";
       SqlValue from(range->fromDate()), to(range->toDate());
       args = {from, to, from, to, from, to};
     }

@@ -298,6 +298,15 @@ std::vector<Step> migrationSteps() {
        "Could not apply migration in version 25",
        false,
        nullptr},
+      // A period's intervals include those that span it whole (begun before, ended after): with
+      // the start beside the finish in the index, those are found from the index alone instead
+      // of reading every later interval's row.
+      {26,
+       {"DROP INDEX IF EXISTS 'time_interval_finish'",
+        "CREATE INDEX 'time_interval_finish' ON 'time_intervals' ('finish', 'start')"},
+       "Could not apply migration in version 26",
+       false,
+       nullptr},
   };
 }
 

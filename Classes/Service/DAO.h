@@ -53,7 +53,7 @@ class DAO {
  public:
   static constexpr const char* kFileName = "database.sqlite";
   static constexpr const char* kErrorDomain = "DAO";
-  static constexpr int kLastVersion = 25;
+  static constexpr int kLastVersion = 26;
   // Error codes of openError() and of failed operations.
   static constexpr long kErrorNotOpened = 1;  // the file could not be opened
   static constexpr long kErrorMigration = 2;  // opening or a migration step failed

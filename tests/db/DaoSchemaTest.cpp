@@ -16,7 +16,7 @@ class DaoSchemaTest : public ZentrelTest {
  protected:
   std::string path() const { return home() + "/db/database.sqlite"; }
   static void expectFinalSchema(Database& db) {
-    EXPECT_EQ(db.int64ForQuery("PRAGMA user_version"), 25);
+    EXPECT_EQ(db.int64ForQuery("PRAGMA user_version"), 26);
     for (const auto& t : oldfixture::finalColumns())
       EXPECT_EQ(db.columnNames(t.table), t.columns) << t.table;
     std::vector<std::string> indexes;
@@ -24,11 +24,16 @@ class DaoSchemaTest : public ZentrelTest {
         "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
     while (rs.next()) indexes.push_back(*rs.stringAt(0));
     EXPECT_EQ(indexes, oldfixture::finalIndexes());
+    // The start beside the finish: a period's spanning intervals are found from the index alone.
+    std::vector<std::string> finishColumns;
+    ResultSet columns = db.executeQuery("PRAGMA index_info('time_interval_finish')");
+    while (columns.next()) finishColumns.push_back(*columns.stringAt(2));
+    EXPECT_EQ(finishColumns, (std::vector<std::string>{"finish", "start"}));
     EXPECT_EQ(db.int64ForQuery("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), 6);
   }
 };
 
-TEST_F(DaoSchemaTest, NewFileGetsVersion25WithDefaultTypesAndLogsEachStep) {
+TEST_F(DaoSchemaTest, NewFileGetsVersion26WithDefaultTypesAndLogsEachStep) {
   auto log = Log::addCaptureLogger();
   DAO dao(path());  // the folder does not exist yet
   ASSERT_TRUE(dao.isReady());
@@ -42,10 +47,10 @@ TEST_F(DaoSchemaTest, NewFileGetsVersion25WithDefaultTypesAndLogsEachStep) {
       EXPECT_NE(l.find("[INFO]"), std::string::npos) << l;
       applied.push_back(l.substr(at + 2));
     }
-  ASSERT_EQ(applied.size(), 24u);
+  ASSERT_EQ(applied.size(), 25u);
   EXPECT_EQ(applied.front(), "Version 2 applied");
   EXPECT_EQ(applied[10], "Version 12 applied");
-  EXPECT_EQ(applied.back(), "Version 25 applied");
+  EXPECT_EQ(applied.back(), "Version 26 applied");
 
   auto db = Database::open(path());
   expectFinalSchema(*db);
@@ -70,13 +75,13 @@ TEST_F(DaoSchemaTest, NewFileGetsVersion25WithDefaultTypesAndLogsEachStep) {
   EXPECT_EQ(dao.categories().size(), 13u);
 }
 
-TEST_F(DaoSchemaTest, ReopeningAtVersion25ChangesAndLogsNothing) {
+TEST_F(DaoSchemaTest, ReopeningAtVersion26ChangesAndLogsNothing) {
   { DAO first(path()); }
   auto before = oldfixture::fileBytes(path());
   auto log = Log::addCaptureLogger();
   DAO dao(path());
   EXPECT_TRUE(dao.isReady());
-  EXPECT_EQ(dao.currentVersion(), 25);
+  EXPECT_EQ(dao.currentVersion(), 26);
   EXPECT_FALSE(dao.needMigration());
   EXPECT_TRUE(log->lines().empty());
   EXPECT_EQ(dao.categories().size(), 13u);  // no second set of defaults
@@ -92,7 +97,7 @@ TEST_F(DaoSchemaTest, DefaultPathIsTheDecodedAppGroupPathAndSpacesWork) {
 
 // Files as versions 1, 8, 14 and 23 left them migrate to the same schema as a new file and
 // keep their rows.
-TEST_F(DaoSchemaTest, OldFilesMigrateTo25KeepingRows) {
+TEST_F(DaoSchemaTest, OldFilesMigrateTo26KeepingRows) {
   for (int version : {1, 8, 14, 23}) {
     SCOPED_TRACE(version);
     std::string file = home() + "/v" + std::to_string(version) + ".sqlite";

@@ -140,13 +140,23 @@ TEST_F(TimeLogTest, GroupingByDayAcrossTheDaylightSavingNightAndSeveralDays) {
   setZone("Europe/Berlin");
   auto dstNight = interval(local(2026, 3, 28, 23), local(2026, 3, 29, 4));
   auto threeDays = interval(local(2026, 10, 24, 20), local(2026, 10, 26, 1));
-  auto days = TimeLog::groupedIntervalsByDay({dstNight, threeDays});
+  // Late on the 23-hour day and on the 25-hour day: the day's own midnight decides.
+  auto shortDayLate = interval(local(2026, 3, 29, 22), local(2026, 3, 30, 0, 30));
+  auto shortDayEvening = interval(local(2026, 3, 29, 21), local(2026, 3, 29, 21, 30));
+  auto longDayLate = interval(local(2026, 10, 25, 23, 30), local(2026, 10, 25, 23, 45));
+  auto days = TimeLog::groupedIntervalsByDay(
+      {dstNight, threeDays, shortDayLate, shortDayEvening, longDayLate});
   std::vector<DateComponents> keys;
   for (const auto& d : days) keys.push_back(d->day);
   EXPECT_EQ(keys, (std::vector<DateComponents>{
                       DateComponents::ymd(2026, 10, 26), DateComponents::ymd(2026, 10, 25),
-                      DateComponents::ymd(2026, 10, 24), DateComponents::ymd(2026, 3, 29),
-                      DateComponents::ymd(2026, 3, 28)}));
+                      DateComponents::ymd(2026, 10, 24), DateComponents::ymd(2026, 3, 30),
+                      DateComponents::ymd(2026, 3, 29), DateComponents::ymd(2026, 3, 28)}));
+  ASSERT_EQ(days.size(), 6u);
+  EXPECT_EQ(days[1]->intervals, (std::vector<Ref<TimeInterval>>{longDayLate, threeDays}));
+  EXPECT_EQ(days[3]->intervals, std::vector<Ref<TimeInterval>>{shortDayLate});
+  EXPECT_EQ(days[4]->intervals,
+            (std::vector<Ref<TimeInterval>>{shortDayLate, shortDayEvening, dstNight}));
 }
 
 TEST_F(TimeLogTest, CloneCopiesWhatTheRecordOwns) {
