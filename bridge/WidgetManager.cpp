@@ -96,18 +96,28 @@ std::vector<Ref<WidgetType>> WidgetManager::findCategoriesOnly() {
   return all;
 }
 
-Ref<WidgetType> WidgetManager::findById(const std::string& guid) {
+Ref<WidgetType> WidgetManager::typeWithId(const std::vector<Ref<WidgetType>>& types,
+                                          const std::string& guid) {
   const std::string wanted = lower(guid);
-  for (const auto& t : findAllTypes())
+  for (const auto& t : types)
     if (t->guid && lower(*t->guid) == wanted) return t;
   return nullptr;
 }
 
-Ref<WidgetType> WidgetManager::findByName(const std::string& name) {
+Ref<WidgetType> WidgetManager::typeNamed(const std::vector<Ref<WidgetType>>& types,
+                                         const std::string& name) {
   const std::string wanted = lower(name);
-  for (const auto& t : flatten(findAllTypes()))
+  for (const auto& t : flatten(types))
     if (t->name && lower(*t->name) == wanted) return t;
   return nullptr;
+}
+
+Ref<WidgetType> WidgetManager::findById(const std::string& guid) {
+  return typeWithId(findAllTypes(), guid);
+}
+
+Ref<WidgetType> WidgetManager::findByName(const std::string& name) {
+  return typeNamed(findAllTypes(), name);
 }
 
 bool WidgetManager::startActivity(const std::string& typeGuid) {

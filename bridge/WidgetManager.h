@@ -55,6 +55,11 @@ class WidgetManager {
   std::vector<Ref<WidgetType>> findCategoriesOnly();  // plain types of the tree, in tree order
   // The type or group with that GUID (any letter case); empty when there is none.
   Ref<WidgetType> findById(const std::string& guid);
+  // The same look-ups in types already read (from findAllTypes), for a caller with several.
+  static Ref<WidgetType> typeWithId(const std::vector<Ref<WidgetType>>& types,
+                                    const std::string& guid);
+  static Ref<WidgetType> typeNamed(const std::vector<Ref<WidgetType>>& types,
+                                   const std::string& name);
   // The first type or group whose name equals `name` ignoring case, in tree order.
   Ref<WidgetType> findByName(const std::string& name);
 

@@ -20,17 +20,20 @@ Ref<WidgetActivity> ResumeIntentHandler::match(const Ref<siri::ResumeIntent>& in
   const std::string wanted = caseFolded(*intent->type);
   const auto open = widgetManager_->findActivities();
   if (readFailed()) return nullptr;
+  // The types are read once, whatever the number of open activities.
+  const auto types = widgetManager_->findAllTypes();
+  if (readFailed()) return nullptr;
   for (const auto& activity : open) {
-    auto type =
-        activity->categoryGuid ? widgetManager_->findById(*activity->categoryGuid) : nullptr;
+    auto type = activity->categoryGuid
+                    ? WidgetManager::typeWithId(types, *activity->categoryGuid)
+                    : nullptr;
     if (type && type->name && caseFolded(*type->name) == wanted) {
       storedName_ = type->name;
       return activity;
     }
   }
   // Said of a type that exists, "not found" names it as stored.
-  if (auto type = widgetManager_->findByName(*intent->type)) storedName_ = type->name;
-  readFailed();
+  if (auto type = WidgetManager::typeNamed(types, *intent->type)) storedName_ = type->name;
   return nullptr;
 }
 
