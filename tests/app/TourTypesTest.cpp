@@ -127,6 +127,7 @@ alert HTML
 alert Send by email
 screenshot OUT/report-mail.png
 alert Cancel
+alert Delete Draft
 back
 back
 tap Settings
