@@ -3,13 +3,11 @@
 // rectangle's corners, moving it and pinching, and a notification delivered while away.
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/Image.h"
 #include "tests/app/ZentrelRun.h"
+#include "tests/support/IconPicture.h"
 #include "tests/support/ZentrelTest.h"
 
 namespace {
@@ -92,13 +90,8 @@ TEST_F(TouchByPointTest, AChartPointShowsItsMarker) {
 // The handles' centres are the rectangle's corners, so a picture framed to the cropper's full
 // width puts half of each handle outside the cropper: a finger there must still reach it.
 TEST_F(TouchByPointTest, TheCropRectangleFollowsItsCornersADragAndAPinch) {
-  // A 200 x 100 picture to import, half of it clear (an icon needs transparency).
   const std::string folder = home() + "/pictures";
-  std::filesystem::create_directories(folder);
-  ui::Canvas canvas(ui::Size{200, 100}, 1);
-  canvas.setFillColor(ui::Color::colorWithRed(1, 0, 0));
-  canvas.fillRect(ui::Rect(0, 0, 100, 100));
-  ASSERT_TRUE(canvas.makeImage()->writePNG(folder + "/a.png"));
+  ASSERT_TRUE(writeIconPicture(folder));
   const std::string open = "tap Continue\ntab Types\ntap Continue\ntap Continue\ntap Sleep\n"
                            "tap Edit\ntap Icon\ntap User\ntap +\nfiles " + folder + "\ntap a.png\n";
   ZentrelRun run = session(open + "where crop rectangle\nwhere top left corner\n"

@@ -8,7 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
 #include "platform/uikit/Keyboard.h"
 #include "platform/uikit/Screen.h"
@@ -16,6 +15,7 @@
 #include "platform/sqlite/Database.h"
 #include "platform/sqlite/ResultSet.h"
 #include "tests/support/BinaryRun.h"
+#include "tests/support/IconPicture.h"
 #include "tests/support/ZentrelTest.h"
 #include "tests/window/WindowSupport.h"
 
@@ -175,11 +175,7 @@ TEST_F(DeviceWindowTest, LongPressDraggingARowAndTyping) {
 // press on that outer half drags the corner as well.
 TEST_F(DeviceWindowTest, TheMouseDragsACropCornerByTheHalfOutsideTheCropper) {
   const std::string pictures = home() + "/pictures";
-  std::filesystem::create_directories(pictures);
-  ui::Canvas canvas(ui::Size{200, 100}, 1);
-  canvas.setFillColor(ui::Color::colorWithRed(1, 0, 0));
-  canvas.fillRect(ui::Rect(0, 0, 100, 100));
-  ASSERT_TRUE(canvas.makeImage()->writePNG(pictures + "/a.png"));
+  ASSERT_TRUE(writeIconPicture(pictures));
   ASSERT_TRUE(start(1)) << app->err();
   openTypes();
   for (const char* step : {"Sleep", "Edit", "Icon", "User", "+"})
