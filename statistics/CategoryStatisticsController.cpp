@@ -31,8 +31,9 @@ void CategoryStatisticsController::viewDidLoad() {
   // through the title bar and beside the chart.
   selectIntervalCell->titleLabel->text.clear();
   chartCell->titleLabel->text.clear();
-  // The chart fills its row to the right edge: no room kept for an accessory. The month bar
-  // keeps its room, so its next-month arrow stays inside the screen.
+  // The month bar and the chart fill their rows to the right edge: no room kept for an
+  // accessory.
+  selectIntervalCell->accessoryView = nullptr;
   chartCell->accessoryView = nullptr;
   selectIntervalCell->setFrame(ui::Rect(0, 0, view()->frame().width(), 40));
   chartCell->setFrame(ui::Rect(0, 0, view()->frame().width(), 300));
@@ -54,9 +55,11 @@ void CategoryStatisticsController::viewDidLoad() {
   prevButton->setImage(theme->imageLogsCellArrowLeft());
   prevButton->addTarget(ui::kTouchUpInside, [this](ui::Control&) { onPrev(); });
   titleView->addSubview(prevButton);
+  // The next-month arrow ends a point short of the row's right edge: 10 points past the bar as
+  // it would be with the 11 points a row keeps for its accessory, so it stays on the screen.
   nextButton = std::make_shared<ui::Button>(
       ui::ButtonType::Custom,
-      ui::Rect(titleBounds.width() + 10 - 44, (titleBounds.height() - 40) / 2, 44, 40));
+      ui::Rect(titleBounds.width() - 1 - 44, (titleBounds.height() - 40) / 2, 44, 40));
   nextButton->setImage(theme->imageLogsCellArrowRight());
   nextButton->autoresizingMask = kAutoresizingFlexibleLeftMargin;
   nextButton->addTarget(ui::kTouchUpInside, [this](ui::Control&) { onNext(); });

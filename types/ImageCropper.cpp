@@ -67,6 +67,12 @@ void ImageCropper::setDragSize(double size) {
   checkCropperRect();
 }
 
+bool ImageCropper::takesTouchOutsideBounds(ui::Point local) const {
+  for (const auto& handle : {button1, button2, button3, button4})
+    if (!handle->hidden && handle->frame().contains(local)) return true;
+  return false;
+}
+
 ui::Rect ImageCropper::cropperRect() const {
   const ui::Point a = button1->center(), b = button3->center();
   return ui::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
@@ -138,8 +144,7 @@ void ImageCropper::moveShadow(double dx, double dy) {
   double x = r.x() + dx, y = r.y() + dy;
   x = std::max(img.x(), std::min(x, img.maxX() - r.width()));
   y = std::max(img.y(), std::min(y, img.maxY() - r.height()));
-  setCropperRect(ui::Rect(std::max(0.0, std::floor(x)), std::max(0.0, std::floor(y)), r.width(),
-                          r.height()));
+  setCropperRect(ui::Rect(std::max(0.0, x), std::max(0.0, y), r.width(), r.height()));
 }
 
 void ImageCropper::pinch(double scale) {

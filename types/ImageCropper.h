@@ -8,7 +8,7 @@
 #include "types/CropButton.h"
 #include "types/ShadowView.h"
 
-class ImageCropper : public ui::View {
+class ImageCropper : public ui::View, public ui::TouchResponder {
  public:
   static constexpr double kMinZoom = 0.3;
   static constexpr double kMinSide = 64;
@@ -36,6 +36,10 @@ class ImageCropper : public ui::View {
   void pinch(double scale);
   // The framed part of the image; empty when there is no image or nothing is framed.
   Ref<ui::Image> croppedImage() const;
+
+  // A handle's centre is its corner, so a rectangle framing the image to the cropper's edge
+  // puts half a handle outside the cropper: a touch there still reaches the handle.
+  bool takesTouchOutsideBounds(ui::Point local) const override;
 
  private:
   double zoom_ = 1;

@@ -26,8 +26,11 @@ void ShadowView::touchesMoved(ui::Point previous, ui::Point location, int touche
                       previous.y < yPos + height;
   if (!inside) return;
   const double dx = location.x - previous.x, dy = location.y - previous.y;
-  const double w = frame().width(), h = frame().height();
-  if (xPos < 0 || yPos < frame().y() || yPos + height > h) return;
+  // The picture's frame comes from a single-precision scale, so a rectangle framing all of it
+  // may stand a few millionths of a point past an edge: that is still on the edge.
+  constexpr double e = 1e-3;
+  const double w = frame().width() + e, h = frame().height() + e;
+  if (xPos < -e || yPos < frame().y() - e || yPos + height > h) return;
   if (xPos + width > w || xPos + width + dx > w) return;
   if (yPos + height + dy > h) return;
   owner_->moveShadow(dx, dy);

@@ -412,9 +412,12 @@ void Canvas::drawText(const std::string& text, const Rect& r, const Font& font, 
     };
     double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
     cairo_clip_extents(impl_->cr, &cx0, &cy0, &cx1, &cy1);
+    // A text its drawer ended with "…" was cut on purpose: it asks for the room it is drawn in,
+    // however much further the cut had to go. Any other text asks for its whole width.
+    const bool cutOnPurpose = text.ends_with("\u2026");
     textLog->texts_.push_back(CanvasText{shown, toPoints(r.minX(), r.minY(), r.maxX(), r.maxY()),
                                          font, alignment, color, toPoints(cx0, cy0, cx1, cy1),
-                                         textOwner, font.widthOfText(text)});
+                                         textOwner, font.widthOfText(cutOnPurpose ? shown : text)});
   }
   setSource(color);
   drawTextWithRealFont(impl_->cr, shown, r, font, alignment, truncates);

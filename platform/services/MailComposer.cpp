@@ -12,6 +12,7 @@ struct State {
   std::vector<MailMessage> history;
   MailComposer::Completion pending;
   bool presenting = false;
+  bool askingAboutDraft = false;
 };
 
 State& state() {
@@ -23,6 +24,7 @@ State& state() {
       made->history.clear();
       made->pending = nullptr;
       made->presenting = false;
+      made->askingAboutDraft = false;
     });
     return made;
   }();
@@ -46,6 +48,7 @@ void MailComposer::present(const MailMessage& message, Completion completion) {
   state().history.push_back(message);
   state().pending = std::move(completion);
   state().presenting = true;
+  state().askingAboutDraft = false;
 }
 
 bool MailComposer::isPresenting() {
@@ -59,10 +62,30 @@ bool MailComposer::finish(MailComposeResult result, std::optional<Error> error) 
     std::lock_guard lock(state().mutex);
     if (!state().presenting) return false;
     state().presenting = false;
+    state().askingAboutDraft = false;
     completion = std::move(state().pending);
     state().pending = nullptr;
   }
   if (completion) completion(result, error);
+  return true;
+}
+
+bool MailComposer::cancel() {
+  std::lock_guard lock(state().mutex);
+  if (!state().presenting) return false;
+  state().askingAboutDraft = true;
+  return true;
+}
+
+bool MailComposer::draftQuestionOnShow() {
+  std::lock_guard lock(state().mutex);
+  return state().presenting && state().askingAboutDraft;
+}
+
+bool MailComposer::keepWriting() {
+  std::lock_guard lock(state().mutex);
+  if (!state().askingAboutDraft) return false;
+  state().askingAboutDraft = false;
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The mail compose sheet as a local recorder. A screen asks canSendMail(), then presents a
 // message; the sheet stays open until the person finishes it (finish() with the result), which
-// calls the screen's completion. Every presented message is kept for the tests and the shell.
+// calls the screen's completion. Its Cancel first asks what becomes of the draft. Every presented message is kept for the tests and the shell.
 // Nothing is sent anywhere. Forgotten on a SharedInstances reset. Main thread.
 #pragma once
 #include <functional>
@@ -39,6 +39,12 @@ class MailComposer {
   static bool isPresenting();
   // The person sends, saves, cancels, or the sending fails; false when no sheet is open.
   static bool finish(MailComposeResult result, std::optional<Error> error = std::nullopt);
+  // The person touches Cancel: the sheet asks whether to delete the draft or save it, or to go
+  // on writing; false when no sheet is open.
+  static bool cancel();
+  static bool draftQuestionOnShow();
+  // The person goes on writing: the question closes and the sheet stays.
+  static bool keepWriting();
   // Messages presented in this process, oldest first.
   static std::vector<MailMessage> history();
 };

@@ -181,6 +181,12 @@ std::optional<Rect> inkOf(const PlacedView& p) {
     return paints(v) ? std::optional<Rect>(p.frame) : std::nullopt;
   Canvas canvas(Size{b.width() + 2 * kSpillMargin, b.height() + 2 * kSpillMargin}, 1);
   canvas.translate(kSpillMargin - b.minX(), kSpillMargin - b.minY());
+  if (v.clipsToBounds || v.masksToBounds) {
+    // A view that clips keeps its own drawing (an image larger than it, say) inside too.
+    canvas.beginPath();
+    canvas.addRoundedRect(b, v.cornerRadius);
+    canvas.clip();
+  }
   if (v.backgroundColor) {
     canvas.beginPath();
     canvas.addRoundedRect(b, v.cornerRadius);
@@ -391,6 +397,24 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
     }
   }
 
+  // The smallest size each view's own texts were drawn at.
+  std::map<const void*, size_t> placedAt;
+  for (size_t i = 0; i < s.views.size(); ++i) placedAt[s.views[i].view] = i;
+  std::map<const void*, double> smallestDrawn;
+  for (const CanvasText& c : s.drawn) {
+    if (!c.owner || !placedAt.count(c.owner)) continue;
+    auto [it, added] = smallestDrawn.emplace(c.owner, c.font.pointSize());
+    if (!added) it->second = std::min(it->second, c.font.pointSize());
+  }
+  // Drawn smaller than the view allows (none: it is not).
+  auto shrunkTo = [&](const PlacedView& p) -> std::optional<double> {
+    auto drawn = smallestDrawn.find(p.view);
+    if (drawn == smallestDrawn.end()) return std::nullopt;
+    const auto allowed = smallestAllowed(*p.view);
+    if (!allowed || drawn->second >= allowed->first - 0.05) return std::nullopt;
+    return drawn->second;
+  };
+
   // Texts: cut, over one another, too faint, stuck to the screen's side.
   std::vector<TextInSight> texts;
   std::vector<size_t> order;  // each text's view's place in drawing order
@@ -402,6 +426,9 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
     const Rect seen = intersection(d->glyphs, p.visible);
     if (empty(seen) || covered(s, i, seen, false)) continue;
     TextInSight t{name(p), d->glyphs, seen, d->misfit, std::nullopt, d->readable, p.view};
+    // Drawn smaller than its view allows, the text is not cut where its view would cut it:
+    // that it is shrunk is the one fault.
+    if (shrunkTo(p)) t.misfit.clear();
     // Cut by what holds it, unless a scrolling view has scrolled part of it away.
     if (!p.scrollPort || inside(d->glyphs, *p.scrollPort))
       t.room = p.fixedCut ? intersection(*p.fixedCut, p.screenFrame) : p.screenFrame;
@@ -437,17 +464,8 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
 
   // Texts drawn at another size than their view allows; the bars' own texts (drawn by no view
   // of the screens) stuck to the screen's side.
-  std::map<const void*, size_t> placedAt;
-  for (size_t i = 0; i < s.views.size(); ++i) placedAt[s.views[i].view] = i;
-  std::map<const void*, double> smallestDrawn;
   for (const CanvasText& c : s.drawn) {
-    auto at = c.owner ? placedAt.find(c.owner) : placedAt.end();
-    if (at != placedAt.end()) {
-      auto [it, added] = smallestDrawn.emplace(c.owner, c.font.pointSize());
-      if (!added) it->second = std::min(it->second, c.font.pointSize());
-      continue;
-    }
-    if (!s.screen) continue;
+    if ((c.owner && placedAt.count(c.owner)) || !s.screen) continue;
     const Rect glyphs = intersection(
         placed(c.room, c.font.widthOfText(c.text), c.font.pointSize(), c.alignment), c.clip);
     if (empty(glyphs) || covered(s, 0, glyphs, true))
@@ -457,12 +475,11 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   }
   for (const auto& [owner, size] : smallestDrawn) {
     const PlacedView& p = s.views[placedAt[owner]];
-    const auto allowed = smallestAllowed(*p.view);
-    if (!allowed || size >= allowed->first - 0.05) continue;
+    if (!shrunkTo(p)) continue;
     if (empty(p.visible) || covered(s, placedAt[owner], p.visible, true)) continue;
     char buf[64];
     std::snprintf(buf, sizeof buf, ": drawn at %g pt, ", std::round(size * 10) / 10);
-    fault("shrunk", name(p) + buf + allowed->second);
+    fault("shrunk", name(p) + buf + smallestAllowed(*p.view)->second);
   }
   return faults;
 }

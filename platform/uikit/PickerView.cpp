@@ -88,7 +88,7 @@ void PickerView::drawRect(Canvas& canvas, Rect rect) {
     drawWheel(canvas, column, rect, [this, c, rows, chosen](int d) {
       const int row = chosen + d;
       return row < 0 || row >= rows ? std::string() : title(row, c);
-    }, Color::blackColor());
+    }, textColor.value_or(Color::blackColor()));
   }
   if (showsSelectionIndicator) drawSelectionBand(canvas, rect);
   canvas.restore();

@@ -22,6 +22,7 @@ class PickerView : public View {
   std::function<std::string(PickerView&, int row, int component)> titleForRow;
   std::function<void(PickerView&, int row, int component)> didSelectRow;
   bool showsSelectionIndicator = true;
+  std::optional<Color> textColor;  // the rows; absent: black
 
   int componentCount();
   int rowCount(int component);

@@ -288,6 +288,9 @@ void ScreenDump::sheets(Window& window) {
         line(0, "[Web] " + WebPage::onShow().value_or(""));
         line(1, "(no network: the page is not shown)");
         break;
+      case SystemSheet::Kind::Draft:
+        line(0, "[Draft]");
+        break;
     }
     std::string buttons;
     for (const SystemSheet::Button& b : sheet.buttons) {
@@ -842,8 +845,11 @@ const ScreenDump::Target* ScreenDump::find(const std::string& what,
     }
   };
   // A finger on a word lands on the control that shows it before the row around it.
+  // What lies on top of the same name is what a finger reaches.
   auto better = [&](const Target& t, const Target* best) {
-    if (!best || rank(t.kind) < rank(best->kind)) return true;
+    if (!best) return true;
+    if (best->blocked != t.blocked) return !t.blocked;
+    if (rank(t.kind) < rank(best->kind)) return true;
     return rank(t.kind) == rank(best->kind) && best->kind == Kind::Row && t.row == best->number;
   };
   std::string lw = lower(what);

@@ -173,9 +173,11 @@ std::string ScreenFrames::describe(Window& window) {
   for (const PlacedView& p : visibleViews(window)) {
     if (p.visible.width() <= 0 || p.visible.height() <= 0) continue;
     char line[160];
+    // Adding 0 turns a rounded -0 (a frame a millionth of a point left of 0) into 0.
     std::snprintf(line, sizeof line, "%*s%s %g,%g %gx%g", 2 * p.depth, "",
-                  p.view->kind().c_str(), std::round(p.frame.x()), std::round(p.frame.y()),
-                  std::round(p.frame.width()), std::round(p.frame.height()));
+                  p.view->kind().c_str(), std::round(p.frame.x()) + 0.0,
+                  std::round(p.frame.y()) + 0.0, std::round(p.frame.width()),
+                  std::round(p.frame.height()));
     out += line;
     std::string text = textOf(*p.view);
     if (!text.empty()) out += " \"" + text + "\"";

@@ -34,7 +34,8 @@ std::string fileName(const std::string& path) { return path.substr(path.find_las
 
 // A button's title in its rectangle: centred, or to the side it stands at.
 void drawButton(Canvas& c, const SystemSheet::Button& b, TextAlignment alignment) {
-  c.drawText(b.title, b.rect, buttonFont(b.bold), tint(), alignment);
+  const Color ink = b.destructive ? Color::colorWithRed(1, 59 / 255.0, 48 / 255.0) : tint();
+  c.drawText(b.title, b.rect, buttonFont(b.bold), ink, alignment);
 }
 
 void fillRounded(Canvas& c, const Rect& r, double radius, const Color& colour) {
@@ -143,6 +144,21 @@ void drawShare(Canvas& c, const SystemSheet& s, const std::string& path) {
   drawButton(c, s.buttons[0], TextAlignment::Center);
 }
 
+// The question about the draft: its choices on one card, separated by hairlines, and Cancel on
+// a card of its own below, as an action sheet.
+void drawDraft(Canvas& c, const SystemSheet& s) {
+  const Rect& cancel = s.buttons.back().rect;
+  const Rect choices(s.panel.minX(), s.panel.minY(), s.panel.width(),
+                     cancel.minY() - 8 - s.panel.minY());
+  fillRounded(c, choices, 13, Color::colorWithWhite(0.97, 0.98));
+  for (size_t i = 0; i + 1 < s.buttons.size(); ++i) {
+    if (i > 0) hairline(c, choices.minX(), s.buttons[i].rect.minY(), choices.width());
+    drawButton(c, s.buttons[i], TextAlignment::Center);
+  }
+  fillRounded(c, cancel, 13, Color::whiteColor());
+  drawButton(c, s.buttons.back(), TextAlignment::Center);
+}
+
 // The browser in front of the application: a bar with the way back and the address, and the page,
 // which stays empty as there is no network.
 void drawWeb(Canvas& c, const SystemSheet& s, const std::string& url) {
@@ -196,9 +212,26 @@ std::vector<SystemSheet> SystemSheet::onShow(Rect bounds, double statusBar) {
     s.panel = Rect(bounds.minX(), bounds.minY() + statusBar + 10, w, bounds.height() - statusBar - 10);
     const Rect bar(s.panel.minX(), s.panel.minY(), w, kBarHeight);
     s.buttons.push_back({"Cancel", Rect(bar.minX() + 16, bar.minY(), 80, bar.height()),
-                         [] { return MailComposer::finish(MailComposeResult::Cancelled); }});
+                         [] { return MailComposer::cancel(); }});
     s.buttons.push_back({"Send", Rect(bar.maxX() - 96, bar.minY(), 80, bar.height()),
                          [] { return MailComposer::finish(MailComposeResult::Sent); }, true});
+    out.push_back(std::move(s));
+  }
+  if (MailComposer::draftQuestionOnShow()) {
+    // Over the mail sheet; a touch beside it goes back to writing.
+    SystemSheet s;
+    s.kind = Kind::Draft;
+    const double rowH = 57;
+    const Rect cancel(cardX, bounds.maxY() - 8 - rowH, cardWidth, rowH);
+    const double top = cancel.minY() - 8 - 2 * rowH;
+    s.panel = Rect(cardX, top, cardWidth, cancel.maxY() - top);
+    s.buttons.push_back({"Delete Draft", Rect(cardX, top, cardWidth, rowH),
+                         [] { return MailComposer::finish(MailComposeResult::Cancelled); }, false,
+                         true});
+    s.buttons.push_back({"Save Draft", Rect(cardX, top + rowH, cardWidth, rowH),
+                         [] { return MailComposer::finish(MailComposeResult::Saved); }});
+    s.buttons.push_back({"Cancel", cancel, [] { return MailComposer::keepWriting(); }, true});
+    s.outside = [] { return MailComposer::keepWriting(); };
     out.push_back(std::move(s));
   }
   if (SocialClientKit::sharedInstance().composerText()) {
@@ -260,6 +293,11 @@ void SystemSheet::draw(Canvas& c, Rect bounds) const {
       break;
     case Kind::Web:
       drawWeb(c, *this, WebPage::onShow().value_or(""));
+      break;
+    case Kind::Draft:
+      c.setFillColor(dimming());
+      c.fillRect(bounds);
+      drawDraft(c, *this);
       break;
   }
   c.restore();

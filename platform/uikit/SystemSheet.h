@@ -1,5 +1,5 @@
-// The system's sheets in front of the application while one is on show: the mail composer, the
-// post composer, a file's options menu and the browser an outside address opens in (the
+// The system's sheets in front of the application while one is on show: the mail composer (and
+// the question its Cancel asks about the draft), the post composer, a file's options menu and the browser an outside address opens in (the
 // address and a way back to the application; nothing is fetched). Each says where it is drawn and
 // where its buttons are, so the renderer draws them, the touch path presses them by point and the
 // text dump lists them, all from the same rectangles. A touch on a sheet that meets none of its
@@ -18,12 +18,14 @@ class Canvas;
 
 class SystemSheet {
  public:
-  enum class Kind { Mail, Post, Share, Web };
+  // Draft: the question the mail sheet's Cancel asks (delete the draft, save it, or go on).
+  enum class Kind { Mail, Post, Share, Web, Draft };
   struct Button {
     std::string title;
     Rect rect;
     std::function<bool()> press;
     bool bold = false;
+    bool destructive = false;  // drawn red
   };
 
   Kind kind = Kind::Mail;

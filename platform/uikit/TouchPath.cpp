@@ -53,10 +53,13 @@ Point scrollOffset(const View& v) {
 }
 
 // The deepest visible view at a point of `v`'s own coordinates that takes touches: the front
-// subviews first, nothing outside a view's bounds.
+// subviews first, nothing outside a view's bounds unless the view takes touches there.
 View* deepest(View& v, Point local, Point* at) {
   if (v.hidden || v.alpha < 0.01 || !v.userInteractionEnabled) return nullptr;
-  if (!inside(v.bounds(), local)) return nullptr;
+  if (!inside(v.bounds(), local)) {
+    auto* r = dynamic_cast<const TouchResponder*>(&v);
+    if (!r || !r->takesTouchOutsideBounds(local)) return nullptr;
+  }
   const Point offset = scrollOffset(v);
   const auto subviews = v.subviews();
   for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {

@@ -27,6 +27,10 @@ class TouchResponder {
   // Two fingers pinched around a point by a factor (above 1: apart).
   virtual bool pinched(Point, double /*scale*/) { return false; }
 
+  // Whether a touch at a point outside the view's bounds (its own coordinates) still lands on
+  // it: a view whose subviews stand partly past its edges takes touches on those parts.
+  virtual bool takesTouchOutsideBounds(Point) const { return false; }
+
   // What the screen's text calls this surface ("chart"); empty: it is not listed on its own.
   virtual std::string touchName() const { return ""; }
   // What it shows that a touch changed (the marker's text), for the screen's text.

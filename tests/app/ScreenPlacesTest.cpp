@@ -3,12 +3,15 @@
 // wheels on the screen's bottom edge, the report's figures clear of the right edge and in line
 // with their total, the goal row's bell in its place, a long back title kept inside the bar, the
 // colour palette centred, the year pie's legend scrollable above the tab bar and the History
-// header never showing one period's total against another.
+// header never showing one period's total against another, and the plan editor's wheels
+// readable on the dark theme.
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Image.h"
+#include "platform/uikit/LayoutCheck.h"
 #include "tests/app/PrintedFrames.h"
 #include "tests/app/WhereFrame.h"
 #include "tests/app/ZentrelRun.h"
@@ -43,6 +46,24 @@ TEST_F(ScreenPlacesTest, DurationWheelsOfBothEditorsStandOnTheScreensBottomEdge)
       EXPECT_EQ(wheel.height, 216) << r.out;
       EXPECT_DOUBLE_EQ(wheel.y + wheel.height, height) << "wheel " << n << "\n" << r.out;
     }
+  }
+}
+
+TEST_F(ScreenPlacesTest, ThePlanEditorsWheelsReadOnTheDarkTheme) {
+  const std::string shots = home() + "/";
+  ZentrelRun r = run("tap More\ntap Settings\ntap Theme\ntap Dark\nback\ntab Activities\n"
+                     "tap Work\nalert Start\ntap #3\ntap My plan\ntap Finish\nscreenshot " +
+                         shots + "finish.png\ntap Duration\nscreenshot " + shots + "duration.png\n",
+                     "375x667");
+  ASSERT_EQ(r.out.find("\n? ", r.out.find("> tap More")), std::string::npos) << r.out;
+  for (const char* wheel : {"finish", "duration"}) {
+    Ref<ui::Image> shot = ui::Image::imageWithContentsOfFile(shots + wheel + ".png");
+    ASSERT_TRUE(shot) << wheel;
+    const double scale = shot->pixelWidth() / 375.0;
+    Ref<ui::Image> scaled = ui::Image::imageWithContentsOfFile(shots + wheel + ".png", scale);
+    // The chosen row, on the band in the middle of the wheel at the screen's bottom.
+    const ui::Rect chosen(0, 667 - 216 + 92, 375, 32);
+    EXPECT_GE(ui::LayoutCheck::strongestContrast(*scaled, chosen), 4.5) << wheel;
   }
 }
 

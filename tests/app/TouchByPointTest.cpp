@@ -3,13 +3,11 @@
 // rectangle's corners, moving it and pinching, and a notification delivered while away.
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/Image.h"
 #include "tests/app/ZentrelRun.h"
+#include "tests/support/IconPicture.h"
 #include "tests/support/ZentrelTest.h"
 
 namespace {
@@ -89,24 +87,26 @@ TEST_F(TouchByPointTest, AChartPointShowsItsMarker) {
   EXPECT_NE(run.after("tap chart").find("[chart: marker "), std::string::npos) << run.out;
 }
 
-// Off while the drag by point from a crop corner is refused ("nothing there follows a drag"):
-// the corners still move by the crop view's own drag, but the touch path does not reach them.
-TEST_F(TouchByPointTest, DISABLED_TheCropRectangleFollowsItsCornersADragAndAPinch) {
-  // A 200 x 100 picture to import, half of it clear (an icon needs transparency).
+// The handles' centres are the rectangle's corners, so a picture framed to the cropper's full
+// width puts half of each handle outside the cropper: a finger there must still reach it.
+TEST_F(TouchByPointTest, TheCropRectangleFollowsItsCornersADragAndAPinch) {
   const std::string folder = home() + "/pictures";
-  std::filesystem::create_directories(folder);
-  ui::Canvas canvas(ui::Size{200, 100}, 1);
-  canvas.setFillColor(ui::Color::colorWithRed(1, 0, 0));
-  canvas.fillRect(ui::Rect(0, 0, 100, 100));
-  ASSERT_TRUE(canvas.makeImage()->writePNG(folder + "/a.png"));
+  ASSERT_TRUE(writeIconPicture(folder));
   const std::string open = "tap Continue\ntab Types\ntap Continue\ntap Continue\ntap Sleep\n"
                            "tap Edit\ntap Icon\ntap User\ntap +\nfiles " + folder + "\ntap a.png\n";
-  ZentrelRun run = session(open + "where bottom right corner\n");
+  ZentrelRun run = session(open + "where crop rectangle\nwhere top left corner\n"
+                                  "where bottom right corner\n");
   const std::string lead = "[crop rectangle: ";
   Frame whole = numbersAfter(run.after("tap a.png"), lead);
   ASSERT_TRUE(whole.ok) << run.out;
+  // The cropper's origin on the screen: the rectangle is listed in its coordinates.
+  Frame cropper = numbersAfter(run.after("where crop rectangle"));
+  Frame topLeft = numbersAfter(run.after("where top left corner"));
   Frame corner = numbersAfter(run.after("where bottom right corner"));
-  ASSERT_TRUE(corner.ok) << run.out;
+  ASSERT_TRUE(cropper.ok && topLeft.ok && corner.ok) << run.out;
+  // The picture fills the cropper's width: the side handles stand half outside it.
+  EXPECT_LT(topLeft.x, cropper.x) << run.out;
+  EXPECT_GT(corner.x + corner.w, cropper.x + cropper.w) << run.out;
 
   // The bottom right corner dragged 100 points left and 40 up: the rectangle shrinks by as much.
   std::ostringstream to;
@@ -118,12 +118,22 @@ TEST_F(TouchByPointTest, DISABLED_TheCropRectangleFollowsItsCornersADragAndAPinc
   EXPECT_EQ(smaller.w, whole.w - 100);
   EXPECT_EQ(smaller.h, whole.h - 40);
 
+  // A finger on the top left handle's outer half, outside the cropper, drags that corner in.
+  std::ostringstream outer, in;
+  outer << "@" << topLeft.x + 3 << "," << topLeft.y + topLeft.h / 2;
+  in << "@" << topLeft.x + 3 + 30 << "," << topLeft.y + topLeft.h / 2 + 20;
+  const std::string pull = "drag " + outer.str() + " to " + in.str();
+  run = session(open + pull + "\n");
+  Frame pulled = numbersAfter(run.after(pull), lead);
+  ASSERT_TRUE(pulled.ok) << run.out;
+  EXPECT_NEAR(pulled.x, whole.x + 30, 1e-3) << run.out;
+  EXPECT_NEAR(pulled.y, whole.y + 20, 1e-3) << run.out;
+  EXPECT_NEAR(pulled.x + pulled.w, whole.x + whole.w, 1e-3) << run.out;
+
   // A finger inside the rectangle moves it; a pinch zooms the picture under it.
-  // The cropper stands half a handle in from the screen's side and below the bars.
-  const double left = 10, top = 64 + 10;
   std::ostringstream from, by;
-  from << "@" << left + smaller.x + 20 << "," << top + smaller.y + 20;
-  by << "@" << left + smaller.x + 60 << "," << top + smaller.y + 30;
+  from << "@" << cropper.x + smaller.x + 20 << "," << cropper.y + smaller.y + 20;
+  by << "@" << cropper.x + smaller.x + 60 << "," << cropper.y + smaller.y + 30;
   const std::string move = "drag " + from.str() + " to " + by.str();
   run = session(open + "drag bottom right corner to " + to.str() + "\n" + move +
                 "\npinch crop rectangle 1.5\ntap Crop\n");

@@ -125,6 +125,7 @@ back
 tap Send by email
 screenshot OUT/mail.png
 alert Cancel
+alert Delete Draft
 back
 back
 )";

@@ -127,6 +127,7 @@ alert HTML
 alert Send by email
 screenshot OUT/report-mail.png
 alert Cancel
+alert Delete Draft
 back
 back
 tap Settings
@@ -291,6 +292,7 @@ TEST_P(TourTypesTest, EveryScreenIsLaidOutWithinTheScreenAndReadable) {
   EXPECT_NEAR(w - rightmostEnd(details, "Button"), 11, 1) << "History button";
   const std::vector<Placed> chart = parseFrames(run.after("frames", 3));
   EXPECT_EQ(w - rightmostEnd(chart, "Button", ".*", 44, 40), 1) << "next month";
+  EXPECT_EQ(rightmostEnd(chart, "View", ".*", w, 40), w) << "the month bar fills its row";
   const std::vector<Placed> editor = parseFrames(run.after("frames", 4));
   EXPECT_EQ(w - rightmostEnd(editor, "PixelPerfectView", ".*", 40), 40) << "editor's icon";
   EXPECT_EQ(w - rightmostEnd(editor, "View", ".*", 34, 34), 43) << "editor's colour";

@@ -156,7 +156,15 @@ TEST_F(DeviceScreenTest, SheetsAreTouchedByPointAndNeverLockTheScreen) {
   EXPECT_EQ(nothing.why, "nothing there answers a tap");
   const Rect cancel = where("Cancel");
   EXPECT_EQ(cancel, Rect(16, 30, 80, 52));
+  // Cancel asks about the draft first; a touch beside the question goes back to the message.
   EXPECT_TRUE(touches.tap(mid(cancel)));
+  EXPECT_TRUE(mail.empty());
+  const Rect save = where("Save Draft");
+  EXPECT_GT(save.y(), 400);
+  EXPECT_TRUE(touches.tap(Point{200, 200}));
+  EXPECT_EQ(where("Save Draft"), Rect());
+  EXPECT_TRUE(touches.tap(mid(cancel)));
+  EXPECT_TRUE(touches.tap(mid(where("Delete Draft"))));
   EXPECT_EQ(mail, std::vector<MailComposeResult>{MailComposeResult::Cancelled});
   EXPECT_TRUE(touches.tap(onScreen));
   EXPECT_EQ(screen->taps, 2);

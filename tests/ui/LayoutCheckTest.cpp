@@ -81,9 +81,7 @@ std::string kinds(const std::vector<LayoutFault>& faults) {
   return out;
 }
 
-// Off until its cases agree with the check again: with the shrink and cut rules and the
-// images drawn alone, some cases now also report a cut or a spill their table does not list.
-TEST_F(LayoutCheckTest, DISABLED_EachKindOfFaultIsNamedAndWhatLooksRightIsNot) {
+TEST_F(LayoutCheckTest, EachKindOfFaultIsNamedAndWhatLooksRightIsNot) {
   struct Case {
     const char* name;
     std::function<void(View&)> build;  // onto a white 320 x 200 surface
@@ -180,12 +178,18 @@ TEST_F(LayoutCheckTest, DISABLED_EachKindOfFaultIsNamedAndWhatLooksRightIsNot) {
          root.addSubview(field);
        },
        ""},
-      {"a background image under a whole text",
+      {"a background image under a whole text, cut to its view",
        [](View& root) {
-         root.addSubview(picture(Rect(0, 0, 200, 60), 200));
-         root.addSubview(label("On its background", Rect(10, 20, 150, 21)));
+         auto background = picture(Rect(0, 0, 200, 60), 200);
+         background->clipsToBounds = true;
+         root.addSubview(background);
+         auto l = label("On its background", Rect(10, 20, 150, 21));
+         l->textColor = Color::whiteColor();
+         root.addSubview(l);
        },
        ""},
+      {"an image larger than its view that does not clip",
+       [](View& root) { root.addSubview(picture(Rect(0, 0, 200, 60), 200)); }, "spill"},
       {"an empty text over another",
        [](View& root) {
          root.addSubview(label("Work", Rect(10, 10, 100, 21)));
@@ -258,9 +262,7 @@ TEST_F(LayoutCheckTest, DISABLED_EachKindOfFaultIsNamedAndWhatLooksRightIsNot) {
   }
 }
 
-// Off until its cases agree with the check again: with the shrink and cut rules and the
-// images drawn alone, some cases now also report a cut or a spill their table does not list.
-TEST_F(LayoutCheckTest, DISABLED_APictureDrawnWithoutViewsIsCheckedFromTheTextsItsCanvasDrew) {
+TEST_F(LayoutCheckTest, APictureDrawnWithoutViewsIsCheckedFromTheTextsItsCanvasDrew) {
   CanvasTextLog log;
   Canvas c(Size{200, 100}, 2);
   c.setFillColor(Color::whiteColor());

@@ -504,6 +504,29 @@ TEST_F(ShellTest, SystemSheetsFloatOverTheScreenUntilFinished) {
   EXPECT_FALSE(WebPage::onShow());
 }
 
+TEST_F(ShellTest, TheMailSheetsCancelAsksWhetherToDeleteOrSaveTheDraft) {
+  std::vector<MailComposeResult> results;
+  auto present = [&] {
+    MailComposer::present(MailMessage{"Report", "Hello", false, {"ann@example.com"}, {}},
+                          [&](MailComposeResult r, const std::optional<Error>&) {
+                            results.push_back(r);
+                          });
+  };
+  present();
+  std::string out = session("tap Cancel\nback\ntap Cancel\ntap Cancel\ntap Save Draft\n");
+  EXPECT_NE(out.find("[Draft]\n  (Delete Draft) #"), std::string::npos) << out;
+  EXPECT_NE(out.find(" (Save Draft) #"), std::string::npos) << out;
+  EXPECT_NE(out.find("> back\n? a sheet is open: finish it first\n"), std::string::npos) << out;
+  // The question's own Cancel goes back to the message; Save Draft closes the sheet.
+  EXPECT_EQ(results, (std::vector<MailComposeResult>{MailComposeResult::Saved})) << out;
+  EXPECT_FALSE(MailComposer::isPresenting());
+  present();
+  out = session("tap Cancel\ntap Delete Draft\n");
+  EXPECT_EQ(results, (std::vector<MailComposeResult>{MailComposeResult::Saved,
+                                                     MailComposeResult::Cancelled}))
+      << out;
+}
+
 TEST_F(ShellTest, DocumentPickerListsAFolderAndHandsOverTheChosenFile) {
   const std::string folder = Home::tmp() + "/pictures";
   std::filesystem::create_directories(folder + "/nested");

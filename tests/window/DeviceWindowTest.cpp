@@ -3,6 +3,7 @@
 // carrying only "where" (to find what to click) and "quit". What the clicks did is read from the
 // database and from "where" (the screen's own text).
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "platform/sqlite/Database.h"
 #include "platform/sqlite/ResultSet.h"
 #include "tests/support/BinaryRun.h"
+#include "tests/support/IconPicture.h"
 #include "tests/support/ZentrelTest.h"
 #include "tests/window/WindowSupport.h"
 
@@ -166,6 +168,31 @@ TEST_F(DeviceWindowTest, LongPressDraggingARowAndTyping) {
     return count("SELECT count(*) FROM categories WHERE name = 'Films'") == 1;
   })) << app->out();
   EXPECT_EQ(count("SELECT count(*) FROM categories WHERE name = 'Work'"), 0);
+  EXPECT_EQ(app->quit(), 0) << app->err();
+}
+
+// A crop handle stands half outside the cropper when the picture fills the cropper's width: a
+// press on that outer half drags the corner as well.
+TEST_F(DeviceWindowTest, TheMouseDragsACropCornerByTheHalfOutsideTheCropper) {
+  const std::string pictures = home() + "/pictures";
+  ASSERT_TRUE(writeIconPicture(pictures));
+  ASSERT_TRUE(start(1)) << app->err();
+  openTypes();
+  for (const char* step : {"Sleep", "Edit", "Icon", "User", "+"})
+    ASSERT_TRUE(clickOn(step)) << step << "\n" << app->out();
+  app->send("files " + pictures);
+  ASSERT_TRUE(clickOn("a.png")) << app->out();
+  auto cropper = app->waitFor("crop rectangle");
+  auto corner = app->waitFor("top left corner");
+  ASSERT_TRUE(cropper && corner) << app->out();
+  ASSERT_LT(corner->minX() + 3, cropper->minX()) << app->out();
+  const ui::Point outer{corner->minX() + 3, corner->midY()};
+  app->drag(outer, ui::Point{outer.x + 30, outer.y + 20});
+  EXPECT_TRUE(eventually([&] {
+    auto moved = app->where("top left corner", 5);
+    return moved && std::abs(moved->minX() - (corner->minX() + 30)) < 1.5 &&
+           std::abs(moved->minY() - (corner->minY() + 20)) < 1.5;
+  })) << app->out();
   EXPECT_EQ(app->quit(), 0) << app->err();
 }
 

@@ -79,8 +79,8 @@ void SelectDurationController::viewDidLoad() {
   pickerView->backgroundColor = background;
   datePickerView->backgroundColor = background;
   const ui::Color text = theme->isDark() ? ui::Color::whiteColor() : ui::Color::grayColor();
-  pickerView->tintColor = text;
-  datePickerView->tintColor = text;
+  pickerView->textColor = text;
+  datePickerView->textColor = text;
 }
 
 void SelectDurationController::setupSegmentedHeaderView() {
