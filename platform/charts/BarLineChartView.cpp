@@ -414,8 +414,11 @@ void BarLineChartView::drawAxes(ui::Canvas& canvas) {
         double cx = px(xAxis.entries[i]);
         if (cx < content_.minX() - 0.5 || cx > content_.maxX() + 0.5) continue;
         double w = f.widthOfText(xAxis.labels[i]) + 2;
+        // Centred under its point, but never past the view's sides: the first and last labels
+        // of a full axis would otherwise show only half their text.
+        const double x = std::clamp(cx - w / 2, 0.0, std::max(0.0, bounds().width() - w));
         for (double y : rows) {
-          canvas.drawText(xAxis.labels[i], ui::Rect(cx - w / 2, y, w, lh), f, xAxis.labelTextColor,
+          canvas.drawText(xAxis.labels[i], ui::Rect(x, y, w, lh), f, xAxis.labelTextColor,
                           ui::TextAlignment::Center);
         }
       }

@@ -297,3 +297,25 @@ TEST_F(BarLineChartViewTest, SmoothedLineStaysBetweenItsPoints) {
   }
   EXPECT_GT(drawn, 100);
 }
+
+TEST_F(BarLineChartViewTest, TheFirstAndLastAxisLabelsStayWholeInsideTheView) {
+  // A line from edge to edge of its content: its first and last labels sit at the view's sides.
+  auto chart = std::make_shared<charts::LineChartView>(ui::Rect(0, 0, 320, 250));
+  chart->setData(dataOf<charts::LineChartDataSet>(std::vector<double>(31, 1.0)));
+  chart->xAxis.setLabelCount(3, false);
+  chart->xAxis.valueFormatter = [](double v, const ChartAxis&) {
+    return "Day " + std::to_string(int(v)) + ", a long label";
+  };
+  chart->rightAxis.enabled = false;
+  ui::CanvasTextLog log;
+  renderChart(*chart);
+  int axisLabels = 0;
+  for (const ui::CanvasText& t : log.texts()) {
+    if (t.text.rfind("Day ", 0) != 0) continue;
+    ++axisLabels;
+    EXPECT_GE(t.room.minX(), 0) << t.text;
+    EXPECT_LE(t.room.maxX(), 320) << t.text;
+    EXPECT_EQ(t.text.find("\xE2\x80\xA6"), std::string::npos) << t.text;  // drawn whole
+  }
+  EXPECT_EQ(axisLabels, 4);
+}
