@@ -505,10 +505,11 @@ bool DAO::removeLogSilently(const Ref<TimeLog>& log, Database& db, bool&) {
 // --- Intervals ---
 
 std::vector<Ref<TimeInterval>> DAO::intervalList(Database& db, const std::string& sql,
-                                                 const SqlArgs& args) {
+                                                 const SqlArgs& args, std::vector<double>* starts) {
   std::vector<Ref<TimeInterval>> list;
   ResultSet rs = db.executeQuery(sql, args);
   while (rs.next()) {
+    if (starts) starts->push_back(rs.doubleAt(1));
     auto interval = std::make_shared<TimeInterval>();
     interval->guid = rs.stringAt(0);
     interval->range = rangeFrom(rs, 1, 2, 3, 4);
@@ -547,10 +548,21 @@ std::vector<Ref<TimeInterval>> DAO::intervalsForRange(Database& db, const Ref<Da
       args = {from, to, from, to, from, to};
     }
     bindTypeCondition(sql, args, categories);
-    // With a range, the unary plus keeps the planner from walking the whole start index just to
-    // get the order: it uses the range indexes and sorts the (few) matching rows instead.
-    sql += range ? " ORDER BY +ti.start DESC" : " ORDER BY ti.start DESC";
-    return intervalList(db, sql, args);
+    if (!range) return intervalList(db, sql + " ORDER BY ti.start DESC", args);
+    // With a range the planner uses the range indexes rather than walking the whole start index
+    // for its order, and the matching rows are put in order here, newest first: SQLite's sorter
+    // would first copy every whole row (with its texts) into a buffer it keeps growing, the
+    // larger part of reading a year.
+    std::vector<double> starts;
+    std::vector<Ref<TimeInterval>> found = intervalList(db, sql, args, &starts);
+    std::vector<size_t> order(found.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return starts[a] > starts[b]; });
+    std::vector<Ref<TimeInterval>> newestFirst;
+    newestFirst.reserve(found.size());
+    for (size_t i : order) newestFirst.push_back(std::move(found[i]));
+    return newestFirst;
   }
 }
 

@@ -291,7 +291,8 @@ class DAO {
   std::vector<Ref<TimeInterval>> intervalsForRange(Database& db, const Ref<DateRange>& range,
                                                   const std::vector<std::string>& categories);
   std::vector<Ref<TimeInterval>> intervalList(Database& db, const std::string& sql,
-                                              const std::vector<SqlValue>& args);
+                                              const std::vector<SqlValue>& args,
+                                              std::vector<double>* starts = nullptr);
   bool insertGoalLinks(const Ref<Goal>& goal, Database& db);
 
   std::string path_;
