@@ -42,11 +42,14 @@ struct Entry {
 // the rest of reading the manifest).
 std::vector<std::string_view> wordsOf(std::string_view line) {
   std::vector<std::string_view> words;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   size_t at = 0;
+  const size_t n = line.size();
   while (true) {
-    at = line.find_first_not_of(" \t\r", at);
-    if (at == std::string_view::npos) return words;
-    const size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+    while (at < n && blank(line[at])) ++at;
+    if (at == n) return words;
+    size_t end = at;
+    while (end < n && !blank(line[end])) ++end;
     words.push_back(line.substr(at, end - at));
     at = end;
   }
