@@ -38,8 +38,8 @@ struct Entry {
 };
 
 // "RRGGBB" or "RRGGBBAA" as 0xRRGGBBAA; false for anything else.
-// The words of a manifest line, split at spaces and tabs (a stream per line would cost more than
-// the rest of reading the manifest).
+// The words of a manifest line before its comment, split at spaces and tabs (a stream per line
+// would cost more than the rest of reading the manifest).
 std::vector<std::string_view> wordsOf(std::string_view line) {
   std::vector<std::string_view> words;
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -47,7 +47,8 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
   const size_t n = line.size();
   while (true) {
     while (at < n && blank(line[at])) ++at;
-    if (at == n) return words;
+    // A word that starts with '#' opens the line's comment.
+    if (at == n || line[at] == '#') return words;
     size_t end = at;
     while (end < n && !blank(line[end])) ++end;
     words.push_back(line.substr(at, end - at));
@@ -321,7 +322,6 @@ struct AssetCatalog::State {
       e.style = std::string(words[3]);
       for (size_t i = 4; i < words.size(); ++i) {
         uint32_t rgba = 0;
-        if (words[i][0] == '#') break;
         if (parseColour(std::string(words[i]), &rgba)) e.colours.push_back(rgba);
       }
       for (const std::string& name : expandPattern(std::string(words[0]))) {
