@@ -5,8 +5,10 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/IconFont.h"
 #include "platform/graphics/TextDrawing.h"
 #include "platform/graphics/DrawingLibraries.h"  // last: it renames the calls
 
@@ -43,9 +45,12 @@ void loadAndDraw() {
   // reference made here outlives the thread.
   PangoFontMap* map = pango_cairo_font_map_new();
   pango_cairo_font_map_set_default(reinterpret_cast<PangoCairoFontMap*>(map));
-  const Font fonts[] = {Font::systemFontOfSize(17), Font::boldSystemFontOfSize(17),
-                        Font::fontWithName("HelveticaNeue-Light", 17),
-                        Font::italicSystemFontOfSize(14), Font::systemFontOfSize(10)};
+  // Fonts are matched once per face and size: the sizes of the first screens' texts.
+  std::vector<Font> fonts;
+  for (double size : {10, 12, 13, 14, 15, 16, 17, 20}) fonts.push_back(Font::systemFontOfSize(size));
+  for (double size : {12, 15, 17}) fonts.push_back(Font::boldSystemFontOfSize(size));
+  fonts.push_back(Font::fontWithName("HelveticaNeue-Light", 17));
+  fonts.push_back(Font::italicSystemFontOfSize(14));
   const char* sample = "Activities History Types Statistics Goals More 0123456789:.";
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 24);
   cairo_t* cr = cairo_create(surface);
@@ -53,6 +58,8 @@ void loadAndDraw() {
     drawTextWithRealFont(cr, sample, Rect(0, 0, 64, 24), font, TextAlignment::Left, true);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
+  // The icon font, which draws the tab bar's and the rows' artwork, opens on its first glyph.
+  iconfont::drawGlyph(' ', Size{8, 8}, 1);
   warmUp().fonts = map;
 }
 
