@@ -10,6 +10,7 @@
 #include <climits>
 #include <istream>
 #include <memory>
+#include "Classes/Service/Backup/XmlLibrary.h"  // last: it renames the calls
 
 namespace {
 
@@ -181,7 +182,7 @@ Ref<XMLDocument> XMLDocument::parse(std::string_view data, Failure* failure, std
 
 Ref<XMLDocument> XMLDocument::parseContext(void* context, size_t size, Visitor* visitor,
                                            Failure* failure, std::string* problem) {
-  std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
+  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(
       static_cast<xmlParserCtxtPtr>(context), xmlFreeParserCtxt);
   auto fail = [&](Failure f, std::string text) -> Ref<XMLDocument> {
     if (failure) *failure = f;
@@ -207,7 +208,7 @@ Ref<XMLDocument> XMLDocument::parseContext(void* context, size_t size, Visitor* 
   xmlParseDocument(ctxt.get());
   xmlDocPtr doc = ctxt->myDoc;
   ctxt->myDoc = nullptr;
-  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> owned(doc, xmlFreeDoc);
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> owned(doc, xmlFreeDoc);
 
   if (state.declaresEntities)
     return fail(Failure::DeclaresEntities, "The document declares entities");

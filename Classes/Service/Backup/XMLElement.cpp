@@ -1,6 +1,7 @@
 #include "Classes/Service/Backup/XMLElement.h"
 
 #include <libxml/tree.h>
+#include "Classes/Service/Backup/XmlLibrary.h"  // last: it renames the calls
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <libxml/xmlwriter.h>
 
 #include <cstdint>
+#include "Classes/Service/Backup/XmlLibrary.h"  // last: it renames the calls
 
 struct XMLWriter::Impl {
   // The document as the writer flushes it out; a string grows by doubling, so writing stays in
