@@ -2,9 +2,9 @@
 // `zentrel` as a person would see them (`where`, `frames`, the printed screen): the editors'
 // wheels on the screen's bottom edge, the report's figures clear of the right edge and in line
 // with their total, the goal row's bell in its place, a long back title kept inside the bar, the
-// colour palette centred, the year pie's legend scrollable above the tab bar and the History
-// header never showing one period's total against another, and the plan editor's wheels
-// readable on the dark theme.
+// colour palette centred, a type's chart on its card in an older theme, the year pie's legend
+// scrollable above the tab bar and the History header never showing one period's total against
+// another, and the plan editor's wheels readable on the dark theme.
 #include <regex>
 #include <sstream>
 #include <string>
@@ -125,6 +125,48 @@ TEST_F(ScreenPlacesTest, LongBackTitleEndsInAnEllipsisInsideTheBar) {
   WhereFrame back = whereFrame(r.after("where #1"));
   EXPECT_GE(back.x, 0) << r.out;
   EXPECT_LE(back.maxX(), 390.0 / 2) << r.out;
+}
+
+// In an older theme a row is a card inset from the screen's sides (10 points on a phone, 20 on a
+// tablet): a type's month bar and chart stay on their cards, the chart-kind switch stays centred
+// after a turn, and the arrow-shaped back button is drawn whole, clear of the screen's side.
+TEST_F(ScreenPlacesTest, ATypesChartStaysOnItsCardInAnOlderTheme) {
+  const struct {
+    const char* screen;
+    bool turned;
+    double width, margin;
+  } cases[] = {{"pad", false, 768, 20},
+               {"pad", true, 1024, 20},
+               {"320x568", false, 320, 10},
+               {"414x896", false, 414, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + (c.turned ? " turned" : ""));
+    ZentrelRun r =
+        run("tab More\ntap Settings\ntap Theme\ntap Old Default\nback\ntab Types\n"
+            "tap Continue\ntap Continue\ntap Work\ntap Bar chart\n" +
+                std::string(c.turned ? "rotate\n" : "") + "where #1\nframes\n",
+            c.screen);
+    const WhereFrame back = whereFrame(r.after("where #1"));
+    EXPECT_GT(back.x, 0) << r.out;
+    EXPECT_EQ(back.width, 49) << r.out;
+    bool chart = false, segments = false;
+    int arrows = 0;
+    for (const Placed& v : parseFrames(r.after("frames"))) {
+      const bool arrow = v.kind == "Button" && v.width == 44 && v.height == 40;
+      if (v.kind == "BarChartView" || arrow) {
+        chart |= v.kind == "BarChartView";
+        arrows += arrow;
+        EXPECT_GE(v.x, c.margin) << v.kind << "\n" << r.after("frames");
+        EXPECT_LE(v.maxX(), c.width - c.margin) << v.kind << "\n" << r.after("frames");
+      }
+      if (v.kind == "SegmentedControl") {
+        segments = true;
+        EXPECT_DOUBLE_EQ(v.x + v.width / 2, c.width / 2) << r.after("frames");
+      }
+    }
+    EXPECT_TRUE(chart && segments) << r.out;
+    EXPECT_EQ(arrows, 2) << r.after("frames");
+  }
 }
 
 TEST_F(ScreenPlacesTest, ColourPaletteIsCentredOnWidePhones) {
