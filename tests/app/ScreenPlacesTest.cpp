@@ -4,7 +4,7 @@
 // with their total, the goal row's bell in its place, a long back title kept inside the bar, the
 // colour palette centred, a type's chart on its card in an older theme, the year pie's legend
 // scrollable above the tab bar and the History header never showing one period's total against
-// another, and the plan editor's wheels readable on the dark theme.
+// another, and the editors' wheels readable on the dark theme.
 #include <regex>
 #include <sstream>
 #include <string>
@@ -49,21 +49,35 @@ TEST_F(ScreenPlacesTest, DurationWheelsOfBothEditorsStandOnTheScreensBottomEdge)
   }
 }
 
-TEST_F(ScreenPlacesTest, ThePlanEditorsWheelsReadOnTheDarkTheme) {
+// Every wheel of the editors reads on the dark theme: the plan editor's Finish and Duration, the
+// interval editor's Duration and the goal's duration.
+TEST_F(ScreenPlacesTest, TheEditorsWheelsReadOnTheDarkTheme) {
   const std::string shots = home() + "/";
-  ZentrelRun r = run("tap More\ntap Settings\ntap Theme\ntap Dark\nback\ntab Activities\n"
-                     "tap Work\nalert Start\ntap #3\ntap My plan\ntap Finish\nscreenshot " +
-                         shots + "finish.png\ntap Duration\nscreenshot " + shots + "duration.png\n",
-                     "375x667");
+  auto shot = [&](const std::string& name) {
+    return "where picker\nscreenshot " + shots + name + ".png\n";
+  };
+  ZentrelRun r =
+      run("tap More\ntap Settings\ntap Theme\ntap Dark\nback\ntab Activities\n"
+          "tap Work\nalert Start\nwait 600\ntap #3\ntap My plan\ntap Finish\n" +
+              shot("finish") + "tap Duration\n" + shot("duration") +
+              "tap Cancel\ntap Stopped\ntap #10\ntap Duration\n" + shot("interval") +
+              "tap Cancel\ntap Cancel\ntab Goals\ntap #1\ntap Activity type\n"
+              "tap Work\ntap Save\ntap Duration\n" +
+              shot("goal"),
+          "375x667");
   ASSERT_EQ(r.out.find("\n? ", r.out.find("> tap More")), std::string::npos) << r.out;
-  for (const char* wheel : {"finish", "duration"}) {
-    Ref<ui::Image> shot = ui::Image::imageWithContentsOfFile(shots + wheel + ".png");
-    ASSERT_TRUE(shot) << wheel;
-    const double scale = shot->pixelWidth() / 375.0;
+  int n = 0;
+  for (const char* wheel : {"finish", "duration", "interval", "goal"}) {
+    SCOPED_TRACE(wheel);
+    const WhereFrame frame = whereFrame(r.after("where picker", ++n));
+    ASSERT_GT(frame.height, 0) << r.out;
+    Ref<ui::Image> picture = ui::Image::imageWithContentsOfFile(shots + wheel + ".png");
+    ASSERT_TRUE(picture);
+    const double scale = picture->pixelWidth() / 375.0;
     Ref<ui::Image> scaled = ui::Image::imageWithContentsOfFile(shots + wheel + ".png", scale);
-    // The chosen row, on the band in the middle of the wheel at the screen's bottom.
-    const ui::Rect chosen(0, 667 - 216 + 92, 375, 32);
-    EXPECT_GE(ui::LayoutCheck::strongestContrast(*scaled, chosen), 4.5) << wheel;
+    // The chosen row, on the band in the middle of the wheel.
+    const ui::Rect chosen(0, frame.y + 92, 375, 32);
+    EXPECT_GE(ui::LayoutCheck::strongestContrast(*scaled, chosen), 4.5);
   }
 }
 
