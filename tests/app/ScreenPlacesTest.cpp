@@ -2,9 +2,9 @@
 // `zentrel` as a person would see them (`where`, `frames`, the printed screen): the editors'
 // wheels on the screen's bottom edge, the report's figures clear of the right edge and in line
 // with their total, the goal row's bell in its place, a long back title kept inside the bar, the
-// colour palette centred, a type's chart on its card in an older theme, the year pie's legend
-// scrollable above the tab bar and the History header never showing one period's total against
-// another, and the editors' wheels readable on the dark theme.
+// colour palette centred, a type's chart on its card in an older theme, the cropper within the
+// screen, the year pie's legend scrollable above the tab bar and the History header never showing
+// one period's total against another, and the editors' wheels readable on the dark theme.
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,6 +15,7 @@
 #include "tests/app/PrintedFrames.h"
 #include "tests/app/WhereFrame.h"
 #include "tests/app/ZentrelRun.h"
+#include "tests/support/IconPicture.h"
 #include "tests/support/ZentrelTest.h"
 
 namespace {
@@ -180,6 +181,43 @@ TEST_F(ScreenPlacesTest, ATypesChartStaysOnItsCardInAnOlderTheme) {
     }
     EXPECT_TRUE(chart && segments) << r.out;
     EXPECT_EQ(arrows, 2) << r.after("frames");
+  }
+}
+
+// The cropper fits the screen under the bar, half a handle in from every side, at each size and
+// after a tablet turns; the picture it frames lies inside it.
+TEST_F(ScreenPlacesTest, TheCropperFitsTheScreenUnderTheBar) {
+  ASSERT_TRUE(writeIconPicture(home() + "/pictures"));
+  const struct {
+    const char* screen;
+    bool turned;
+    double width, height;
+  } cases[] = {{"375x667", false, 375, 667},
+               {"390x844", false, 390, 844},
+               {"320x568", false, 320, 568},
+               {"pad", true, 1024, 768}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    ZentrelRun r =
+        run("tab Types\ntap Continue\ntap Continue\ntap Sleep\ntap Edit\ntap Icon\n"
+            "tap User\ntap +\nfiles " +
+                home() + "/pictures\ntap a.png\n" + std::string(c.turned ? "rotate\n" : "") +
+                "frames\n",
+            c.screen);
+    std::vector<Placed> views = parseFrames(r.after("frames"));
+    ASSERT_GE(views.size(), 3u) << r.out;
+    const Placed& screen = views[0];
+    const Placed* cropper = nullptr;
+    const Placed* picture = nullptr;
+    for (size_t i = 0; i + 1 < views.size(); ++i)
+      if (views[i].kind == "ImageCropper") cropper = &views[i], picture = &views[i + 1];
+    ASSERT_TRUE(cropper && picture->kind == "ImageView") << r.after("frames");
+    EXPECT_EQ(screen.maxY(), c.height) << r.after("frames");
+    EXPECT_EQ(cropper->y - screen.y, 15) << r.after("frames");
+    EXPECT_EQ(cropper->maxY(), c.height - 15) << r.after("frames");
+    EXPECT_EQ(cropper->maxX(), c.width - 15) << r.after("frames");
+    EXPECT_LE(picture->maxY(), cropper->maxY()) << r.after("frames");
+    EXPECT_LE(picture->maxX(), cropper->maxX() + 0.5) << r.after("frames");
   }
 }
 
