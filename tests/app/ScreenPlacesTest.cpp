@@ -3,13 +3,15 @@
 // wheels on the screen's bottom edge, the report's figures clear of the right edge and in line
 // with their total, the goal row's bell in its place, a long back title kept inside the bar, the
 // colour palette centred, a type's chart on its card in an older theme, the cropper within the
-// screen, the year pie's legend scrollable above the tab bar and the History header never showing
-// one period's total against another, and the editors' wheels readable on the dark theme.
+// screen, the Types hint's caption on its plate, the year pie's legend scrollable above the tab
+// bar and the History header never showing one period's total against another, and the editors'
+// wheels readable on the dark theme.
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/uikit/LayoutCheck.h"
 #include "tests/app/PrintedFrames.h"
@@ -218,6 +220,38 @@ TEST_F(ScreenPlacesTest, TheCropperFitsTheScreenUnderTheBar) {
     EXPECT_EQ(cropper->maxX(), c.width - 15) << r.after("frames");
     EXPECT_LE(picture->maxY(), cropper->maxY()) << r.after("frames");
     EXPECT_LE(picture->maxX(), cropper->maxX() + 0.5) << r.after("frames");
+  }
+}
+
+const char* const kTypesHintShownKey = "categoriesCoachMarksShown";
+
+// The Types hint's first caption stands under the title button it describes, on a plate of its
+// own that covers the rows beneath, so no row's text shows through or against it.
+TEST_F(ScreenPlacesTest, TheTypesHintsCaptionStandsOnItsPlateUnderTheTitle) {
+  for (const char* screen : {"320x568", "375x667", "pad"}) {
+    SCOPED_TRACE(screen);
+    // The hint shows once per installation: each size starts as a new one.
+    asNewInstallation();
+    UserDefaults::standardUserDefaults().removeObjectForKey(kTypesHintShownKey);
+    UserDefaults::standardUserDefaults().synchronize();
+    ZentrelRun r = run("tab Types\nframes\ncheck\n", screen);
+    const std::string frames = r.after("frames");
+    const Placed* plate = nullptr;
+    const Placed* caption = nullptr;
+    std::vector<Placed> views = parseFrames(frames);
+    for (const Placed& v : views) {
+      if (v.kind == "CoachMarkPlate") plate = &v;
+      if (v.text == "You can change activity types order in upper menu") caption = &v;
+    }
+    ASSERT_TRUE(plate && caption) << r.out;
+    // Below the marked title (40, 5, w - 80, 60) and its outline.
+    EXPECT_GE(plate->y, 5 + 60 + 4) << frames;
+    EXPECT_LE(plate->y, 5 + 60 + 20) << frames;
+    EXPECT_LE(plate->x, caption->x) << frames;
+    EXPECT_GE(plate->maxX(), caption->maxX()) << frames;
+    EXPECT_LE(plate->y, caption->y) << frames;
+    EXPECT_GE(plate->maxY(), caption->maxY()) << frames;
+    EXPECT_EQ(r.after("check").find("overlap"), std::string::npos) << r.after("check");
   }
 }
 
