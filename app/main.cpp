@@ -57,6 +57,8 @@ int printHome() {
 }
 
 int runApplication(bool inWindow) {
+  // What the window's first frame waits for is made ready while the application starts.
+  if (inWindow) ui::DeviceWindow::prepare();
   // The language chosen in the settings takes effect here, before any text is made.
   LanguageChoice::applyAtStart();
   // The device's screen: ZENTREL_SCREEN=320x568 (a narrow phone), =pad, ... (see Screen).

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the C++ source of StringTableIndex: for every key of the base language's .strings
-tables, the table that answers it (the last by name, as the merged lookup reads them).
+tables, the table that answers it (the last by name, as the merged lookup reads them); then for
+every key only a translation's tables have (the *.lproj folders beside the base one), the table
+that first has it. A key the index lacks is in no table of any language.
 
 Usage: strings-index.py LPROJ_FOLDER OUTPUT.cpp
 
@@ -112,15 +114,30 @@ def cpp_string(text):
 
 def main():
     folder, output = sys.argv[1], sys.argv[2]
-    tables = sorted(f[: -len(".strings")] for f in os.listdir(folder) if f.endswith(".strings"))
+    parent = os.path.dirname(os.path.abspath(folder))
+    translations = sorted(os.path.join(parent, d) for d in os.listdir(parent)
+                          if d.endswith(".lproj") and os.path.join(parent, d) != os.path.abspath(folder))
+    names = lambda lproj: {f[: -len(".strings")] for f in os.listdir(lproj) if f.endswith(".strings")}
+    tables = sorted(set().union(names(folder), *(names(t) for t in translations)))
+
+    def keys_of(lproj, table):
+        path = os.path.join(lproj, table + ".strings")
+        if not os.path.exists(path):
+            return []
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return parse_keys(f.read())
+
     owner = {}
     for number, table in enumerate(tables):
-        with open(os.path.join(folder, table + ".strings"), encoding="utf-8", errors="replace") as f:
-            for key in parse_keys(f.read()):
-                owner[key] = number  # a later table wins, as in the merged lookup
+        for key in keys_of(folder, table):
+            owner[key] = number  # a later table wins, as in the merged lookup
+    for lproj in translations:
+        for number, table in enumerate(tables):
+            for key in keys_of(lproj, table):
+                owner.setdefault(key, number)
     entries = sorted(owner.items(), key=lambda item: item[0].encode("utf-8"))
     lines = [
-        "// Made by scripts/strings-index.py from the base language's tables; do not edit.",
+        "// Made by scripts/strings-index.py from the languages' tables; do not edit.",
         '#include "platform/foundation/StringTableIndex.h"',
         "",
         "#include <algorithm>",

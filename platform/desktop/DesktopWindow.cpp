@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <mutex>
 #include <thread>
 
 #include "platform/desktop/SdlLibrary.h"
@@ -39,6 +40,38 @@ struct DesktopWindow::Sdl {
 
 namespace {
 
+bool hasDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+void setHints() {
+  // A click on a window that has no focus yet is a touch too, as on the phone.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The picture is copied to the window's own surface: loading OpenGL for that would cost more
+  // than the whole start of the application.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// The connection started ahead of the window. SDL counts its starts, so the window's own start
+// afterwards only adds one (or, should this one have failed, tries again and says why).
+struct Connecting {
+  std::mutex mu;
+  std::thread thread;
+  void wait() {
+    std::lock_guard lock(mu);
+    if (thread.joinable()) thread.join();
+  }
+  ~Connecting() { wait(); }
+};
+
+Connecting& connecting() {
+  static Connecting c;
+  return c;
+}
+
 double monotonicSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -66,21 +99,26 @@ double DesktopWindow::chooseScale(Size points, Size display, const char* request
   return 0.5;
 }
 
+void DesktopWindow::startConnecting() {
+  if (!hasDisplay()) return;
+  Connecting& c = connecting();
+  std::lock_guard lock(c.mu);
+  if (c.thread.joinable()) return;
+  c.thread = std::thread([] {
+    setHints();
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  });
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Size points,
                                                    Client client, std::string* error) {
   auto fail = [error](const std::string& why) {
     if (error) *error = why;
     return nullptr;
   };
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) return fail("no display (DISPLAY is not set)");
-  // A click on a window that has no focus yet is a touch too, as on the phone.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // The picture is copied to the window's own surface: loading OpenGL for that would cost more
-  // than the whole start of the application.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!hasDisplay()) return fail("no display (DISPLAY is not set)");
+  connecting().wait();
+  setHints();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::string why = std::string("no display: ") + SDL_GetError();
     SDL_Quit();

@@ -42,6 +42,10 @@ class DesktopWindow {
     bool opaque = false;
   };
 
+  // Starts connecting to the display on a thread of its own, so that a process that opens a
+  // window later in its start does not wait for the connection then (about a tenth of a second);
+  // open() waits for it. Does nothing without a display or when already started.
+  static void startConnecting();
   // Opens a window for a picture of `points`: null, and why in `error`, when there is no display.
   static std::unique_ptr<DesktopWindow> open(const std::string& title, Size points, Client client,
                                              std::string* error);

@@ -9,6 +9,7 @@
 
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/MouseTouches.h"
+#include "platform/graphics/DrawingWarmUp.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Keyboard.h"
 #include "platform/uikit/LockScreen.h"
@@ -52,6 +53,11 @@ std::string DeviceWindow::title(const std::string& name) {
     separator = " \xC2\xB7 ";  // a middle dot
   }
   return title;
+}
+
+void DeviceWindow::prepare() {
+  DesktopWindow::startConnecting();
+  startDrawingWarmUp();
 }
 
 int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,

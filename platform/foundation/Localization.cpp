@@ -245,6 +245,10 @@ std::string Localization::localizedString(std::string_view key) {
   // The one table the index names, in the current language and then in the base language; only
   // a key it does not place (or a table that lacks it) reads every table.
   const char* indexed = StringTableIndex::tableOf(key);
+  // A key no shipped table has is its own text, in every language (tables from a folder set at
+  // run time are read whole).
+  if (!indexed && s.resourceOverride.empty() && !std::getenv("ZENTREL_RESOURCES"))
+    return std::string(key);
   for (const std::string& language : {s.language, std::string(kBaseLanguage)}) {
     LanguageTables& tables = s.languages[language];
     if (indexed) {

@@ -1,7 +1,9 @@
-// Which table of the base language answers a key, known without reading any table: the index is
-// made from Resources/en.lproj when the program is built (scripts/strings-index.py), so a lookup
-// loads the one table it answers from. A key the index does not know (a table edited since the
-// build, a key only a translation has) is looked up in every table, as before.
+// Which table answers a key, known without reading any table: the index is made from the tables of
+// Resources/*.lproj when the program is built (scripts/strings-index.py), the base language's
+// first, so a lookup loads the one table it answers from. A key no table of any language has is
+// not in the index: the lookup answers it with the key itself and reads nothing. Tables read from
+// elsewhere (a resource folder set at run time, ZENTREL_RESOURCES) are not indexed and are read
+// whole.
 #pragma once
 #include <string_view>
 

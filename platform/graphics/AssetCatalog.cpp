@@ -3,13 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "platform/foundation/Home.h"
 #include "platform/foundation/SharedInstances.h"
@@ -37,6 +38,29 @@ struct Entry {
 };
 
 // "RRGGBB" or "RRGGBBAA" as 0xRRGGBBAA; false for anything else.
+// The words of a manifest line before its comment, split at spaces and tabs (a stream per line
+// would cost more than the rest of reading the manifest).
+std::vector<std::string_view> wordsOf(std::string_view line) {
+  std::vector<std::string_view> words;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  size_t at = 0;
+  const size_t n = line.size();
+  while (true) {
+    while (at < n && blank(line[at])) ++at;
+    // A word that starts with '#' opens the line's comment.
+    if (at == n || line[at] == '#') return words;
+    size_t end = at;
+    while (end < n && !blank(line[end])) ++end;
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+}
+
+bool parseNumber(std::string_view word, double* value) {
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), *value);
+  return ec == std::errc() && end == word.data() + word.size();
+}
+
 bool parseColour(const std::string& hex, uint32_t* rgba) {
   if (hex.size() != 6 && hex.size() != 8) return false;
   if (hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
@@ -290,16 +314,17 @@ struct AssetCatalog::State {
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == '#') continue;
-      std::istringstream ls(line);
-      std::string pattern;
+      const std::vector<std::string_view> words = wordsOf(line);
       Entry e;
-      if (!(ls >> pattern >> e.width >> e.height >> e.style)) continue;
-      for (std::string word; ls >> word;) {
+      if (words.size() < 4 || !parseNumber(words[1], &e.width) ||
+          !parseNumber(words[2], &e.height))
+        continue;
+      e.style = std::string(words[3]);
+      for (size_t i = 4; i < words.size(); ++i) {
         uint32_t rgba = 0;
-        if (word[0] == '#') break;
-        if (parseColour(word, &rgba)) e.colours.push_back(rgba);
+        if (parseColour(std::string(words[i]), &rgba)) e.colours.push_back(rgba);
       }
-      for (const std::string& name : expandPattern(pattern)) {
+      for (const std::string& name : expandPattern(std::string(words[0]))) {
         entries[stripName(name, nullptr)] = e;
       }
     }
@@ -307,11 +332,10 @@ struct AssetCatalog::State {
     std::ifstream glyphs(fs::path(dir) / "Images" / "glyphs.txt");
     while (std::getline(glyphs, line)) {
       if (line.empty() || line[0] == '#') continue;
-      std::istringstream ls(line);
-      std::string pattern, hex;
-      if (!(ls >> pattern >> hex)) continue;
-      const uint32_t codepoint = uint32_t(std::strtoul(hex.c_str(), nullptr, 16));
-      for (const std::string& name : expandPattern(pattern)) {
+      const std::vector<std::string_view> words = wordsOf(line);
+      if (words.size() < 2) continue;
+      const uint32_t codepoint = uint32_t(std::strtoul(std::string(words[1]).c_str(), nullptr, 16));
+      for (const std::string& name : expandPattern(std::string(words[0]))) {
         if (auto it = entries.find(stripName(name, nullptr)); it != entries.end())
           it->second.glyph = codepoint;
         // A name the font draws that the size table does not list is a 30-point icon.
@@ -369,9 +393,13 @@ std::vector<std::string> AssetCatalog::expandPattern(const std::string& pattern)
         to = std::atoi(body.substr(dots + 2).c_str());
     for (int i = from; i <= to; ++i) choices.push_back(std::to_string(i));
   } else {
-    std::string part;
-    std::istringstream bs(body + ",");
-    while (std::getline(bs, part, ',')) choices.push_back(part);
+    // Every piece between commas, an empty last one included ("{a,b,}" is a, b and nothing).
+    for (size_t at = 0;;) {
+      const size_t comma = body.find(',', at);
+      choices.push_back(body.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+      if (comma == std::string::npos) break;
+      at = comma + 1;
+    }
   }
   std::vector<std::string> out;
   for (const auto& c : choices) {

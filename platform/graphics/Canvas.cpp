@@ -60,6 +60,7 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 }  // namespace
 
 struct Canvas::Impl {
+  std::vector<uint32_t> pixels;  // the surface's memory, rows without padding
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   struct Mask {
@@ -86,7 +87,11 @@ Canvas::Canvas(Size size, double scale, bool opaque)
     : impl_(std::make_unique<Impl>()), size_(size), scale_(scale > 0 ? scale : 1) {
   int w = pixelsFor(size.width, scale_);
   int h = pixelsFor(size.height, scale_);
-  impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  // Rows of 32-bit pixels need no padding, so the bitmap can become an image without a copy.
+  impl_->pixels.assign(size_t(w) * h, 0);
+  impl_->surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(impl_->pixels.data()),
+                                          CAIRO_FORMAT_ARGB32, w, h, w * 4);
   impl_->cr = cairo_create(impl_->surface);
   cairo_scale(impl_->cr, scale_, scale_);
   if (opaque) {
@@ -96,8 +101,8 @@ Canvas::Canvas(Size size, double scale, bool opaque)
 }
 
 Canvas::~Canvas() {
-  cairo_destroy(impl_->cr);
-  cairo_surface_destroy(impl_->surface);
+  if (impl_->cr) cairo_destroy(impl_->cr);
+  if (impl_->surface) cairo_surface_destroy(impl_->surface);
 }
 
 void Canvas::closeFrame() {
@@ -126,7 +131,7 @@ void Canvas::closeFrame() {
   f.masks.clear();
 }
 
-Ref<Image> Canvas::makeImage() {
+void Canvas::closeAll() {
   while (impl_->frames.size() > 1) {
     if (impl_->frames.back().layer) {
       endTransparencyLayer();
@@ -136,6 +141,34 @@ Ref<Image> Canvas::makeImage() {
   }
   closeFrame();
   cairo_surface_flush(impl_->surface);
+}
+
+RGBA8 Canvas::pixelAtPoint(double x, double y) {
+  closeAll();
+  const int px = int(x * scale_), py = int(y * scale_);
+  if (px < 0 || py < 0 || px >= cairo_image_surface_get_width(impl_->surface) ||
+      py >= cairo_image_surface_get_height(impl_->surface))
+    return {};
+  const unsigned char* row = cairo_image_surface_get_data(impl_->surface) +
+                             size_t(py) * cairo_image_surface_get_stride(impl_->surface);
+  uint32_t argb;
+  std::memcpy(&argb, row + size_t(px) * 4, 4);
+  return Image::fromPremultiplied(argb);
+}
+
+Ref<Image> Canvas::takeImage() {
+  closeAll();
+  const int w = cairo_image_surface_get_width(impl_->surface);
+  const int h = cairo_image_surface_get_height(impl_->surface);
+  cairo_destroy(impl_->cr);
+  cairo_surface_destroy(impl_->surface);
+  impl_->cr = nullptr;
+  impl_->surface = nullptr;
+  return std::make_shared<Image>(w, h, scale_, std::move(impl_->pixels));
+}
+
+Ref<Image> Canvas::makeImage() {
+  closeAll();
   int w = cairo_image_surface_get_width(impl_->surface);
   int h = cairo_image_surface_get_height(impl_->surface);
   int stride = cairo_image_surface_get_stride(impl_->surface);

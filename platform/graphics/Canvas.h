@@ -106,6 +106,12 @@ class Canvas {
   static int pixelsFor(double points, double scale);
   // The drawn bitmap; closes any open layers and masks first. The canvas stays usable.
   Ref<Image> makeImage();
+  // The same, handing the canvas's own pixels over instead of copying them: the canvas's last
+  // act (it is only destroyed afterwards).
+  Ref<Image> takeImage();
+  // One pixel of what is drawn so far, at a point of the canvas (layers closed as by makeImage):
+  // reading a few needs no copy of the whole bitmap.
+  RGBA8 pixelAtPoint(double x, double y);
 
   void save();
   void restore();
@@ -164,6 +170,8 @@ class Canvas {
   void setSource(const Color& c);
   void drawImagePart(const Image& image, const Rect& srcPx, const Rect& dst);
   void closeFrame();
+  // Ends open layers and masks and flushes the surface, so its bytes are what was drawn.
+  void closeAll();
 
   std::unique_ptr<Impl> impl_;
   Size size_;

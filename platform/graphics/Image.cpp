@@ -162,7 +162,10 @@ Ref<Image> Image::imageWithData(const std::vector<uint8_t>& png, double scale) {
 
 RGBA8 Image::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return {};
-  uint32_t v = pixels()[size_t(y) * w_ + x];
+  return fromPremultiplied(pixels()[size_t(y) * w_ + x]);
+}
+
+RGBA8 Image::fromPremultiplied(uint32_t v) {
   RGBA8 p;
   p.a = uint8_t(v >> 24);
   auto un = [&](uint32_t c) -> uint8_t {

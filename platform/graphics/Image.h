@@ -68,6 +68,8 @@ class Image {
 
   // Straight RGBA of a pixel (pixel coordinates); transparent black outside the image.
   RGBA8 pixelAt(int x, int y) const;
+  // A pixel as stored (premultiplied ARGB) in straight RGBA.
+  static RGBA8 fromPremultiplied(uint32_t argb);
   // The pixel under a point (point coordinates).
   RGBA8 pixelAtPoint(double x, double y) const { return pixelAt(int(x * scale_), int(y * scale_)); }
 

@@ -34,8 +34,9 @@ void foldFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 }
 }  // namespace
 
-std::unique_ptr<Database> Database::open(const std::string& path, Error* error, OpenMode mode) {
-  int flags = SQLITE_OPEN_FULLMUTEX;
+std::unique_ptr<Database> Database::open(const std::string& path, Error* error, OpenMode mode,
+                                         bool ownerSerializes) {
+  int flags = ownerSerializes ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX;
   switch (mode) {
     case OpenMode::kCreate:
       flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;

@@ -27,8 +27,11 @@ class Database {
 
   // Opens (and with kCreate makes) the file. nullptr and *error on failure. A file that exists
   // but is not a database opens; the first statement then fails with "file is not a database".
+  // A connection whose owner lets one thread at a time use it (`ownerSerializes`) goes without
+  // SQLite's own lock around every call, a tenth of reading a long list of rows.
   static std::unique_ptr<Database> open(const std::string& path, Error* error = nullptr,
-                                        OpenMode mode = OpenMode::kCreate);
+                                        OpenMode mode = OpenMode::kCreate,
+                                        bool ownerSerializes = false);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

@@ -4,7 +4,8 @@
 
 std::unique_ptr<DatabaseQueue> DatabaseQueue::open(const std::string& path, Error* error,
                                                    Database::OpenMode mode) {
-  auto db = Database::open(path, error, mode);
+  // Every use of the connection is a block run under the queue's mutex.
+  auto db = Database::open(path, error, mode, true);
   if (!db) return nullptr;
   return std::make_unique<DatabaseQueue>(std::move(db));
 }

@@ -226,7 +226,7 @@ void drawOverlay(Canvas& c, const Rect& screen) {
 }
 
 // The ink that reads over a part of the picture: white over a dark part, black over a light one.
-Color inkOver(Image& under, const Rect& r) {
+Color inkOver(Canvas& under, const Rect& r) {
   double sum = 0;
   int n = 0;
   for (double x = r.minX() + 2; x < r.maxX(); x += 7) {
@@ -259,8 +259,8 @@ void drawBattery(Canvas& c, const Color& ink, Point centre) {
 // style to suit their bars. A notched phone shows the time and the battery in the corners beside
 // the notch, over the whole top inset; a tablet the time and date at the left; the other phones
 // the time in the middle.
-void drawStatusBar(Canvas& c, Image& under, double width, double height) {
-  const Color ink = inkOver(under, Rect(0, 0, width, height));
+void drawStatusBar(Canvas& c, double width, double height) {
+  const Color ink = inkOver(c, Rect(0, 0, width, height));
   const Date now = Clock::now();
   const std::string time = DateFormatter("HH:mm").stringFromDate(now);
   if (Screen::mainScreen().isNotched()) {
@@ -283,23 +283,23 @@ void drawStatusBar(Canvas& c, Image& under, double width, double height) {
 
 // The home indicator of a phone without a home button: a short bar above the bottom edge that
 // reads over whatever the screen shows there.
-void drawHomeIndicator(Canvas& c, Image& under, const Rect& screen) {
+void drawHomeIndicator(Canvas& c, const Rect& screen) {
   const double inset = Screen::mainScreen().safeAreaInsets().bottom;
   if (inset <= 0) return;
   const double w = std::round(screen.width() * 0.36);
   Rect bar(screen.midX() - w / 2, screen.maxY() - 8 - 5, w, 5);
   c.beginPath();
   c.addRoundedRect(bar, 2.5);
-  c.setFillColor(inkOver(under, bar.insetBy(-4, -4)));
+  c.setFillColor(inkOver(c, bar.insetBy(-4, -4)));
   c.fillPath();
 }
 
-// The status bar and the home indicator over a finished picture.
+// The status bar and the home indicator over a finished picture, each in the ink that reads over
+// what lies under it (the two never overlap).
 Ref<Image> finishDeviceEdges(Canvas& c, const Rect& screen, double statusBar) {
-  Ref<Image> under = c.makeImage();
-  drawStatusBar(c, *under, screen.width(), statusBar);
-  drawHomeIndicator(c, *under, screen);
-  return c.makeImage();
+  drawStatusBar(c, screen.width(), statusBar);
+  drawHomeIndicator(c, screen);
+  return c.takeImage();
 }
 
 // ---- Standard bars --------------------------------------------------------------------------
@@ -552,7 +552,7 @@ Ref<Image> ScreenRenderer::snapshotView(View& view) {
   view.layoutIfNeeded();
   Canvas c(view.bounds().size, Screen::mainScreen().scale());
   view.render(c);
-  return c.makeImage();
+  return c.takeImage();
 }
 
 bool ScreenRenderer::savePNG(Window& window, const std::string& path, std::string* error) {

@@ -94,10 +94,14 @@ TEST_F(ReceivedBackupTest, BackupScreensSayWhyAFileCannotBeMailedOrRenamed) {
   fs::copy_file(outside.path() + "/good.znr2bkp", docs + "/mine.znr2bkp");
   fs::copy_file(outside.path() + "/good.znr2bkp", docs + "/taken.znr2bkp");
   const std::string script = "tab 5\ntap Backup/Restore\ntap vanish.znr2bkp\n";
-  const std::string command = "(printf '" + script + "'; sleep 3; rm '" + docs +
-                              "/vanish.znr2bkp'; printf 'tap Send by email\\nquit\\n') | "
-                              "ZENTREL_HOME='" + home() + "' '" + testpaths::binaryDir() +
-                              "/app/zentrel' 2>/dev/null";
+  // The file goes once the details show (a loaded machine may take seconds to get there).
+  const std::string transcript = outside.path() + "/transcript.txt";
+  const std::string command =
+      "(printf '" + script + "'; for i in $(seq 1200); do grep -q 'Send by email' '" +
+      transcript + "' && break; sleep 0.1; done; rm '" + docs +
+      "/vanish.znr2bkp'; printf 'tap Send by email\\nquit\\n') | ZENTREL_HOME='" + home() +
+      "' '" + testpaths::binaryDir() + "/app/zentrel' >'" + transcript +
+      "' 2>/dev/null; status=$?; cat '" + transcript + "'; exit $status";
   ZentrelRun mailed = runCommand(command);
   EXPECT_EQ(mailed.status, 0);
   const std::string mail = mailed.after("tap Send by email");

@@ -138,6 +138,33 @@ TEST_F(LocalizationTest, TheIndexPlacesEveryShippedKeyInItsTable) {
   EXPECT_EQ(StringTableIndex::tableOf("no such key in any table"), nullptr);
 }
 
+// A key the index lacks is answered with itself without reading any table, so the index must
+// know every key of every shipped language, including those only a translation has; and a
+// translated key the index places is answered in each language.
+TEST_F(LocalizationTest, EveryKeyOfEveryShippedLanguageIsIndexed) {
+  const fs::path resources = Localization::resourceDirectory();
+  size_t keys = 0;
+  for (const auto& lproj : fs::directory_iterator(resources)) {
+    if (lproj.path().extension() != ".lproj") continue;
+    for (const auto& file : fs::directory_iterator(lproj.path())) {
+      if (file.path().extension() != ".strings") continue;
+      std::ifstream in(file.path(), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+      Localization::Table table;
+      Localization::parseStrings(text, table);
+      for (const auto& [key, value] : table) {
+        ++keys;
+        EXPECT_NE(StringTableIndex::tableOf(key), nullptr) << file.path() << ": " << key;
+      }
+    }
+  }
+  EXPECT_GT(keys, 1000u);
+  Localization::setLanguage("ja");
+  EXPECT_NE(LocalizedString("Close"), "Close");
+  EXPECT_EQ(LocalizedString("Started %activity%"), "Started %activity%");
+}
+
 TEST_F(LocalizationTest, ProjectTablesAreFoundAndResetReturnsToEnglish) {
   EXPECT_TRUE(fs::is_directory(Localization::resourceDirectory()));
   EXPECT_EQ(LocalizedString("Close"), "Close");

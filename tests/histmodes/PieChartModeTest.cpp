@@ -7,6 +7,7 @@
 
 #include "Classes/Model/CategoryGroup.h"
 #include "Classes/Model/DayInterval.h"
+#include "Classes/Model/MonthInterval.h"
 #include "Classes/Service/StatisticsService.h"
 #include "Classes/UI/Common/UIColorExtension.h"
 #include "Classes/UI/Logs/CustomFormatter.h"
@@ -230,6 +231,43 @@ TEST_F(PieChartModeTest, HistoryPieRowTapsHighlightThenClearAndDetailsListTheTre
       std::dynamic_pointer_cast<PieChartViewCell>(screen->tableView->cellForRowAtIndexPath({1, 0}));
   ASSERT_EQ(again, cell);
   EXPECT_EQ(cell->pieChartView->slices().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The pie of a month or a year needs none of its days; the list shown afterwards has them all,
+// with the totals the list makes itself (overlaps counted once).
+TEST_F(PieChartModeTest, TheListShownAfterThePieHasThePeriodsDaysWithTheirTotals) {
+  std::string work = colouredType("Work", 0xFF0000);
+  activity(work, {{at(2026, 2, 20, 9), at(2026, 2, 20, 12)}, {at(2026, 2, 20, 11), at(2026, 2, 20, 13)}});
+  activity(work, {{at(2026, 2, 3, 8), at(2026, 2, 3, 9)}});
+  activity(work, {{at(2026, 3, 2, 9), at(2026, 3, 2, 10)}});
+  auto pie = show(std::make_shared<HistoryViewController>());
+  pie->currInterval = std::make_shared<MonthInterval>(at(2026, 3, 10, 12));
+  pie->updateData();
+  pie->segmentedControl->setSelectedSegmentIndex(1);
+  pie->viewTypeChanged();
+  pie->onPrevInterval();  // February, under the pie
+  pie->segmentedControl->setSelectedSegmentIndex(0);
+  pie->viewTypeChanged();
+
+  HistoryViewController list;
+  list.currInterval = std::make_shared<MonthInterval>(at(2026, 2, 10, 12));
+  list.updateData();
+  ASSERT_TRUE(pie->dateIntervalsGroupedByDay && list.dateIntervalsGroupedByDay);
+  ASSERT_EQ(pie->dateIntervalsGroupedByDay->size(), 2u);
+  ASSERT_EQ(list.dateIntervalsGroupedByDay->size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const Day2Logs& a = *(*pie->dateIntervalsGroupedByDay)[i];
+    const Day2Logs& b = *(*list.dateIntervalsGroupedByDay)[i];
+    EXPECT_EQ(a.day, b.day);
+    EXPECT_EQ(a.intervals.size(), b.intervals.size());
+    EXPECT_EQ(a.trackedTime, b.trackedTime);
+  }
+  EXPECT_EQ((*pie->dateIntervalsGroupedByDay)[0]->intervals.size(), 2u);  // Feb 20, newest first
+  EXPECT_EQ(pie->tableView->numberOfSections(), 3);
 }
 
 }  // namespace

@@ -212,6 +212,7 @@ void HistoryViewController::updateData() {
         LogService::sharedInstance().logsForSearchString(searchBar->text));
   if (!currInterval) return;
   Ref<User> user = currentUser();
+  daysPending_ = false;
   logsStatistics = StatisticsService::logStatisticsForDateRange(currInterval->dateRange());
   logsStatistics->setShowOther(user && user->showUntrackedTime);
   logsStatistics->setOtherGuid(LogCategory::unloggedCategory()->guid);
@@ -242,26 +243,16 @@ void HistoryViewController::updateData() {
     if (dayPeriod) {
       dateIntervalsGroupedByDay = oneDay();
       calendarIntervalsGroupedByDay = dateIntervalsGroupedByDay;
+    } else if (weekPeriod) {
+      dateIntervalsGroupedByDay = daysWithTotals();
+      calendarIntervalsGroupedByDay = sevenDayList(from, *dateIntervalsGroupedByDay);
+    } else if (viewMode == HistoryViewModePieChart) {
+      dateIntervalsGroupedByDay.reset();
+      calendarIntervalsGroupedByDay.reset();
+      daysPending_ = true;
     } else {
-      DayList kept;
-      for (const Ref<Day2Logs>& day :
-           TimeLog::groupedIntervalsByDay(logsStatistics->timeIntervals)) {
-        const Date dayStart = DateExtension::dateFromComponents(day->day);
-        DayInterval dayInterval(dayStart);
-        uint64_t seconds = 0;
-        for (const auto& node : StatisticsService::statisticsByDurationForIntervals(
-                 day->intervals, *dayInterval.dateRange())) {
-          seconds += node->duration;
-        }
-        day->trackedTime = formatter.formatDuration(int64_t(seconds));
-        if (period->containsDate(dayStart)) kept.push_back(day);
-      }
-      dateIntervalsGroupedByDay = kept;
-      if (weekPeriod) {
-        calendarIntervalsGroupedByDay = sevenDayList(from, kept);
-      } else {
-        calendarIntervalsGroupedByDay.reset();
-      }
+      dateIntervalsGroupedByDay = daysWithTotals();
+      calendarIntervalsGroupedByDay.reset();
     }
     activityTypeStatistics.reset();
   } else {
@@ -291,6 +282,24 @@ void HistoryViewController::updateData() {
   }
   if (viewMode == HistoryViewModeCalendar) reloadCalendar();
   if (tableView) tableView->reloadData();
+}
+
+HistoryViewController::DayList HistoryViewController::daysWithTotals() const {
+  FormatterService& formatter = FormatterService::sharedInstance();
+  const Ref<DateRange>& period = currInterval->dateRange();
+  DayList kept;
+  for (const Ref<Day2Logs>& day : TimeLog::groupedIntervalsByDay(logsStatistics->timeIntervals)) {
+    const Date dayStart = DateExtension::dateFromComponents(day->day);
+    DayInterval dayInterval(dayStart);
+    uint64_t seconds = 0;
+    for (const auto& node : StatisticsService::statisticsByDurationForIntervals(
+             day->intervals, *dayInterval.dateRange())) {
+      seconds += node->duration;
+    }
+    day->trackedTime = formatter.formatDuration(int64_t(seconds));
+    if (period->containsDate(dayStart)) kept.push_back(day);
+  }
+  return kept;
 }
 
 HistoryViewController::DayList HistoryViewController::sevenDayList(Date from, const DayList& days) {
@@ -542,6 +551,10 @@ void HistoryViewController::onCancel() {
 
 void HistoryViewController::viewTypeChanged() {
   viewMode = int(segmentedControl->selectedSegmentIndex());
+  if (daysPending_ && viewMode != HistoryViewModePieChart && logsStatistics && currInterval) {
+    dateIntervalsGroupedByDay = daysWithTotals();
+    daysPending_ = false;
+  }
   if (viewMode == HistoryViewModeCalendar) {
     UsageAnalytics::second().track("ViewCalendar");
     calendarView->hidden = false;

@@ -45,7 +45,9 @@ class HistoryViewController : public AbstractViewController, public LogViewCellD
   // --- State (the results of the last queries) ---
   Ref<Interval> currInterval;
   Ref<LogsStatistics> logsStatistics;
-  std::optional<DayList> dateIntervalsGroupedByDay;      // list by entry only
+  // List by entry only; while the pie shows a period longer than a week, made when the list is
+  // next shown (a year's days with their totals are most of a period's reading).
+  std::optional<DayList> dateIntervalsGroupedByDay;
   std::optional<DayList> calendarIntervalsGroupedByDay;  // day and week periods only
   std::optional<TypeList> activityTypeStatistics;        // list by type only
   std::optional<DayList> searchDateIntervalsGroupedByDay;
@@ -129,6 +131,9 @@ class HistoryViewController : public AbstractViewController, public LogViewCellD
  private:
   bool isListByType() const { return activityTypeStatistics.has_value(); }
   bool hasDays() const { return dateIntervalsGroupedByDay && !dateIntervalsGroupedByDay->empty(); }
+  // The days of the period in `logsStatistics`, each with its tracked time.
+  DayList daysWithTotals() const;
+  bool daysPending_ = false;
   bool contentIsEmpty() const;
   bool isPhone() const;
   void openActivity(const Ref<TimeInterval>& interval);
