@@ -114,8 +114,10 @@ void CategoryStatisticsController::setupSegmentedControl() {
     chartTypesControl->tintColor =
         theme->segmCtrlTintColor ? theme->segmCtrlTintColor : theme->navigationBarColor;
   } else {
-    // The older themes draw the segments with their own images and title colours.
-    chartTypesControl->tintColor = theme->colorForSCSelLabel;
+    // The older themes title the segments in their unselected label colour and the selected
+    // one in white on it; the control draws both from its tint (the selected label colour, a
+    // white, would leave the unselected title white on the light cards).
+    chartTypesControl->tintColor = theme->colorForSCUnselLabel;
   }
 }
 

@@ -2,10 +2,10 @@
 // `zentrel` as a person would see them (`where`, `frames`, the printed screen): the editors'
 // wheels on the screen's bottom edge, the report's figures clear of the right edge and in line
 // with their total, the goal row's bell in its place, a long back title kept inside the bar, the
-// colour palette centred, a type's chart on its card in an older theme, the cropper within the
-// screen, the Types hint's caption on its plate, the year pie's legend scrollable above the tab
-// bar and the History header never showing one period's total against another, and the editors'
-// wheels readable on the dark theme.
+// colour palette centred, a type's chart on its card and its switch readable in an older theme,
+// the cropper within the screen, the Types hint's caption on its plate, the year pie's legend
+// scrollable above the tab bar and the History header never showing one period's total against
+// another, and the editors' wheels readable on the dark theme.
 #include <regex>
 #include <sstream>
 #include <string>
@@ -183,6 +183,34 @@ TEST_F(ScreenPlacesTest, ATypesChartStaysOnItsCardInAnOlderTheme) {
     }
     EXPECT_TRUE(chart && segments) << r.out;
     EXPECT_EQ(arrows, 2) << r.after("frames");
+  }
+}
+
+// The chart-kind switch reads in the older themes: both titles, the chosen one and the other,
+// stand out from what they are drawn on, on light cards and on dark ones.
+TEST_F(ScreenPlacesTest, TheChartKindSwitchReadsInTheOlderThemes) {
+  for (const char* theme : {"Old Default", "Old White", "Old Black"}) {
+    SCOPED_TRACE(theme);
+    const std::string shot = home() + "/chart.png";
+    ZentrelRun r = run("tab More\ntap Settings\ntap Theme\ntap " + std::string(theme) +
+                           "\nback\ntab Types\ntap Continue\ntap Continue\ntap Work\n"
+                           "tap Bar chart\nframes\nscreenshot " +
+                           shot + "\n",
+                       "375x667");
+    const Placed* control = nullptr;
+    std::vector<Placed> views = parseFrames(r.after("frames"));
+    for (const Placed& v : views)
+      if (v.kind == "SegmentedControl") control = &v;
+    ASSERT_TRUE(control) << r.out;
+    Ref<ui::Image> picture = ui::Image::imageWithContentsOfFile(shot);
+    ASSERT_TRUE(picture);
+    Ref<ui::Image> scaled = ui::Image::imageWithContentsOfFile(shot, picture->pixelWidth() / 375.0);
+    // Each half inside the control's outline.
+    const double half = control->width / 2;
+    for (double x : {control->x, control->x + half}) {
+      const ui::Rect title(x + 3, control->y + 3, half - 6, control->height - 6);
+      EXPECT_GE(ui::LayoutCheck::strongestContrast(*scaled, title), 4.5) << "at " << x;
+    }
   }
 }
 
