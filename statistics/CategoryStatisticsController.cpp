@@ -40,16 +40,19 @@ void CategoryStatisticsController::viewDidLoad() {
   selectIntervalCell->layoutIfNeeded();
   chartCell->layoutIfNeeded();
 
-  const ui::Rect titleBounds = selectIntervalCell->contentView()->bounds();
+  // The bar and the chart fill their rows' cards: the older themes draw a row as a card inset by
+  // the theme's margin (wider on a tablet), and a chart spanning the whole row would stand out
+  // past the card's sides.
+  const ui::Rect titleBounds = selectIntervalCell->customContentView()->bounds();
   titleView = std::make_shared<ui::View>(titleBounds);
   titleView->autoresizingMask = kAutoresizingFlexibleSize;
   if (theme->ios7StyleTheme) titleView->backgroundColor = theme->barChartTitleBkgndColor;
-  selectIntervalCell->contentView()->addSubview(titleView);
+  selectIntervalCell->customContentView()->addSubview(titleView);
 
-  const ui::Rect chartBounds = chartCell->contentView()->bounds();
+  const ui::Rect chartBounds = chartCell->customContentView()->bounds();
   chartContainerView = std::make_shared<ui::View>(chartBounds);
   chartContainerView->backgroundColor = theme->cellBackgroundGradientFromColor;
-  chartCell->contentView()->addSubview(chartContainerView);
+  chartCell->customContentView()->addSubview(chartContainerView);
 
   prevButton = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(0, 0, 44, 40));
   prevButton->setImage(theme->imageLogsCellArrowLeft());
@@ -78,6 +81,8 @@ void CategoryStatisticsController::viewDidLoad() {
   const ui::Size segmentSize{200, 30};
   chartTypesControl->setFrame(ui::Rect((chartBounds.width() - segmentSize.width) / 2, 5,
                                        segmentSize.width, segmentSize.height));
+  chartTypesControl->autoresizingMask =
+      kAutoresizingFlexibleLeftMargin | kAutoresizingFlexibleRightMargin;
   const int stored = currentUser()->barChartPlotType;
   chartTypesControl->selectedSegmentIndex =
       stored == BarChartPlotTypeLine || stored == BarChartPlotTypeArea ? 1 : 0;
@@ -85,7 +90,7 @@ void CategoryStatisticsController::viewDidLoad() {
     onChange(static_cast<ui::SegmentedControl&>(sender).selectedSegmentIndex);
   });
   setupSegmentedControl();
-  chartCell->contentView()->addSubview(chartTypesControl);
+  chartCell->customContentView()->addSubview(chartTypesControl);
 
   const double top = chartTypesControl->frame().maxY() + 5;
   chartContainerView->setFrame(
@@ -109,8 +114,10 @@ void CategoryStatisticsController::setupSegmentedControl() {
     chartTypesControl->tintColor =
         theme->segmCtrlTintColor ? theme->segmCtrlTintColor : theme->navigationBarColor;
   } else {
-    // The older themes draw the segments with their own images and title colours.
-    chartTypesControl->tintColor = theme->colorForSCSelLabel;
+    // The older themes title the segments in their unselected label colour and the selected
+    // one in white on it; the control draws both from its tint (the selected label colour, a
+    // white, would leave the unselected title white on the light cards).
+    chartTypesControl->tintColor = theme->colorForSCUnselLabel;
   }
 }
 

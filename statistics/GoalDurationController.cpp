@@ -48,6 +48,8 @@ void GoalDurationController::viewDidLoad() {
   pickerView->backgroundColor = theme->isDark() ? ui::Color::colorWithWhite(0, 0.6)
                                                 : ui::Color::colorWithWhite(1, 0.8);
   pickerView->tintColor = theme->isDark() ? ui::Color::whiteColor() : ui::Color::grayColor();
+  // The rows read in the tint: the default black is unreadable on the dark themes' background.
+  pickerView->textColor = pickerView->tintColor;
   pickerView->numberOfComponents = [](ui::PickerView&) { return 2; };
   pickerView->numberOfRowsInComponent = [](ui::PickerView&, int) { return kWheelRows; };
   pickerView->titleForRow = [this](ui::PickerView&, int row, int component) {

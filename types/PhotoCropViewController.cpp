@@ -14,8 +14,6 @@
 #include "theme/ApplicationTheme.h"
 
 namespace {
-constexpr double kNavigationBarHeight = 44;
-
 // The image scaled to fit a square of `side` pixels, keeping its aspect ratio.
 Ref<ui::Image> fitted(const Ref<ui::Image>& image, double side) {
   const ui::Size s = image->size();
@@ -35,23 +33,36 @@ void PhotoCropViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
   view()->backgroundColor = theme->tableBackgroundColor;
-  const ui::Rect b = view()->bounds();
-  // The handles are centred on the image's corners: the cropper keeps half a handle from the
-  // screen's sides, so a picture framed to the full width keeps its handles whole and in reach.
-  Ref<ui::Image> corner = ui::imageNamed("cm_cropcorner.png");
-  const ui::Size handle = corner ? corner->size() : ui::Size{32, 32};
-  imageCropper->setFrameAndLayout(ui::Rect(b.x() + handle.width / 2, b.y() + handle.height / 2,
-                                           b.width() - handle.width,
-                                           b.height() - kNavigationBarHeight - handle.height));
   view()->addSubview(imageCropper);
-  // An icon is a shape: the tint fills every visible pixel with one colour and keeps the alpha.
-  imageCropper->setImage(changeColor(image, theme->selectIconImageColor));
-  imageCropper->setDragImage(corner);
+  placeCropper();
+  imageCropper->setDragImage(ui::imageNamed("cm_cropcorner.png"));
   imageCropper->setDragSize(64);
   navigationItem().rightBarButtonItems =
       NavBarItemFactory::blueButtonWithTitle(L("Crop"), [this] { onCrop(); });
   navigationItem().leftBarButtonItems =
       NavBarItemFactory::backButtonOptionallyWithTitle(L("Back"), [this] { onCancel(); });
+}
+
+// Before the first layout the view still has the whole screen's size, bar and all: the cropper
+// is placed again, and the picture framed anew, once the view has its laid-out size and whenever
+// that size changes (a tablet turned), so it never runs past the screen's bottom.
+void PhotoCropViewController::viewDidLayoutSubviews() {
+  ui::ViewController::viewDidLayoutSubviews();
+  if (view()->bounds().size != placedFor_) placeCropper();
+}
+
+void PhotoCropViewController::placeCropper() {
+  const ui::Rect b = view()->bounds();
+  placedFor_ = b.size;
+  // The handles are centred on the image's corners: the cropper keeps half a handle from the
+  // screen's sides, so a picture framed to the full width keeps its handles whole and in reach.
+  Ref<ui::Image> corner = ui::imageNamed("cm_cropcorner.png");
+  const ui::Size handle = corner ? corner->size() : ui::Size{32, 32};
+  imageCropper->setFrameAndLayout(ui::Rect(b.x() + handle.width / 2, b.y() + handle.height / 2,
+                                           b.width() - handle.width, b.height() - handle.height));
+  // An icon is a shape: the tint fills every visible pixel with one colour and keeps the alpha.
+  imageCropper->setImage(
+      changeColor(image, ApplicationTheme::currentTheme()->selectIconImageColor));
 }
 
 void PhotoCropViewController::onCrop() {

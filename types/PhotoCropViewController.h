@@ -14,6 +14,12 @@ class PhotoCropViewController : public ui::ViewController {
   Ref<ImageCropper> imageCropper;
 
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
   void onCrop();
   void onCancel();
+
+ private:
+  // Fits the cropper to the view's bounds and frames the whole picture in it.
+  void placeCropper();
+  ui::Size placedFor_;
 };

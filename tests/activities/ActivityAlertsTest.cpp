@@ -180,11 +180,12 @@ TEST_F(ActivityAlertsTest, GoalFilterKeepsFutureAlertsEarliestFirst) {
   };
   const Date now = Clock::now();
   std::vector<GoalTime> times(5);
-  times[0] = {now, 600, 0, goal(true), std::nullopt};
-  times[1] = {now, 300, 0, goal(true), std::nullopt};
-  times[2] = {now, -10, 0, goal(true), std::nullopt};          // already exceeded
-  times[3] = {std::nullopt, 60, 0, goal(true), std::nullopt};  // nothing running for it
-  times[4] = {now, 60, 0, goal(false), std::nullopt};          // no alert wanted
+  times[0] = {now, 600, 0, goal(true), std::nullopt, std::nullopt};
+  times[1] = {now, 300, 0, goal(true), std::nullopt, std::nullopt};
+  times[2] = {now, -10, 0, goal(true), std::nullopt, std::nullopt};  // already exceeded
+  // Nothing running for it.
+  times[3] = {std::nullopt, 60, 0, goal(true), std::nullopt, std::nullopt};
+  times[4] = {now, 60, 0, goal(false), std::nullopt, std::nullopt};  // no alert wanted
   std::vector<GoalTime> kept = screen->filterGoalTimesByNotificationDate(times);
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(*kept[0].notificationDate, now.dateByAddingTimeInterval(300));

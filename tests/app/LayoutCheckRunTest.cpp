@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/LocalClock.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/BinaryRun.h"
 #include "tests/support/ZentrelTest.h"
@@ -48,6 +49,37 @@ TEST_F(LayoutCheckRunTest, EachScreenshotRecordsWhatCheckPrintsForItsScreen) {
   ASSERT_EQ(today.status, 0) << today.out << today.err;
   for (const LayoutFaultLine& f : readLayoutFaults(widgetFaults))
     EXPECT_EQ(f.png, home() + "/today.png") << f.kind << " " << f.what;
+}
+
+// The frames the screens keep where their layout puts them: the calendar's date bar over the
+// first hour is named by the check and let through by the tours, the only fault on these screens;
+// the range editor's "Now" bar on its wheel, the interval editor's and the goal row's fixed
+// frames show none.
+TEST_F(LayoutCheckRunTest, TheFramesScreensPlaceSoAreTheOnlyFaultsTheyShow) {
+  const std::string faults = home() + "/faults.txt";
+  const std::string shots = home() + "/";
+  ZentrelRun run = runZentrel(
+      home(),
+      "wait " + std::to_string(secondsTo(0)) +
+          "\nopen zentrel2://start/Work\nwait 3600\nopen zentrel2://stop/Work\n"
+          "tab History\ntap Choose period\ntap Week\nwait 1\ntap Calendar\nscreenshot " +
+          shots + "calendar.png\ndoubletap @200,400\nscreenshot " + shots +
+          "calendar-fitted.png\ntab More\ntap Reports\ntap Date range\nscreenshot " + shots +
+          "range.png\ntap Cancel\nback\ntab Activities\ntap Work\nalert Start\nwait 600\ntap #3\n"
+          "tap #10\nscreenshot " +
+          shots +
+          "interval.png\ntap Cancel\ntap Cancel\ntab Goals\n"
+          "tap #1\ntap Activity type\ntap Work\ntap Save\ntap Save\nscreenshot " +
+          shots + "goals.png\nquit\n",
+      "", "ZENTREL_SCREEN=375x667 ZENTREL_LAYOUT_FAULTS=" + faults);
+  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(run.out.find("\n? "), std::string::npos) << run.out;
+  int dateBar = 0;
+  for (const LayoutFaultLine& f : readLayoutFaults(faults))
+    dateBar += f.png.find("calendar") != std::string::npos && f.kind == "overlap" &&
+               f.what.find("\"Work\" / Label") != std::string::npos && allowedLayoutFault(f);
+  EXPECT_EQ(dateBar, 2) << layoutFaultReport(faults);
+  EXPECT_EQ(layoutFaultReport(faults, allowedLayoutFault), "");
 }
 
 }  // namespace

@@ -77,8 +77,9 @@ TEST_F(ReceivedBackupTest, TheInboxCopyGoesWhenTheRestoreIsDeclinedFailsOrSuccee
     ZentrelRun run =
         runZentrel(home(), openLine(c.file) + "\nalert " + c.answer + "\nsleep 2\nshow\nquit\n");
     EXPECT_EQ(run.status, 0);
-    if (!c.result.empty())
+    if (!c.result.empty()) {
       EXPECT_NE(run.after("sleep 2").find(c.result), std::string::npos) << run.out;
+    }
     EXPECT_EQ(inboxFiles(), 0u) << run.out;
   }
   EXPECT_TRUE(fs::exists(outside.path() + "/good.znr2bkp"));  // the person's own file stays

@@ -2,19 +2,22 @@
 // `zentrel` as a person would see them (`where`, `frames`, the printed screen): the editors'
 // wheels on the screen's bottom edge, the report's figures clear of the right edge and in line
 // with their total, the goal row's bell in its place, a long back title kept inside the bar, the
-// colour palette centred, the year pie's legend scrollable above the tab bar and the History
-// header never showing one period's total against another, and the plan editor's wheels
-// readable on the dark theme.
+// colour palette centred, a type's chart on its card and its switch readable in an older theme,
+// the cropper within the screen, the Types hint's caption on its plate, the year pie's legend
+// scrollable above the tab bar and the History header never showing one period's total against
+// another, and the editors' wheels readable on the dark theme.
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/uikit/LayoutCheck.h"
 #include "tests/app/PrintedFrames.h"
 #include "tests/app/WhereFrame.h"
 #include "tests/app/ZentrelRun.h"
+#include "tests/support/IconPicture.h"
 #include "tests/support/ZentrelTest.h"
 
 namespace {
@@ -49,21 +52,35 @@ TEST_F(ScreenPlacesTest, DurationWheelsOfBothEditorsStandOnTheScreensBottomEdge)
   }
 }
 
-TEST_F(ScreenPlacesTest, ThePlanEditorsWheelsReadOnTheDarkTheme) {
+// Every wheel of the editors reads on the dark theme: the plan editor's Finish and Duration, the
+// interval editor's Duration and the goal's duration.
+TEST_F(ScreenPlacesTest, TheEditorsWheelsReadOnTheDarkTheme) {
   const std::string shots = home() + "/";
-  ZentrelRun r = run("tap More\ntap Settings\ntap Theme\ntap Dark\nback\ntab Activities\n"
-                     "tap Work\nalert Start\ntap #3\ntap My plan\ntap Finish\nscreenshot " +
-                         shots + "finish.png\ntap Duration\nscreenshot " + shots + "duration.png\n",
-                     "375x667");
+  auto shot = [&](const std::string& name) {
+    return "where picker\nscreenshot " + shots + name + ".png\n";
+  };
+  ZentrelRun r =
+      run("tap More\ntap Settings\ntap Theme\ntap Dark\nback\ntab Activities\n"
+          "tap Work\nalert Start\nwait 600\ntap #3\ntap My plan\ntap Finish\n" +
+              shot("finish") + "tap Duration\n" + shot("duration") +
+              "tap Cancel\ntap Stopped\ntap #10\ntap Duration\n" + shot("interval") +
+              "tap Cancel\ntap Cancel\ntab Goals\ntap #1\ntap Activity type\n"
+              "tap Work\ntap Save\ntap Duration\n" +
+              shot("goal"),
+          "375x667");
   ASSERT_EQ(r.out.find("\n? ", r.out.find("> tap More")), std::string::npos) << r.out;
-  for (const char* wheel : {"finish", "duration"}) {
-    Ref<ui::Image> shot = ui::Image::imageWithContentsOfFile(shots + wheel + ".png");
-    ASSERT_TRUE(shot) << wheel;
-    const double scale = shot->pixelWidth() / 375.0;
+  int n = 0;
+  for (const char* wheel : {"finish", "duration", "interval", "goal"}) {
+    SCOPED_TRACE(wheel);
+    const WhereFrame frame = whereFrame(r.after("where picker", ++n));
+    ASSERT_GT(frame.height, 0) << r.out;
+    Ref<ui::Image> picture = ui::Image::imageWithContentsOfFile(shots + wheel + ".png");
+    ASSERT_TRUE(picture);
+    const double scale = picture->pixelWidth() / 375.0;
     Ref<ui::Image> scaled = ui::Image::imageWithContentsOfFile(shots + wheel + ".png", scale);
-    // The chosen row, on the band in the middle of the wheel at the screen's bottom.
-    const ui::Rect chosen(0, 667 - 216 + 92, 375, 32);
-    EXPECT_GE(ui::LayoutCheck::strongestContrast(*scaled, chosen), 4.5) << wheel;
+    // The chosen row, on the band in the middle of the wheel.
+    const ui::Rect chosen(0, frame.y + 92, 375, 32);
+    EXPECT_GE(ui::LayoutCheck::strongestContrast(*scaled, chosen), 4.5);
   }
 }
 
@@ -125,6 +142,145 @@ TEST_F(ScreenPlacesTest, LongBackTitleEndsInAnEllipsisInsideTheBar) {
   WhereFrame back = whereFrame(r.after("where #1"));
   EXPECT_GE(back.x, 0) << r.out;
   EXPECT_LE(back.maxX(), 390.0 / 2) << r.out;
+}
+
+// In an older theme a row is a card inset from the screen's sides (10 points on a phone, 20 on a
+// tablet): a type's month bar and chart stay on their cards, the chart-kind switch stays centred
+// after a turn, and the arrow-shaped back button is drawn whole, clear of the screen's side.
+TEST_F(ScreenPlacesTest, ATypesChartStaysOnItsCardInAnOlderTheme) {
+  const struct {
+    const char* screen;
+    bool turned;
+    double width, margin;
+  } cases[] = {{"pad", false, 768, 20},
+               {"pad", true, 1024, 20},
+               {"320x568", false, 320, 10},
+               {"414x896", false, 414, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + (c.turned ? " turned" : ""));
+    ZentrelRun r =
+        run("tab More\ntap Settings\ntap Theme\ntap Old Default\nback\ntab Types\n"
+            "tap Continue\ntap Continue\ntap Work\ntap Bar chart\n" +
+                std::string(c.turned ? "rotate\n" : "") + "where #1\nframes\n",
+            c.screen);
+    const WhereFrame back = whereFrame(r.after("where #1"));
+    EXPECT_GT(back.x, 0) << r.out;
+    EXPECT_EQ(back.width, 49) << r.out;
+    bool chart = false, segments = false;
+    int arrows = 0;
+    for (const Placed& v : parseFrames(r.after("frames"))) {
+      const bool arrow = v.kind == "Button" && v.width == 44 && v.height == 40;
+      if (v.kind == "BarChartView" || arrow) {
+        chart |= v.kind == "BarChartView";
+        arrows += arrow;
+        EXPECT_GE(v.x, c.margin) << v.kind << "\n" << r.after("frames");
+        EXPECT_LE(v.maxX(), c.width - c.margin) << v.kind << "\n" << r.after("frames");
+      }
+      if (v.kind == "SegmentedControl") {
+        segments = true;
+        EXPECT_DOUBLE_EQ(v.x + v.width / 2, c.width / 2) << r.after("frames");
+      }
+    }
+    EXPECT_TRUE(chart && segments) << r.out;
+    EXPECT_EQ(arrows, 2) << r.after("frames");
+  }
+}
+
+// The chart-kind switch reads in the older themes: both titles, the chosen one and the other,
+// stand out from what they are drawn on, on light cards and on dark ones.
+TEST_F(ScreenPlacesTest, TheChartKindSwitchReadsInTheOlderThemes) {
+  for (const char* theme : {"Old Default", "Old White", "Old Black"}) {
+    SCOPED_TRACE(theme);
+    const std::string shot = home() + "/chart.png";
+    ZentrelRun r = run("tab More\ntap Settings\ntap Theme\ntap " + std::string(theme) +
+                           "\nback\ntab Types\ntap Continue\ntap Continue\ntap Work\n"
+                           "tap Bar chart\nframes\nscreenshot " +
+                           shot + "\n",
+                       "375x667");
+    const Placed* control = nullptr;
+    std::vector<Placed> views = parseFrames(r.after("frames"));
+    for (const Placed& v : views)
+      if (v.kind == "SegmentedControl") control = &v;
+    ASSERT_TRUE(control) << r.out;
+    Ref<ui::Image> picture = ui::Image::imageWithContentsOfFile(shot);
+    ASSERT_TRUE(picture);
+    Ref<ui::Image> scaled = ui::Image::imageWithContentsOfFile(shot, picture->pixelWidth() / 375.0);
+    // Each half inside the control's outline.
+    const double half = control->width / 2;
+    for (double x : {control->x, control->x + half}) {
+      const ui::Rect title(x + 3, control->y + 3, half - 6, control->height - 6);
+      EXPECT_GE(ui::LayoutCheck::strongestContrast(*scaled, title), 4.5) << "at " << x;
+    }
+  }
+}
+
+// The cropper fits the screen under the bar, half a handle in from every side, at each size and
+// after a tablet turns; the picture it frames lies inside it.
+TEST_F(ScreenPlacesTest, TheCropperFitsTheScreenUnderTheBar) {
+  ASSERT_TRUE(writeIconPicture(home() + "/pictures"));
+  const struct {
+    const char* screen;
+    bool turned;
+    double width, height;
+  } cases[] = {{"375x667", false, 375, 667},
+               {"390x844", false, 390, 844},
+               {"320x568", false, 320, 568},
+               {"pad", true, 1024, 768}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    ZentrelRun r =
+        run("tab Types\ntap Continue\ntap Continue\ntap Sleep\ntap Edit\ntap Icon\n"
+            "tap User\ntap +\nfiles " +
+                home() + "/pictures\ntap a.png\n" + std::string(c.turned ? "rotate\n" : "") +
+                "frames\n",
+            c.screen);
+    std::vector<Placed> views = parseFrames(r.after("frames"));
+    ASSERT_GE(views.size(), 3u) << r.out;
+    const Placed& screen = views[0];
+    const Placed* cropper = nullptr;
+    const Placed* picture = nullptr;
+    for (size_t i = 0; i + 1 < views.size(); ++i)
+      if (views[i].kind == "ImageCropper") cropper = &views[i], picture = &views[i + 1];
+    ASSERT_TRUE(cropper && picture->kind == "ImageView") << r.after("frames");
+    EXPECT_EQ(screen.maxY(), c.height) << r.after("frames");
+    EXPECT_EQ(cropper->y - screen.y, 15) << r.after("frames");
+    EXPECT_EQ(cropper->maxY(), c.height - 15) << r.after("frames");
+    EXPECT_EQ(cropper->maxX(), c.width - 15) << r.after("frames");
+    EXPECT_LE(picture->maxY(), cropper->maxY()) << r.after("frames");
+    EXPECT_LE(picture->maxX(), cropper->maxX() + 0.5) << r.after("frames");
+  }
+}
+
+const char* const kTypesHintShownKey = "categoriesCoachMarksShown";
+
+// The Types hint's first caption stands under the title button it describes, on a plate of its
+// own that covers the rows beneath, so no row's text shows through or against it.
+TEST_F(ScreenPlacesTest, TheTypesHintsCaptionStandsOnItsPlateUnderTheTitle) {
+  for (const char* screen : {"320x568", "375x667", "pad"}) {
+    SCOPED_TRACE(screen);
+    // The hint shows once per installation: each size starts as a new one.
+    asNewInstallation();
+    UserDefaults::standardUserDefaults().removeObjectForKey(kTypesHintShownKey);
+    UserDefaults::standardUserDefaults().synchronize();
+    ZentrelRun r = run("tab Types\nframes\ncheck\n", screen);
+    const std::string frames = r.after("frames");
+    const Placed* plate = nullptr;
+    const Placed* caption = nullptr;
+    std::vector<Placed> views = parseFrames(frames);
+    for (const Placed& v : views) {
+      if (v.kind == "CoachMarkPlate") plate = &v;
+      if (v.text == "You can change activity types order in upper menu") caption = &v;
+    }
+    ASSERT_TRUE(plate && caption) << r.out;
+    // Below the marked title (40, 5, w - 80, 60) and its outline.
+    EXPECT_GE(plate->y, 5 + 60 + 4) << frames;
+    EXPECT_LE(plate->y, 5 + 60 + 20) << frames;
+    EXPECT_LE(plate->x, caption->x) << frames;
+    EXPECT_GE(plate->maxX(), caption->maxX()) << frames;
+    EXPECT_LE(plate->y, caption->y) << frames;
+    EXPECT_GE(plate->maxY(), caption->maxY()) << frames;
+    EXPECT_EQ(r.after("check").find("overlap"), std::string::npos) << r.after("check");
+  }
 }
 
 TEST_F(ScreenPlacesTest, ColourPaletteIsCentredOnWidePhones) {

@@ -2,10 +2,10 @@
 // only with a finger: a calendar tile and the calendar's double tap, a chart's marker, the crop
 // rectangle's corners, moving it and pinching, and a notification delivered while away.
 #include <cstdio>
-#include <ctime>
 #include <sstream>
 #include <string>
 
+#include "tests/app/LocalClock.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/IconPicture.h"
 #include "tests/support/ZentrelTest.h"
@@ -29,14 +29,6 @@ Frame numbersAfter(const std::string& text, const std::string& lead = "") {
   if (at == std::string::npos) return f;
   f.ok = std::sscanf(text.c_str() + at + lead.size(), "%lf %lf %lf %lf", &f.x, &f.y, &f.w, &f.h) == 4;
   return f;
-}
-
-// Seconds from now to a minute past the next `hour` o'clock on this machine's clock and zone.
-long secondsTo(int hour) {
-  std::time_t now = std::time(nullptr);
-  std::tm local = *std::localtime(&now);
-  long since = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
-  return (hour * 3600L - since + 86400L) % 86400L + 60;
 }
 
 class TouchByPointTest : public ZentrelTest {

@@ -257,8 +257,11 @@ TEST_P(TourSyncTest, SyncAndBackupScreensAreLaidOutAtEverySize) {
         if (label.text != "Deleted") continue;
         ++badges;
         EXPECT_NEAR(label.maxX(), half.area.maxX(), 1);
-        for (const Frame& other : half.labels)
-          if (&other != &label) EXPECT_FALSE(label.meets(other)) << "the badge covers " << other.text;
+        for (const Frame& other : half.labels) {
+          if (&other != &label) {
+            EXPECT_FALSE(label.meets(other)) << "the badge covers " << other.text;
+          }
+        }
       }
     }
     EXPECT_EQ(badges, 3);

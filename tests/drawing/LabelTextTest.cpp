@@ -62,9 +62,12 @@ TEST(LabelTextTest, ALabelShrinksOnlyAsFarAsItAllowsThenCutsAsItsModeSays) {
     }
     EXPECT_EQ(line.rfind(c.starts, 0), 0u) << c.what << ": " << line;
     EXPECT_TRUE(endsWith(line, c.ends)) << c.what << ": " << line;
-    if (c.mode != ui::LineBreakMode::Clip)
+    if (c.mode != ui::LineBreakMode::Clip) {
       EXPECT_LE(shown.font.widthOfText(line), c.width + 0.01) << c.what << ": " << line;
-    if (c.mode == ui::LineBreakMode::TruncateMiddle) EXPECT_NE(line.find(kEllipsis), std::string::npos);
+    }
+    if (c.mode == ui::LineBreakMode::TruncateMiddle) {
+      EXPECT_NE(line.find(kEllipsis), std::string::npos);
+    }
   }
 }
 

@@ -78,9 +78,8 @@ TEST_F(OverlayDrawingTest, CoachMarksAndTheTitleMenuDimWhatIsUnder) {
 
 TEST_F(OverlayDrawingTest, PieDetailsShrinkThePictureAndRaiseThePanel) {
   launch();
-  for (const std::string& command :
-       {"tap Continue", "tap Work", "alert Start", "wait 3600", "tap btnStop", "alert Stop",
-        "tab 2", "tap Pie chart"})
+  for (const char* command : {"tap Continue", "tap Work", "alert Start", "wait 3600", "tap btnStop",
+                              "alert Stop", "tab 2", "tap Pie chart"})
     run(command);
   ASSERT_NE(run("tap pc_btnDetails_wht").find("[Over the screen]"), std::string::npos);
   Ref<ui::Image> image = shot();
@@ -96,7 +95,7 @@ TEST_F(OverlayDrawingTest, PieDetailsShrinkThePictureAndRaiseThePanel) {
 
 TEST_F(OverlayDrawingTest, QuickTourShowsItsPictureAndDotsInsideTheScreen) {
   launch();
-  for (const std::string& command : {"tap Continue", "tab More", "tap Help", "tap Quick Tour"})
+  for (const char* command : {"tap Continue", "tab More", "tap Help", "tap Quick Tour"})
     run(command);
   auto* intro = static_cast<IntroductionView*>(
       findView(content(), [](ui::View& v) { return dynamic_cast<IntroductionView*>(&v); }));
@@ -110,8 +109,9 @@ TEST_F(OverlayDrawingTest, QuickTourShowsItsPictureAndDotsInsideTheScreen) {
   // Each page's picture ends 50 points above the bottom of the page, in sight.
   for (const auto& page : intro->pages())
     for (const auto& v : page->subviews())
-      if (v->kind() == "ImageView")
+      if (v->kind() == "ImageView") {
         EXPECT_LE(rectIn(*v, content()).offsetBy(0, kContentTop).maxY(), screen().height - 40);
+      }
   // The pictures are the application's own screens (a phone's 375 by 667 points), not drawn
   // stand-ins.
   for (const char* name : {"screenshot_start.png", "screenshot_pie.png", "screenshot_export.png"}) {
@@ -159,7 +159,7 @@ TEST_F(OverlayDrawingTest, MailSheetIsDrawnOverTheScreen) {
 TEST_F(OverlayDrawingTest, MigrationNoticeButtonsShowTheirTitles) {
   UserDefaults::standardUserDefaults().setBool(true, "forbid_signup");
   launch();
-  for (const std::string& command : {"tap Continue", "tab More", "tap Synchronization", "tap Sign up"})
+  for (const char* command : {"tap Continue", "tab More", "tap Synchronization", "tap Sign up"})
     run(command);
   ui::ViewController* notice = delegate->window->topViewController();
   std::vector<ui::Button*> buttons;

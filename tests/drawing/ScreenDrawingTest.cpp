@@ -110,7 +110,7 @@ TEST_F(ScreenDrawingTest, GroupedCellsHaveRoundedCorners) {
 TEST_F(ScreenDrawingTest, PieSliceHasItsTypesColourAtItsAngle) {
   launch();
   // An hour of Work and half an hour of Read today, tracked as a person does in the shell.
-  for (const std::string& command :
+  for (const char* command :
        {"tap Work", "alert Start", "wait 3600", "tap btnStop", "alert Stop", "tap Read",
         "alert Start", "wait 1800", "tap btnStop", "alert Stop", "tab 2", "tap Chart"})
     run(command);

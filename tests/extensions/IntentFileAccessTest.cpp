@@ -66,9 +66,10 @@ TEST_F(IntentFileAccessTest, EachFileOnceAndOnlyTheAnsweringStringTable) {
     EXPECT_NE(out.find(c.answer), std::string::npos) << c.args << ": " << out;
     for (const auto& [path, times] : counts) {
       EXPECT_EQ(times, 1) << c.args << ": " << path << " opened " << times << " times";
-      if (path.find(".strings") != std::string::npos)
+      if (path.find(".strings") != std::string::npos) {
         EXPECT_NE(path.find("/en.lproj/Extensions.strings"), std::string::npos)
             << c.args << ": read a string table it does not answer from: " << path;
+      }
     }
   }
   // The widget's buttons: a stop by the activity's id.
@@ -76,8 +77,9 @@ TEST_F(IntentFileAccessTest, EachFileOnceAndOnlyTheAnsweringStringTable) {
   std::string out;
   for (const auto& [path, times] : opens("tickwell", "intent stop " + guidOf(*read->guid), &out)) {
     EXPECT_EQ(times, 1) << path << " opened " << times << " times\n" << out;
-    if (path.find(".strings") != std::string::npos)
+    if (path.find(".strings") != std::string::npos) {
       EXPECT_NE(path.find("/en.lproj/Extensions.strings"), std::string::npos) << path;
+    }
   }
 }
 

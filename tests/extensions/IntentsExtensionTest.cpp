@@ -246,7 +246,9 @@ TEST_F(IntentsExtensionTest, APauseThatLosesARaceWithAStopAnswersNothingRunning)
       stopped = true;
       WidgetManager other = manager();
       for (const auto& open : other.findRunningActivities())
-        if (c.stopBoth || open->guid == b->guid) ASSERT_TRUE(other.stopActivity(open));
+        if (c.stopBoth || open->guid == b->guid) {
+          ASSERT_TRUE(other.stopActivity(open));
+        }
     };
     IntentOutcome outcome;
     outcome.confirmCode = confirmed;

@@ -224,7 +224,7 @@ TEST_F(ScreenFoundationTest, BarItemsFollowTheThemeKind) {
   // Without titled back buttons the title is ignored: the arrow button.
   older->backButtonWithTitle = false;
   back = NavBarItemFactory::backButtonOptionallyWithTitle("Back", count);
-  EXPECT_EQ(back[0]->width, -16);
+  EXPECT_EQ(back[0]->width, -3);
   EXPECT_EQ(std::dynamic_pointer_cast<Button>(back[1]->customView)->currentTitle(), "");
   EXPECT_EQ(taps, 2);
 }

@@ -1,5 +1,7 @@
 #include "Classes/UI/Common/CoachMarksView.h"
 
+#include "Classes/UI/Common/CoachMarkPlate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,12 +14,15 @@ constexpr double kDim = 0.65;        // how dark the screen around the mark turn
 constexpr double kCutOutMargin = 4;  // the cut-out's room around the marked rectangle
 constexpr double kCutOutRadius = 8;
 constexpr double kButtonWidth = 120, kButtonHeight = 36, kGap = 10;
+constexpr double kPlatePadding = 10;  // the plate's room round the caption and the button
 }  // namespace
 
 CoachMarksView::CoachMarksView(ui::Rect frame, std::vector<Mark> marks)
     : ui::View(frame), marks_(std::move(marks)) {
   // The dimming is drawn around the cut-out, so the view itself has no background.
   backgroundColor = ui::Color::clearColor();
+  plate = std::make_shared<CoachMarkPlate>();
+  addSubview(plate);
   captionLabel = std::make_shared<ui::Label>(ui::Rect(20, 0, frame.width() - 40, 60));
   captionLabel->textColor = ui::Color::whiteColor();
   captionLabel->numberOfLines = 0;
@@ -65,6 +70,12 @@ void CoachMarksView::next() {
   captionLabel->setFrame(ui::Rect(20, top, width, height));
   continueFrame_ = ui::Rect(std::round(frame().width() / 2 - kButtonWidth / 2),
                             top + height + kGap, kButtonWidth, kButtonHeight);
+  // The caption and its button stand on a plate of their own, so they read over whatever the
+  // dimmed screen shows under them.
+  const ui::Rect plateFrame(20 - kPlatePadding, top - kPlatePadding, width + 2 * kPlatePadding,
+                            block + 2 * kPlatePadding);
+  plate->setFrame(plateFrame);
+  plate->buttonFrame = continueFrame_.offsetBy(-plateFrame.x(), -plateFrame.y());
 }
 
 void CoachMarksView::drawRect(ui::Canvas& canvas, ui::Rect) {
@@ -82,14 +93,4 @@ void CoachMarksView::drawRect(ui::Canvas& canvas, ui::Rect) {
   canvas.setStrokeColor(ui::Color::whiteColor());
   canvas.setLineWidth(2);
   canvas.strokePath();
-  // The "Continue" button: a white outline round its title.
-  canvas.beginPath();
-  canvas.addRoundedRect(continueFrame_.insetBy(1, 1), kButtonHeight / 2);
-  canvas.setFillColor(ui::Color::colorWithWhite(1, 0.15));
-  canvas.fillPath();
-  canvas.beginPath();
-  canvas.addRoundedRect(continueFrame_.insetBy(1, 1), kButtonHeight / 2);
-  canvas.strokePath();
-  canvas.drawText(L("Continue"), continueFrame_, ui::Font::boldSystemFontOfSize(17),
-                  ui::Color::whiteColor(), ui::TextAlignment::Center);
 }

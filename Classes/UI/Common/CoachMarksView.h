@@ -1,6 +1,7 @@
 // A one-time hint over the whole tab bar controller's view: rectangles with captions shown one
 // after another. The screen is dimmed except for the marked rectangle, which is cut out of the
-// dimming and outlined; the caption stands beside it with a drawn "Continue" button under it.
+// dimming and outlined; the caption stands beside it on a plate, with a drawn "Continue" button
+// under it.
 // A tap anywhere moves to the next mark and the last tap removes the overlay.
 // Main thread only.
 #pragma once
@@ -9,6 +10,8 @@
 
 #include "platform/uikit/Label.h"
 #include "platform/uikit/View.h"
+
+class CoachMarkPlate;
 
 class CoachMarksView : public ui::View {
  public:
@@ -24,6 +27,8 @@ class CoachMarksView : public ui::View {
   // The mark on show, or -1 before start and after the last one.
   int currentIndex() const { return current_; }
   Ref<ui::Label> captionLabel;
+  // The panel under the caption and the drawn "Continue" button.
+  Ref<CoachMarkPlate> plate;
   // Where the "Continue" button is drawn (a tap anywhere continues; this shows how).
   ui::Rect continueFrame() const { return continueFrame_; }
 

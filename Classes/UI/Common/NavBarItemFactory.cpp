@@ -193,7 +193,9 @@ Items NavBarItemFactory::backButtonWithTarget(Action action) {
                           t->navBarItemArrowBackImgHighlighted);
   item->customView->clipsToBounds = true;
   item->customView->contentMode = ui::ContentMode::Center;
-  return {space(t->ios7StyleTheme ? -5 : -16), item};
+  // Like the titled back button, the older themes' arrow button (a whole drawn button, as wide as
+  // its frame) stands 5 points from the screen's edge, so its left side is never cut off.
+  return {space(t->ios7StyleTheme ? -5 : -3), item};
 }
 
 Items NavBarItemFactory::settingsButtonWithTarget(Action action) {

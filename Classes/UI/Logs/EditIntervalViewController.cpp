@@ -81,6 +81,9 @@ void EditIntervalViewController::buildInputViews() {
   pickerView->autoresizingMask = kAutoresizingFlexibleWidth | kAutoresizingFlexibleTopMargin;
   pickerView->showsSelectionIndicator = true;
   pickerView->backgroundColor = backgroundColor;
+  // Its rows in the same colour as the date wheel's: the default black is unreadable on the
+  // dark themes' background.
+  pickerView->textColor = textColor;
   pickerView->numberOfComponents = [](ui::PickerView&) { return 2; };
   pickerView->numberOfRowsInComponent = [](ui::PickerView&, int) { return kRows; };
   pickerView->titleForRow = [this](ui::PickerView&, int row, int component) {
