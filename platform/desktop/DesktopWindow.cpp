@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
-#include <mutex>
 #include <thread>
 
 #include "platform/desktop/SdlLibrary.h"
@@ -55,23 +54,6 @@ void setHints() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-// The connection started ahead of the window. SDL counts its starts, so the window's own start
-// afterwards only adds one (or, should this one have failed, tries again and says why).
-struct Connecting {
-  std::mutex mu;
-  std::thread thread;
-  void wait() {
-    std::lock_guard lock(mu);
-    if (thread.joinable()) thread.join();
-  }
-  ~Connecting() { wait(); }
-};
-
-Connecting& connecting() {
-  static Connecting c;
-  return c;
-}
-
 double monotonicSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -99,15 +81,12 @@ double DesktopWindow::chooseScale(Size points, Size display, const char* request
   return 0.5;
 }
 
-void DesktopWindow::startConnecting() {
+void DesktopWindow::connect() {
   if (!hasDisplay()) return;
-  Connecting& c = connecting();
-  std::lock_guard lock(c.mu);
-  if (c.thread.joinable()) return;
-  c.thread = std::thread([] {
-    setHints();
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  });
+  // SDL counts its starts: the window's own start later only adds one (or, should this one have
+  // failed, tries again and says why).
+  setHints();
+  SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Size points,
@@ -117,7 +96,6 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
     return nullptr;
   };
   if (!hasDisplay()) return fail("no display (DISPLAY is not set)");
-  connecting().wait();
   setHints();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::string why = std::string("no display: ") + SDL_GetError();

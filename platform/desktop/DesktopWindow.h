@@ -42,10 +42,11 @@ class DesktopWindow {
     bool opaque = false;
   };
 
-  // Starts connecting to the display on a thread of its own, so that a process that opens a
-  // window later in its start does not wait for the connection then (about a tenth of a second);
-  // open() waits for it. Does nothing without a display or when already started.
-  static void startConnecting();
+  // Connects to the display now, ahead of open(), which then finds it made. On the thread that
+  // will open the window, before any other thread is at work: making the connection may start a
+  // helper process, and a fork while another thread holds a lock can leave that child stuck.
+  // Does nothing without a display; a failure is left for open() to report.
+  static void connect();
   // Opens a window for a picture of `points`: null, and why in `error`, when there is no display.
   static std::unique_ptr<DesktopWindow> open(const std::string& title, Size points, Client client,
                                              std::string* error);

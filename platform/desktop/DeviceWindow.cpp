@@ -56,7 +56,7 @@ std::string DeviceWindow::title(const std::string& name) {
 }
 
 void DeviceWindow::prepare() {
-  DesktopWindow::startConnecting();
+  DesktopWindow::connect();
   startDrawingWarmUp();
 }
 

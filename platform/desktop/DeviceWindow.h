@@ -27,8 +27,9 @@ class DeviceWindow {
   // "Zentrel — F1 home · F2 shake · ..."
   static std::string title(const std::string& name);
 
-  // Starts, each on a thread of its own, what the window's first frame waits for (the display's
-  // connection, the drawing libraries and fonts), while the caller starts the application.
+  // Connects to the display, then starts loading the drawing libraries and fonts on a thread of
+  // their own while the caller starts the application: the window's first frame then waits for
+  // neither. Call before other threads are at work (see DesktopWindow::connect).
   static void prepare();
   // Shows the shell's window until it is closed; the shell's commands read from `in` run too and
   // answer on `out`. 0, or 1 (and why on standard error) when no window can open.
