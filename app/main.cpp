@@ -57,7 +57,7 @@ int printHome() {
 }
 
 int runApplication(bool inWindow) {
-  // What the window's first frame waits for is made ready while the application starts.
+  // The window's display is connected before the application starts any thread of its own.
   if (inWindow) ui::DeviceWindow::prepare();
   // The language chosen in the settings takes effect here, before any text is made.
   LanguageChoice::applyAtStart();

@@ -9,7 +9,6 @@
 
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/MouseTouches.h"
-#include "platform/graphics/DrawingWarmUp.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Keyboard.h"
 #include "platform/uikit/LockScreen.h"
@@ -57,7 +56,6 @@ std::string DeviceWindow::title(const std::string& name) {
 
 void DeviceWindow::prepare() {
   DesktopWindow::connect();
-  startDrawingWarmUp();
 }
 
 int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,

@@ -27,9 +27,8 @@ class DeviceWindow {
   // "Zentrel — F1 home · F2 shake · ..."
   static std::string title(const std::string& name);
 
-  // Connects to the display, then starts loading the drawing libraries and fonts on a thread of
-  // their own while the caller starts the application: the window's first frame then waits for
-  // neither. Call before other threads are at work (see DesktopWindow::connect).
+  // Connects to the display ahead of the window, before the caller starts the application.
+  // Call before other threads are at work (see DesktopWindow::connect).
   static void prepare();
   // Shows the shell's window until it is closed; the shell's commands read from `in` run too and
   // answer on `out`. 0, or 1 (and why on standard error) when no window can open.
