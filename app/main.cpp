@@ -16,6 +16,7 @@
 #include "app/lib/ZentrelAppDelegate.h"
 #include "app/wiring/DeviceBridge.h"
 #include "app/wiring/ScreenWiring.h"
+#include "platform/foundation/HeapPrefault.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Log.h"
@@ -96,6 +97,7 @@ int runApplication(bool inWindow) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HeapPrefault::prefaultHeap(512 * 1024);
   std::string error;
   if (!Home::ensure(&error)) {
     std::fprintf(stderr, "zentrel: %s\n", error.c_str());

@@ -17,3 +17,20 @@ five_year_home() {
   export ZENTREL_LOCALE=en_US
   printf 'tap Continue\nquit\n' | "$zentrel" >/dev/null
 }
+
+# bench_workspace PREFIX: a fresh folder in $work, removed on exit together with the display that
+# own_display started.
+bench_workspace() {
+  work="$(mktemp -d "${TMPDIR:-/tmp}/$1-XXXXXX")"
+  xvfb_pid=""
+  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+}
+
+# own_display: a virtual display of our own (Xvfb), exported as DISPLAY.
+own_display() {
+  local number
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1600x1400x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+  read -r _ xvfb_pid <&3
+  read -r number <&3
+  export DISPLAY=":$number"
+}

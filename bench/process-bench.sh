@@ -49,8 +49,10 @@ export TIMEWARRIORDB="$work/data/timewdb"
 } >"$work/year-view.txt"
 echo quit >"$work/quit.txt"
 
-# One row's update by the sqlite3 shell: the newest activity's comment set to itself.
-update="UPDATE logs SET comment = comment WHERE rowid = (SELECT max(rowid) FROM logs)"
+# One row's update by the sqlite3 shell: the newest activity's modification date (a column no index
+# holds) moved on by a second, so that every run changes the row. SQLite writes nothing for an
+# update that leaves a row as it was (a comment set to itself): such a peer never reaches the disk.
+update="UPDATE logs SET modified_date = coalesce(modified_date, 0) + 1 WHERE rowid = (SELECT max(rowid) FROM logs)"
 
 # --- Measure ---
 # timew refuses a stop in the second of its start ("the end of a date range must be after the

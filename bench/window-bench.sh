@@ -27,21 +27,10 @@ loader="$build/bench/zentrel_load_dataset"
 floor="$build/bench/window_floor"
 "${CC:-cc}" -O2 "$repo/bench/window_floor.c" $(pkg-config --cflags --libs sdl2 pangocairo) -o "$floor"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/zentrel-window-bench-XXXXXX")"
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$repo/bench/five-year-home.sh"
+bench_workspace zentrel-window-bench
 five_year_home "$zentrel" "$loader" "$work"
-
-# A display of our own.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1600x1400x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb_pid <&3
-read -r number <&3
-export DISPLAY=":$number"
+own_display
 
 python3 - "$zentrel" "$runs" "$work" "$floor" <<'EOF'
 import os, re, statistics, subprocess, sys, time

@@ -144,12 +144,12 @@ def main():
         "#include <iterator>",
         "",
         "namespace {",
-        "const char* const kTables[] = {" + ", ".join(cpp_string(t) for t in tables) + "};",
+        "constexpr const char* kTables[] = {" + ", ".join(cpp_string(t) for t in tables) + "};",
         "struct Entry {",
         "  std::string_view key;",
         "  int table;",
         "};",
-        "const Entry kEntries[] = {",
+        "constexpr Entry kEntries[] = {",
     ]
     lines += ["    {%s, %d}," % (cpp_string(key), number) for key, number in entries]
     lines += [

@@ -7,10 +7,12 @@
 
 #include "Classes/Service/Utils.h"
 #include "extensions/intents/lib/KickvaneCommand.h"
+#include "platform/foundation/HeapPrefault.h"
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Log.h"
 
 int main(int argc, char** argv) {
+  HeapPrefault::prefaultHeap(256 * 1024);
   LanguageChoice::applyAtStart(false);  // extensions follow the system language
   Log::addFileLogger(Utils::groupedPathByAppendingFileName("applog-kickvane"), 7, Log::kDailyRolling);
   Log::addConsoleLogger();

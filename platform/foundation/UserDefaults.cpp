@@ -282,8 +282,9 @@ bool UserDefaults::flushLocked(bool durable) {
     return false;
   };
   if (pending_.empty()) {
-    // Nothing to change: only make sure the file that is there has reached the disk.
-    syncFileLocked();
+    // Nothing to change: only make sure what this object wrote has reached the disk. A voice
+    // command's start, which finds the flag it sets already set, then costs no flush of its own.
+    if (unsynced_) syncFileLocked();
     return true;
   }
   FileLock lock(path_ + ".lock");
@@ -341,10 +342,12 @@ bool UserDefaults::flushLocked(bool durable) {
   stored_ = std::move(merged);
   pending_.clear();
   loaded_ = true;
+  unsynced_ = !durable;
   return true;
 }
 
 void UserDefaults::syncFileLocked() {
+  unsynced_ = false;
   struct stat st {};
   if (::stat(path_.c_str(), &st) != 0) return;
   if (readFd_ >= 0 && loaded_ && stampOf(st) == stamp_) {

@@ -74,8 +74,9 @@ class UserDefaults {
   void registerDefaults(const Value::Dictionary& defaults);
   // Registered values overlaid by stored ones.
   Value::Dictionary dictionaryRepresentation();
-  // Writes any change that could not be written before, forces the file to disk and reads what
-  // other processes wrote. False when the file could not be written.
+  // Writes any change that could not be written before, forces what this object wrote to disk and
+  // reads what other processes wrote. A file this object has not changed is not forced again:
+  // each writer brings its own writes to the disk. False when the file could not be written.
   bool synchronize();
 
   // Removes the temporary files that writes of this suite killed before their rename left
@@ -123,4 +124,6 @@ class UserDefaults {
   // disk without opening it again; -1 when none.
   int readFd_ = -1;
   bool loaded_ = false;
+  // This object replaced the file and has not yet brought it to the disk.
+  bool unsynced_ = false;
 };

@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/extensions/ExtensionTestSupport.h"
 #include "tests/support/TestPaths.h"
@@ -13,29 +14,39 @@ namespace {
 
 class IntentFileAccessTest : public ExtensionTest {
  protected:
-  // How many times the program opened each file of the home or of its resources, by path.
-  std::map<std::string, int> opens(const std::string& program, const std::string& args,
-                                   std::string* out) {
+  // The lines strace records of the given system calls (with the paths of the descriptors) in
+  // one run of the program.
+  std::vector<std::string> traced(const std::string& program, const std::string& args,
+                                  const std::string& calls, std::string* out) {
     TempDir dir;
     const std::string trace = dir.path() + "/trace.txt";
     // The leak check cannot run under a tracer; the other tests run it.
-    BinaryRun run =
-        runShell("env ASAN_OPTIONS=detect_leaks=0 ZENTREL_HOME=" + quoted(home()) +
-                 " strace -f -qq -e trace=open,openat,openat2,creat -o " + quoted(trace) + " " +
-                 quoted(testpaths::binaryDir() + "/extensions/" + program) + " " + args + " 2>&1");
+    BinaryRun run = runShell("env ASAN_OPTIONS=detect_leaks=0 ZENTREL_HOME=" + quoted(home()) +
+                             " strace -f -qq -y -e trace=" + calls + " -o " + quoted(trace) + " " +
+                             quoted(testpaths::binaryDir() + "/extensions/" + program) + " " +
+                             args + " 2>&1");
     *out = run.out;
     EXPECT_NE(run.status, -1) << run.out;
+    std::vector<std::string> lines;
+    std::istringstream text(slurp(trace));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    EXPECT_FALSE(lines.empty()) << "strace recorded nothing for " << program << " " << args;
+    return lines;
+  }
+
+  // How many times the program opened each file of the home or of its resources, by path.
+  std::map<std::string, int> opens(const std::string& program, const std::string& args,
+                                   std::string* out) {
     std::map<std::string, int> counts;
     static const std::regex call(R"re((?:open|openat|openat2|creat)\((?:[^,"]*, )?"([^"]*)")re");
-    std::istringstream lines(slurp(trace));
-    for (std::string line; std::getline(lines, line);) {
+    for (const auto& line : traced(program, args, "open,openat,openat2,creat", out)) {
       std::smatch m;
       if (!std::regex_search(line, m, call)) continue;
       const std::string path = m[1];
       if (path.rfind(home(), 0) == 0 || path.find("/share/zentrel/") != std::string::npos)
         ++counts[path];
     }
-    EXPECT_FALSE(counts.empty()) << "strace recorded nothing:\n" << slurp(trace);
+    EXPECT_FALSE(counts.empty()) << "no file of the home was opened";
     return counts;
   }
 };
@@ -81,6 +92,23 @@ TEST_F(IntentFileAccessTest, EachFileOnceAndOnlyTheAnsweringStringTable) {
       EXPECT_NE(path.find("/en.lproj/Extensions.strings"), std::string::npos) << path;
     }
   }
+}
+
+// A run that leaves every setting as it found it brings no settings file to the disk: only the
+// database's own syncs remain. The first change sets the flag that tells the application the
+// data changed; the runs after it find the flag set.
+TEST_F(IntentFileAccessTest, ARunThatChangesNoSettingSyncsOnlyTheDatabase) {
+  newType("Work");
+  ASSERT_EQ(runBinary("kickvane", "start Work").status, 0);
+  std::string out;
+  const auto syncs = traced("kickvane", "stop", "fsync,fdatasync", &out);
+  EXPECT_NE(out.find("Work stopped."), std::string::npos) << out;
+  bool database = false;
+  for (const auto& line : syncs) {
+    database = database || line.find("database.sqlite") != std::string::npos;
+    EXPECT_EQ(line.find(".plist"), std::string::npos) << "a settings file was synced: " << line;
+  }
+  EXPECT_TRUE(database) << "the change was not brought to the disk";
 }
 
 }  // namespace

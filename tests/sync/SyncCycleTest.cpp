@@ -658,7 +658,9 @@ TEST_F(SyncCycleTest, AnActivityDeletedHereAndEditedElsewhereKeepsItsTimeWhenThe
       SCOPED_TRACE(d->path);
       EXPECT_EQ(column(*d, "logs", "is_deleted", log), deleted);
       EXPECT_EQ(column(*d, "time_intervals", "is_deleted", interval), deleted);
-      if (k.lives) EXPECT_EQ(column(*d, "time_intervals", "comment", interval), "by B");
+      if (k.lives) {
+        EXPECT_EQ(column(*d, "time_intervals", "comment", interval), "by B");
+      }
       EXPECT_EQ(changedRows(*d), 0);
     }
   }
