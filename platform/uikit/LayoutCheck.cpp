@@ -278,6 +278,11 @@ void addViewCovers(Surface& s) {
     if (empty(p.visible)) continue;
     const bool panel = p.depth == 0 && p.screen && ScreenLayout::isTabletPopover(*p.screen);
     if (opaqueEnough(*p.view) || panel) s.covers.push_back(Cover{j, p.visible});
+    // A dimming the view paints on purpose over what is under it (a hint's) covers that too.
+    for (const Rect& dim : p.view->dimmedRects()) {
+      const Rect on = intersection(dim.offsetBy(p.frame.x(), p.frame.y()), p.visible);
+      if (!empty(on)) s.covers.push_back(Cover{j, on});
+    }
   }
 }
 

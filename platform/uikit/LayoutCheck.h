@@ -8,7 +8,8 @@
 // ("overlap"); an image drawn over a text ("image"); and a text that does not stand out 3:1
 // from what lies under it ("contrast", read from the drawn pixels).
 // What a person does not see is left alone: views scrolled partly out of a scrolling view,
-// views under an opaque view or an overlay drawn over them, views that draw nothing (a field
+// views under an opaque view or an overlay drawn over them or under a dimming a view paints on
+// purpose (View::dimmedRects, a hint's), views that draw nothing (a field
 // kept out of sight), empty texts, a text the label ends with its own "…". Main thread only.
 #pragma once
 #include <string>

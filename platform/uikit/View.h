@@ -106,6 +106,9 @@ class View : public std::enable_shared_from_this<View> {
   virtual void drawRect(Canvas& canvas, Rect rect);
   // Renders the view, then its visible subviews, into a canvas whose origin is the view's origin.
   void render(Canvas& canvas);
+  // What drawRect paints over the views under this one on purpose, in bounds coordinates (a
+  // hint's dimming): a layout check takes what lies under it as out of sight, not as low contrast.
+  virtual std::vector<Rect> dimmedRects() const { return {}; }
 
   // Hooks a container uses to learn of added or removed subviews.
   virtual void didAddSubview(View&) {}

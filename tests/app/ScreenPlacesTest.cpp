@@ -255,7 +255,7 @@ const char* const kTypesHintShownKey = "categoriesCoachMarksShown";
 
 // The Types hint's first caption stands under the title button it describes, on a plate of its
 // own that covers the rows beneath, so no row's text shows through or against it.
-TEST_F(ScreenPlacesTest, TheTypesHintsCaptionStandsOnItsPlateUnderTheTitle) {
+TEST_F(ScreenPlacesTest, TheTypesHintsCaptionStandsOnItsPlateAndItsDimmingIsNoFault) {
   for (const char* screen : {"320x568", "375x667", "pad"}) {
     SCOPED_TRACE(screen);
     // The hint shows once per installation: each size starts as a new one.
@@ -280,6 +280,8 @@ TEST_F(ScreenPlacesTest, TheTypesHintsCaptionStandsOnItsPlateUnderTheTitle) {
     EXPECT_LE(plate->y, caption->y) << frames;
     EXPECT_GE(plate->maxY(), caption->maxY()) << frames;
     EXPECT_EQ(r.after("check").find("overlap"), std::string::npos) << r.after("check");
+    // The rows under the dimming are dim on purpose: the check reads them as out of sight.
+    EXPECT_EQ(r.after("check").find("contrast"), std::string::npos) << r.after("check");
   }
 }
 

@@ -78,6 +78,16 @@ void CoachMarksView::next() {
   plate->buttonFrame = continueFrame_.offsetBy(-plateFrame.x(), -plateFrame.y());
 }
 
+std::vector<ui::Rect> CoachMarksView::dimmedRects() const {
+  if (current_ < 0) return {};
+  const ui::Rect all = bounds();
+  const ui::Rect hole = cutOut();
+  return {ui::Rect(all.minX(), all.minY(), all.width(), hole.minY() - all.minY()),
+          ui::Rect(all.minX(), hole.maxY(), all.width(), all.maxY() - hole.maxY()),
+          ui::Rect(all.minX(), hole.minY(), hole.minX() - all.minX(), hole.height()),
+          ui::Rect(hole.maxX(), hole.minY(), all.maxX() - hole.maxX(), hole.height())};
+}
+
 void CoachMarksView::drawRect(ui::Canvas& canvas, ui::Rect) {
   if (current_ < 0) return;
   const ui::Rect hole = cutOut();

@@ -37,6 +37,8 @@ class CoachMarksView : public ui::View {
   void next();
 
   void drawRect(ui::Canvas& canvas, ui::Rect rect) override;
+  // The dimming: the bands around the cut-out.
+  std::vector<ui::Rect> dimmedRects() const override;
 
  private:
   ui::Rect cutOut() const;
