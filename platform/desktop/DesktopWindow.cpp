@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <string>
 #include <thread>
 
 #include "platform/desktop/SdlLibrary.h"
@@ -45,6 +47,21 @@ bool hasDisplay() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
+// With no session bus in the environment, the bus library that SDL's video start calls would try
+// to launch one through a child process (and fail where no launcher is installed). The window
+// needs no bus: where none is reachable, the address says so and no child is started.
+void leaveSessionBusUnlaunched() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    struct stat st {};
+    std::string bus(runtime);
+    bus += "/bus";
+    if (::stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return;
+  }
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 void setHints() {
   // A click on a window that has no focus yet is a touch too, as on the phone.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -62,8 +79,10 @@ double monotonicSeconds() {
 std::string keyName(SDL_Keycode key) {
   if (key == SDLK_RETURN || key == SDLK_KP_ENTER) return "Return";
   if (key == SDLK_BACKSPACE) return "Backspace";
-  if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(key - SDLK_F1 + 1);
-  return "";
+  if (key < SDLK_F1 || key > SDLK_F12) return "";
+  std::string name = "F";
+  name += std::to_string(key - SDLK_F1 + 1);
+  return name;
 }
 
 }  // namespace
@@ -79,6 +98,10 @@ double DesktopWindow::chooseScale(Size points, Size display, const char* request
       return scale;
   }
   return 0.5;
+}
+
+void DesktopWindow::prepareConnection() {
+  if (hasDisplay()) leaveSessionBusUnlaunched();
 }
 
 void DesktopWindow::connect() {

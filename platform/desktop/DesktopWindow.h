@@ -42,10 +42,13 @@ class DesktopWindow {
     bool opaque = false;
   };
 
-  // Connects to the display now, ahead of open(), which then finds it made. On the thread that
-  // will open the window, before any other thread is at work: making the connection may start a
-  // helper process, and a fork while another thread holds a lock can leave that child stuck.
-  // Does nothing without a display; a failure is left for open() to report.
+  // Keeps the connection from starting a helper process: where no session bus is reachable,
+  // the environment says so, and the bus library does not try to launch one (a fork while
+  // another thread holds a lock can leave that child stuck). Call first, before any other thread
+  // is at work; other threads may then run while connect() connects.
+  static void prepareConnection();
+  // Connects to the display now, ahead of open(), which then finds it made, on the thread that
+  // will open the window. Does nothing without a display; a failure is left for open() to report.
   static void connect();
   // Opens a window for a picture of `points`: null, and why in `error`, when there is no display.
   static std::unique_ptr<DesktopWindow> open(const std::string& title, Size points, Client client,

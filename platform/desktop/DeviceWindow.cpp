@@ -9,6 +9,7 @@
 
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/MouseTouches.h"
+#include "platform/graphics/DrawingWarmUp.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Keyboard.h"
 #include "platform/uikit/LockScreen.h"
@@ -55,6 +56,10 @@ std::string DeviceWindow::title(const std::string& name) {
 }
 
 void DeviceWindow::prepare() {
+  DesktopWindow::prepareConnection();
+  // The drawing libraries and fonts load beside the connection, which mostly waits for the
+  // display's answers; no child process is started from here on.
+  startDrawingWarmUp();
   DesktopWindow::connect();
 }
 

@@ -27,8 +27,9 @@ class DeviceWindow {
   // "Zentrel — F1 home · F2 shake · ..."
   static std::string title(const std::string& name);
 
-  // Connects to the display ahead of the window, before the caller starts the application.
-  // Call before other threads are at work (see DesktopWindow::connect).
+  // Connects to the display ahead of the window, before the caller starts the application, and
+  // meanwhile loads the drawing libraries and fonts on a thread of their own (DrawingWarmUp).
+  // Call before other threads are at work (see DesktopWindow::prepareConnection).
   static void prepare();
   // Shows the shell's window until it is closed; the shell's commands read from `in` run too and
   // answer on `out`. 0, or 1 (and why on standard error) when no window can open.

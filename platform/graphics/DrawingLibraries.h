@@ -82,6 +82,8 @@ inline constexpr const char* kLibraries[] = {"libcairo.so.2",       "libpango-1.
 #define g_object_unref ZENTREL_LAZY(::drawing::kLibraries, g_object_unref)
 #define pango_cairo_context_set_font_options ZENTREL_LAZY(::drawing::kLibraries, pango_cairo_context_set_font_options)
 #define pango_cairo_create_layout ZENTREL_LAZY(::drawing::kLibraries, pango_cairo_create_layout)
+#define pango_cairo_font_map_new ZENTREL_LAZY(::drawing::kLibraries, pango_cairo_font_map_new)
+#define pango_cairo_font_map_set_default ZENTREL_LAZY(::drawing::kLibraries, pango_cairo_font_map_set_default)
 #define pango_cairo_show_layout ZENTREL_LAZY(::drawing::kLibraries, pango_cairo_show_layout)
 #define pango_context_set_round_glyph_positions ZENTREL_LAZY(::drawing::kLibraries, pango_context_set_round_glyph_positions)
 #define pango_font_description_free ZENTREL_LAZY(::drawing::kLibraries, pango_font_description_free)

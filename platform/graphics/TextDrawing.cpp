@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DrawingWarmUp.h"
 #include "platform/graphics/TextFit.h"
 #include "platform/graphics/DrawingLibraries.h"  // last: it renames the calls
 
@@ -38,6 +39,7 @@ PangoFontDescription* describe(const Font& font, double size) {
 }
 
 PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const Font& font, double size) {
+  adoptWarmedDrawing();
   PangoLayout* layout = pango_cairo_create_layout(cr);
   // Glyphs at their exact advances, neither hinted nor rounded to pixels: the text is then as
   // wide as the layout measured it, at every scale.
