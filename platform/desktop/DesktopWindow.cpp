@@ -100,8 +100,10 @@ double DesktopWindow::chooseScale(Size points, Size display, const char* request
   return 0.5;
 }
 
-void DesktopWindow::prepareConnection() {
-  if (hasDisplay()) leaveSessionBusUnlaunched();
+bool DesktopWindow::prepareConnection() {
+  if (!hasDisplay()) return false;
+  leaveSessionBusUnlaunched();
+  return true;
 }
 
 void DesktopWindow::connect() {

@@ -45,8 +45,9 @@ class DesktopWindow {
   // Keeps the connection from starting a helper process: where no session bus is reachable,
   // the environment says so, and the bus library does not try to launch one (a fork while
   // another thread holds a lock can leave that child stuck). Call first, before any other thread
-  // is at work; other threads may then run while connect() connects.
-  static void prepareConnection();
+  // is at work; other threads may then run while connect() connects. False when there is no
+  // display to connect to.
+  static bool prepareConnection();
   // Connects to the display now, ahead of open(), which then finds it made, on the thread that
   // will open the window. Does nothing without a display; a failure is left for open() to report.
   static void connect();

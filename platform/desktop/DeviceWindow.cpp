@@ -56,7 +56,8 @@ std::string DeviceWindow::title(const std::string& name) {
 }
 
 void DeviceWindow::prepare() {
-  DesktopWindow::prepareConnection();
+  // Without a display no window opens, and nothing is drawn to load fonts for.
+  if (!DesktopWindow::prepareConnection()) return;
   // The drawing libraries and fonts load beside the connection, which mostly waits for the
   // display's answers; no child process is started from here on.
   startDrawingWarmUp();
