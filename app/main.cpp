@@ -58,10 +58,6 @@ int printHome() {
 }
 
 int runApplication(bool inWindow) {
-  // The window's display is connected before the application starts any thread of its own.
-  if (inWindow) ui::DeviceWindow::prepare();
-  // The language chosen in the settings takes effect here, before any text is made.
-  LanguageChoice::applyAtStart();
   // The device's screen: ZENTREL_SCREEN=320x568 (a narrow phone), =pad, ... (see Screen).
   if (const char* screen = std::getenv("ZENTREL_SCREEN"); screen && *screen) {
     if (!ui::Shell::setUpScreen(screen)) {
@@ -72,6 +68,10 @@ int runApplication(bool inWindow) {
       return 2;
     }
   }
+  // The window opens for that screen before the application starts any thread of its own.
+  if (inWindow) ui::DeviceWindow::prepare("zentrel");
+  // The language chosen in the settings takes effect here, before any text is made.
+  LanguageChoice::applyAtStart();
   // An unusable database is reported before anything runs on it: the first-launch steps
   // (remembered as done) must not run on a file that cannot hold what they record.
   if (!databaseUsable()) return 1;

@@ -13,6 +13,7 @@
 #include <istream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/desktop/SdlLibrary.h"
 #include "platform/foundation/AutoreleasePool.h"
@@ -63,6 +64,13 @@ void leaveSessionBusUnlaunched() {
 }
 
 void setHints() {
+  // Only the display the environment names: where it cannot be reached, SDL would fall back to
+  // drawing off screen, and a window nobody can see would seem to open. (SDL_VIDEODRIVER, when
+  // set, still decides.)
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x11 = std::getenv("DISPLAY");
+  const bool onWayland = wayland && *wayland, onX11 = x11 && *x11;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, onWayland ? (onX11 ? "wayland,x11" : "wayland") : "x11");
   // A click on a window that has no focus yet is a touch too, as on the phone.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -106,12 +114,64 @@ bool DesktopWindow::prepareConnection() {
   return true;
 }
 
-void DesktopWindow::connect() {
-  if (!hasDisplay()) return;
-  // SDL counts its starts: the window's own start later only adds one (or, should this one have
-  // failed, tries again and says why).
+namespace {
+
+// Connects to the display and opens a window for a picture of `points` at the scale that fits
+// the display, with its surface made: the window, or null and why.
+SDL_Window* createWindow(const std::string& title, Size points, double* scale, std::string* why) {
   setHints();
-  SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    *why = std::string("no display: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_Rect usable{0, 0, 1280, 800};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  // Room for the window's title bar.
+  *scale = DesktopWindow::chooseScale(points, Size{double(usable.w), double(usable.h - 40)},
+                                      std::getenv("ZENTREL_WINDOW_SCALE"));
+  const int w = std::max(1, int(std::lround(points.width * *scale)));
+  const int h = std::max(1, int(std::lround(points.height * *scale)));
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+  if (!window) {
+    *why = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  // The surface the frames are copied to is made with the window rather than at the first frame.
+  SDL_GetWindowSurface(window);
+  return window;
+}
+
+// The window opened ahead of open(), on a thread of its own. Only that thread uses SDL until
+// open() has joined it; from then on only the main thread does.
+struct Ahead {
+  std::thread thread;
+  SDL_Window* window = nullptr;
+  double scale = 1;
+  std::string why;
+
+  void join() {
+    if (thread.joinable()) thread.join();
+  }
+  // A process that ends without opening its window (its database could not be used) waits for
+  // the thread rather than end under it.
+  ~Ahead() { join(); }
+};
+
+Ahead& ahead() {
+  static Ahead a;
+  return a;
+}
+
+}  // namespace
+
+void DesktopWindow::openAhead(const std::string& title, Size points) {
+  if (!hasDisplay()) return;
+  Ahead& a = ahead();
+  if (a.thread.joinable() || a.window) return;
+  a.thread = std::thread(
+      [&a, title, points] { a.window = createWindow(title, points, &a.scale, &a.why); });
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Size points,
@@ -121,28 +181,25 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
     return nullptr;
   };
   if (!hasDisplay()) return fail("no display (DISPLAY is not set)");
-  setHints();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::string why = std::string("no display: ") + SDL_GetError();
-    SDL_Quit();
-    return fail(why);
-  }
   std::unique_ptr<DesktopWindow> window(new DesktopWindow());
   window->sdl_ = std::make_unique<Sdl>();
   window->client_ = std::move(client);
-  SDL_Rect usable{0, 0, 1280, 800};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  // Room for the window's title bar.
-  window->scale_ = chooseScale(points, Size{double(usable.w), double(usable.h - 40)},
-                               std::getenv("ZENTREL_WINDOW_SCALE"));
-  const int w = std::max(1, int(std::lround(points.width * window->scale_)));
-  const int h = std::max(1, int(std::lround(points.height * window->scale_)));
-  window->sdl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
-  if (!window->sdl_->window) {
-    std::string why = std::string("cannot open a window: ") + SDL_GetError();
-    window.reset();
-    return fail(why);
+  Ahead& a = ahead();
+  a.join();
+  window->sdl_->window = std::exchange(a.window, nullptr);
+  if (window->sdl_->window) {
+    // Opened for the picture's size in points when the application started; should that differ
+    // now, the first frame sizes the window to it.
+    window->scale_ = a.scale;
+    SDL_SetWindowTitle(window->sdl_->window, title.c_str());
+  } else {
+    // Not opened ahead, or that failed: opened here (and a failure again is reported).
+    std::string why;
+    window->sdl_->window = createWindow(title, points, &window->scale_, &why);
+    if (!window->sdl_->window) {
+      window.reset();
+      return fail(why);
+    }
   }
   window->sdl_->wakeEvent = SDL_RegisterEvents(1);
   SDL_StartTextInput();

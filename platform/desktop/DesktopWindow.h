@@ -45,12 +45,14 @@ class DesktopWindow {
   // Keeps the connection from starting a helper process: where no session bus is reachable,
   // the environment says so, and the bus library does not try to launch one (a fork while
   // another thread holds a lock can leave that child stuck). Call first, before any other thread
-  // is at work; other threads may then run while connect() connects. False when there is no
+  // is at work; other threads may then run while openAhead() connects. False when there is no
   // display to connect to.
   static bool prepareConnection();
-  // Connects to the display now, ahead of open(), which then finds it made, on the thread that
-  // will open the window. Does nothing without a display; a failure is left for open() to report.
-  static void connect();
+  // Starts connecting to the display and opening the window for a picture of `points` on a
+  // thread of its own, so that the caller's start and the display's answers overlap; the next
+  // open() waits for it and shows that window. The caller makes no other use of SDL until then.
+  // Does nothing without a display; a failure is left for open() to try again and report.
+  static void openAhead(const std::string& title, Size points);
   // Opens a window for a picture of `points`: null, and why in `error`, when there is no display.
   static std::unique_ptr<DesktopWindow> open(const std::string& title, Size points, Client client,
                                              std::string* error);

@@ -55,13 +55,14 @@ std::string DeviceWindow::title(const std::string& name) {
   return title;
 }
 
-void DeviceWindow::prepare() {
+void DeviceWindow::prepare(const std::string& name) {
   // Without a display no window opens, and nothing is drawn to load fonts for.
   if (!DesktopWindow::prepareConnection()) return;
-  // The drawing libraries and fonts load beside the connection, which mostly waits for the
-  // display's answers; no child process is started from here on.
+  // The drawing libraries and fonts load beside the connection, and the window opens while the
+  // application launches: both mostly wait, for files and for the display's answers. No child
+  // process is started from here on.
   startDrawingWarmUp();
-  DesktopWindow::connect();
+  DesktopWindow::openAhead(title(name), Screen::mainScreen().bounds().size);
 }
 
 int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,

@@ -27,10 +27,11 @@ class DeviceWindow {
   // "Zentrel — F1 home · F2 shake · ..."
   static std::string title(const std::string& name);
 
-  // Connects to the display ahead of the window, before the caller starts the application, and
-  // meanwhile loads the drawing libraries and fonts on a thread of their own (DrawingWarmUp).
-  // Call before other threads are at work (see DesktopWindow::prepareConnection).
-  static void prepare();
+  // Opens the window of `name` (see run) for the main screen as it is set up now, on a thread
+  // of its own while the caller launches the application, and meanwhile loads the drawing
+  // libraries and fonts on another (DrawingWarmUp). Call before other threads are at work (see
+  // DesktopWindow::prepareConnection).
+  static void prepare(const std::string& name);
   // Shows the shell's window until it is closed; the shell's commands read from `in` run too and
   // answer on `out`. 0, or 1 (and why on standard error) when no window can open.
   static int run(const std::string& name, Shell& shell, std::istream& in, std::ostream& out);

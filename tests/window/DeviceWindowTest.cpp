@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -272,6 +273,30 @@ TEST_F(DeviceWindowTest, TheLiveActivitysStopOnTheLockScreenStopsTheActivity) {
   ASSERT_TRUE(clickOn("Stop")) << app->out();
   EXPECT_TRUE(eventually([&] { return running("Work") == 0; })) << app->out();
   EXPECT_EQ(app->quit(), 0) << app->err();
+}
+
+// The window opens while the application launches; a launch that stops early (its database
+// cannot be used) ends the process with its reason, the window's opening finished and closed,
+// not left to crash or hang the exit.
+TEST_F(DeviceWindowTest, AStartThatCannotLaunchEndsWithItsReason) {
+  std::filesystem::create_directories(home() + "/group.com.quillmoss.zentrel2");
+  std::ofstream(home() + "/group.com.quillmoss.zentrel2/database.sqlite", std::ios::trunc)
+      << "plain text where the database should be";
+  const BinaryRun run =
+      runBinary(home(), "app/zentrel", "--window", "", {{"DISPLAY", display->name()}});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot be used"), std::string::npos) << run.err;
+}
+
+// A display that the environment names but that does not answer is no place for a window: the
+// start says so and ends, rather than run with its window drawn off screen, seen by nobody.
+TEST_F(DeviceWindowTest, ADisplayThatDoesNotAnswerIsReported) {
+  int unused = 90;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+  const BinaryRun run = runBinary(home(), "app/zentrel", "--window", "",
+                                  {{"DISPLAY", ":" + std::to_string(unused)}});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("zentrel: no display"), std::string::npos) << run.err;
 }
 
 // The home-screen widget's stop button, clicked in tickwell's window, stops the activity in
