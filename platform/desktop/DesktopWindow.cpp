@@ -149,7 +149,7 @@ struct Ahead {
   std::thread thread;
   SDL_Window* window = nullptr;
   double scale = 1;
-  std::string why;
+  std::string title;
 
   void join() {
     if (thread.joinable()) thread.join();
@@ -170,8 +170,12 @@ void DesktopWindow::openAhead(const std::string& title, Size points) {
   if (!hasDisplay()) return;
   Ahead& a = ahead();
   if (a.thread.joinable() || a.window) return;
-  a.thread = std::thread(
-      [&a, title, points] { a.window = createWindow(title, points, &a.scale, &a.why); });
+  a.title = title;
+  a.thread = std::thread([&a, points] {
+    // A failure is left for open(), which tries again and says why.
+    std::string why;
+    a.window = createWindow(a.title, points, &a.scale, &why);
+  });
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Size points,
@@ -191,7 +195,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
     // Opened for the picture's size in points when the application started; should that differ
     // now, the first frame sizes the window to it.
     window->scale_ = a.scale;
-    SDL_SetWindowTitle(window->sdl_->window, title.c_str());
+    if (title != a.title) SDL_SetWindowTitle(window->sdl_->window, title.c_str());
   } else {
     // Not opened ahead, or that failed: opened here (and a failure again is reported).
     std::string why;
