@@ -26,10 +26,14 @@ bench_workspace() {
   trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 }
 
-# own_display: a virtual display of our own (Xvfb), exported as DISPLAY.
+# own_display: a virtual display of our own (Xvfb), exported as DISPLAY. It stays up between the
+# programs measured, as a desktop's display does: by default the server resets itself each time its
+# last client leaves (its keyboard map compiled anew, its screen memory freed), and the next
+# program measured would wait up to a tenth of a second for that before its connection is answered.
 own_display() {
   local number
-  exec 3< <(Xvfb -displayfd 1 -screen 0 1600x1400x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1600x1400x24 -nolisten tcp -noreset 2>/dev/null &
+            echo "pid $!")
   read -r _ xvfb_pid <&3
   read -r number <&3
   export DISPLAY=":$number"

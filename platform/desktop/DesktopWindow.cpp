@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -138,8 +139,10 @@ SDL_Window* createWindow(const std::string& title, Size points, double* scale, s
     *why = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  // The surface the frames are copied to is made with the window rather than at the first frame.
-  SDL_GetWindowSurface(window);
+  // The surface the frames are copied to is made with the window rather than at the first frame,
+  // and its memory is touched here: the first frame then copies into pages already mapped.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface) std::memset(surface->pixels, 0, size_t(surface->pitch) * surface->h);
   return window;
 }
 

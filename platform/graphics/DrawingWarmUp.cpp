@@ -23,6 +23,9 @@ struct WarmUp {
   std::thread thread;
   PangoFontMap* fonts = nullptr;  // the loading thread's font map, one reference held here
   std::atomic<bool> pending{false};
+  // Set by the first layout that wants the fonts: the thread stops after the face it is loading
+  // rather than load faces no screen has asked for yet while the first frame waits.
+  std::atomic<bool> wanted{false};
 
   ~WarmUp() {
     // A process that ends before it drew (its window could not open) lets the loading finish
@@ -38,28 +41,44 @@ WarmUp& warmUp() {
 }
 
 // What the first frames draw: the tab and title texts in the three weights and italic, at the
-// sizes of titles, rows and tab labels, so their faces are found, loaded and rasterised.
+// sizes of titles, rows and tab labels, so their faces are found, loaded and rasterised. Each
+// face and size costs a match against every installed font, so the list holds what the first
+// screens use (the Activities list with its tab and navigation bars, and the What's New sheet of
+// a first start); the sizes other screens use come after, loaded only while nothing waits.
 void loadAndDraw() {
   loadingThread = true;
   // A map of its own, made this thread's default so that the drawing below fills it; the
   // reference made here outlives the thread.
   PangoFontMap* map = pango_cairo_font_map_new();
   pango_cairo_font_map_set_default(reinterpret_cast<PangoCairoFontMap*>(map));
-  // Fonts are matched once per face and size: the sizes of the first screens' texts.
-  std::vector<Font> fonts;
-  for (double size : {10, 12, 13, 14, 15, 16, 17, 20}) fonts.push_back(Font::systemFontOfSize(size));
-  for (double size : {12, 15, 17}) fonts.push_back(Font::boldSystemFontOfSize(size));
-  fonts.push_back(Font::fontWithName("HelveticaNeue-Light", 17));
-  fonts.push_back(Font::italicSystemFontOfSize(14));
+  const Font firstScreens[] = {
+      Font::systemFontOfSize(12),       Font::boldSystemFontOfSize(12),
+      Font::systemFontOfSize(17),       Font::boldSystemFontOfSize(17),
+      Font::italicSystemFontOfSize(14), Font::systemFontOfSize(28),
+      Font::boldSystemFontOfSize(15),   Font::systemFontOfSize(16),
+      Font::fontWithName("HelveticaNeue-Light", 17),
+      Font::systemFontOfSize(20),       Font::systemFontOfSize(15),
+      Font::boldSystemFontOfSize(34)};
+  const Font later[] = {Font::systemFontOfSize(14), Font::systemFontOfSize(13),
+                        Font::systemFontOfSize(10)};
   const char* sample = "Activities History Types Statistics Goals More 0123456789:.";
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 24);
   cairo_t* cr = cairo_create(surface);
-  for (const Font& font : fonts)
+  auto draw = [cr, sample](const Font& font) {
     drawTextWithRealFont(cr, sample, Rect(0, 0, 64, 24), font, TextAlignment::Left, true);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  };
+  for (const Font& font : firstScreens) {
+    if (warmUp().wanted.load(std::memory_order_relaxed)) break;
+    draw(font);
+  }
   // The icon font, which draws the tab bar's and the rows' artwork, opens on its first glyph.
   iconfont::drawGlyph(' ', Size{8, 8}, 1);
+  for (const Font& font : later) {
+    if (warmUp().wanted.load(std::memory_order_relaxed)) break;
+    draw(font);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
   warmUp().fonts = map;
 }
 
@@ -79,6 +98,7 @@ void adoptWarmedDrawing() {
   if (!w.pending.load(std::memory_order_acquire) || loadingThread) return;
   std::lock_guard lock(w.mu);
   if (!w.pending) return;
+  w.wanted = true;
   if (w.thread.joinable()) w.thread.join();
   w.pending = false;
   if (!w.fonts) return;

@@ -1,8 +1,9 @@
 // Loading the drawing libraries and the faces text is drawn in takes about a tenth of a second,
 // all of it before a window's first frame can show. A process about to open a window starts that
 // loading on a thread of its own while it does the rest of its start (the application's launch,
-// the display's connection); the first text laid out afterwards waits for the thread and takes
-// over the fonts it loaded, so nothing is loaded twice.
+// the display's connection); the first text laid out afterwards stops the thread after the face it
+// is loading and takes over the fonts it loaded, so nothing is loaded twice and the first frame
+// loads what it still needs itself.
 #pragma once
 
 namespace ui {
