@@ -5,7 +5,6 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/IconFont.h"
@@ -64,19 +63,16 @@ void loadAndDraw() {
   const char* sample = "Activities History Types Statistics Goals More 0123456789:.";
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 24);
   cairo_t* cr = cairo_create(surface);
-  auto draw = [cr, sample](const Font& font) {
-    drawTextWithRealFont(cr, sample, Rect(0, 0, 64, 24), font, TextAlignment::Left, true);
+  auto drawUntilWanted = [cr, sample](const auto& fonts) {
+    for (const Font& font : fonts) {
+      if (warmUp().wanted.load(std::memory_order_relaxed)) return;
+      drawTextWithRealFont(cr, sample, Rect(0, 0, 64, 24), font, TextAlignment::Left, true);
+    }
   };
-  for (const Font& font : firstScreens) {
-    if (warmUp().wanted.load(std::memory_order_relaxed)) break;
-    draw(font);
-  }
+  drawUntilWanted(firstScreens);
   // The icon font, which draws the tab bar's and the rows' artwork, opens on its first glyph.
   iconfont::drawGlyph(' ', Size{8, 8}, 1);
-  for (const Font& font : later) {
-    if (warmUp().wanted.load(std::memory_order_relaxed)) break;
-    draw(font);
-  }
+  drawUntilWanted(later);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   warmUp().fonts = map;
