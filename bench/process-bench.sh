@@ -20,6 +20,7 @@ runs="${1:-20}"
 build="${BUILD_DIR:-$repo/build/release}"
 
 # --- Tools ---
+"$repo/scripts/setup.sh"
 "$repo/scripts/setup.sh" hyperfine timewarrior sqlite3
 
 # --- Release build ---

@@ -18,6 +18,7 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-10}"
 build="${BUILD_DIR:-$repo/build/release}"
 
+"$repo/scripts/setup.sh"
 "$repo/scripts/setup.sh" xvfb xdotool
 
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTREL_TESTS=OFF >/dev/null

@@ -516,7 +516,7 @@ std::vector<Ref<TimeInterval>> DAO::intervalList(Database& db, const std::string
     interval->logGuid = rs.stringAt(5);
     interval->categoryGuid = rs.stringAt(6);
     interval->comment = rs.stringAt(7);
-    list.push_back(interval);
+    list.push_back(std::move(interval));
   }
   return list;
 }

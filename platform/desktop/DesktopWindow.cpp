@@ -8,10 +8,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <istream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -94,14 +97,20 @@ std::string keyName(SDL_Keycode key) {
   return name;
 }
 
+// ZENTREL_WINDOW_SCALE's value when it is a number from 0.25 to 8, else 0.
+double requestedScale(const char* requested) {
+  if (!requested || !*requested) return 0;
+  char* end = nullptr;
+  const double value = std::strtod(requested, &end);
+  return end != requested && !*end && value >= 0.25 && value <= 8 ? value : 0;
+}
+
+long long minuteNow() { return (long long)std::floor(Clock::now().timeIntervalSince1970() / 60); }
+
 }  // namespace
 
 double DesktopWindow::chooseScale(Size points, Size display, const char* requested) {
-  if (requested && *requested) {
-    char* end = nullptr;
-    double value = std::strtod(requested, &end);
-    if (end != requested && !*end && value >= 0.25 && value <= 8) return value;
-  }
+  if (const double value = requestedScale(requested); value > 0) return value;
   for (double scale : {3.0, 2.0, 1.5, 1.0, 0.75}) {
     if (points.width * scale <= display.width && points.height * scale <= display.height)
       return scale;
@@ -119,7 +128,9 @@ namespace {
 
 // Connects to the display and opens a window for a picture of `points` at the scale that fits
 // the display, with its surface made: the window, or null and why.
-SDL_Window* createWindow(const std::string& title, Size points, double* scale, std::string* why) {
+// `chosen`, when given, learns the scale as soon as it is known, before the window is made.
+SDL_Window* createWindow(const std::string& title, Size points, double* scale, std::string* why,
+                         const std::function<void(double)>& chosen = nullptr) {
   setHints();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *why = std::string("no display: ") + SDL_GetError();
@@ -131,6 +142,7 @@ SDL_Window* createWindow(const std::string& title, Size points, double* scale, s
   // Room for the window's title bar.
   *scale = DesktopWindow::chooseScale(points, Size{double(usable.w), double(usable.h - 40)},
                                       std::getenv("ZENTREL_WINDOW_SCALE"));
+  if (chosen) chosen(*scale);
   const int w = std::max(1, int(std::lround(points.width * *scale)));
   const int h = std::max(1, int(std::lround(points.height * *scale)));
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -153,9 +165,31 @@ struct Ahead {
   SDL_Window* window = nullptr;
   double scale = 1;
   std::string title;
+  // The scale the window opens at, once chosen (0: it could not open).
+  std::mutex mu;
+  std::condition_variable decidedChanged;
+  bool decided = false;
+  double chosen = 0;
 
   void join() {
     if (thread.joinable()) thread.join();
+  }
+  void decide(double value) {
+    std::lock_guard lock(mu);
+    if (decided) return;
+    decided = true;
+    chosen = value;
+    decidedChanged.notify_all();
+  }
+  // The scale the window opened ahead will have: at once when it was asked for, else once the
+  // display has been reached; 0 when no window is being opened ahead or it could not open.
+  double awaitScale() {
+    if (!thread.joinable()) return 0;
+    if (const double asked = requestedScale(std::getenv("ZENTREL_WINDOW_SCALE")); asked > 0)
+      return asked;
+    std::unique_lock lock(mu);
+    decidedChanged.wait(lock, [this] { return decided; });
+    return chosen;
   }
   // A process that ends without opening its window (its database could not be used) waits for
   // the thread rather than end under it.
@@ -177,7 +211,8 @@ void DesktopWindow::openAhead(const std::string& title, Size points) {
   a.thread = std::thread([&a, points] {
     // A failure is left for open(), which tries again and says why.
     std::string why;
-    a.window = createWindow(a.title, points, &a.scale, &why);
+    a.window = createWindow(a.title, points, &a.scale, &why, [&a](double v) { a.decide(v); });
+    a.decide(0);
   });
 }
 
@@ -192,6 +227,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
   window->sdl_ = std::make_unique<Sdl>();
   window->client_ = std::move(client);
   Ahead& a = ahead();
+  // The first frame is drawn while the window is still opening, as soon as its scale is known:
+  // the launch is done and the display's answers are still coming. Shown unless something runs
+  // or is touched before it.
+  Ref<Image> drawn;
+  long long drawnMinute = -1;
+  const double early = a.awaitScale();
+  if (early > 0 && window->client_.draw) {
+    drawnMinute = minuteNow();
+    drawn = window->client_.draw(early);
+  }
   a.join();
   window->sdl_->window = std::exchange(a.window, nullptr);
   if (window->sdl_->window) {
@@ -207,6 +252,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
       window.reset();
       return fail(why);
     }
+  }
+  if (drawn && window->scale_ == early) {
+    window->prepared_ = std::move(drawn);
+    window->drawnMinute_ = drawnMinute;
   }
   window->sdl_->wakeEvent = SDL_RegisterEvents(1);
   SDL_StartTextInput();
@@ -252,8 +301,11 @@ void DesktopWindow::readCommands(std::istream& in,
 
 void DesktopWindow::present() {
   dirty_ = false;
-  drawnMinute_ = (long long)std::floor(Clock::now().timeIntervalSince1970() / 60);
-  Ref<Image> frame = client_.draw ? client_.draw(scale_) : nullptr;
+  Ref<Image> frame = std::move(prepared_);  // drawn while the window opened, if still true
+  if (!frame) {
+    drawnMinute_ = minuteNow();
+    frame = client_.draw ? client_.draw(scale_) : nullptr;
+  }
   if (!frame) return;
   sdl_->shown = frame;
   SDL_Surface* target = SDL_GetWindowSurface(sdl_->window);
@@ -347,31 +399,46 @@ void DesktopWindow::handle(const void* raw) {
       return;
   }
   if (client_.input) {
-    AutoreleasePool::Scope event;  // what the touch frees goes once it has been handled
+    AutoreleasePool::Scope event;  // what the touch lets go of stays until it has been handled
     client_.input(input);
   }
   dirty_ = true;
+  prepared_ = nullptr;
 }
 
 void DesktopWindow::run() {
   RunLoop& loop = RunLoop::main();
   Sdl* sdl = sdl_.get();
   loop.setWaker([sdl] { sdl->wake(); });
-  while (!sdl_->closing) {
-    if (loop.runUntilIdle() > 0) dirty_ = true;
+  double untilMinute = 0;
+  for (bool first = true; !sdl_->closing; first = false) {
+    // One turn: the events that came, the work they queued, and the frame that shows them. What
+    // the turn let go of (a screen's former data) is freed after that frame is on the screen, as
+    // the device's run loop drains its pool once it has drawn.
+    AutoreleasePool::Scope turn;
+    if (!first) {
+      const double wait = loop.secondsUntilWork(untilMinute);
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000)))) {
+        handle(&event);
+        while (!sdl_->closing && SDL_PollEvent(&event)) handle(&event);
+      }
+      if (sdl_->closing) break;
+    }
+    if (loop.runUntilIdle() > 0) {
+      dirty_ = true;
+      prepared_ = nullptr;  // drawn before that work ran
+    }
     if (client_.idle) client_.idle();
     if (sdl_->closing) break;
     // The status bar's clock shows the minute.
     const double now = Clock::now().timeIntervalSince1970();
-    if ((long long)std::floor(now / 60) != drawnMinute_) dirty_ = true;
-    if (dirty_) present();
-    const double untilMinute = 60 - std::fmod(now, 60) + 0.001;
-    const double wait = loop.secondsUntilWork(untilMinute);
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000)))) {
-      handle(&event);
-      while (!sdl_->closing && SDL_PollEvent(&event)) handle(&event);
+    if ((long long)std::floor(now / 60) != drawnMinute_) {
+      dirty_ = true;
+      prepared_ = nullptr;
     }
+    if (dirty_) present();
+    untilMinute = 60 - std::fmod(now, 60) + 0.001;
   }
   loop.setWaker(nullptr);
 }

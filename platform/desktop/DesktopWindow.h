@@ -54,6 +54,8 @@ class DesktopWindow {
   // Does nothing without a display; a failure is left for open() to try again and report.
   static void openAhead(const std::string& title, Size points);
   // Opens a window for a picture of `points`: null, and why in `error`, when there is no display.
+  // When the window was opened ahead, the client's first picture is drawn while it opens, once
+  // its scale is known; the run loop's work must be done by then.
   static std::unique_ptr<DesktopWindow> open(const std::string& title, Size points, Client client,
                                              std::string* error);
   // The scale for a picture of `points` on a display of `display` pixels: `requested` when it is
@@ -69,7 +71,10 @@ class DesktopWindow {
   void setTitle(const std::string& title);
   // Draws again at the next turn of run() (what the picture shows changed without work on the
   // run loop).
-  void setNeedsDisplay() { dirty_ = true; }
+  void setNeedsDisplay() {
+    dirty_ = true;
+    prepared_ = nullptr;
+  }
 
   // Lines of `in` keep coming while the window is open: each runs `command` on the main loop as
   // one event, and the window closes when it answers false. The end of the input changes nothing;
@@ -92,6 +97,9 @@ class DesktopWindow {
   Client client_;
   double scale_ = 1;
   bool dirty_ = true;
+  // The first frame, drawn while the window was opening; shown by the first turn unless work or
+  // input came first.
+  Ref<Image> prepared_;
   long long drawnMinute_ = -1;
   // Times frames (ZENTREL_WINDOW_TIMINGS): the monotonic time of the first frame and, for each
   // frame that answers a press, the milliseconds from the press to the frame on screen.

@@ -120,6 +120,8 @@ int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,
   };
   client.idle = [&app] { app.deliverDueNotifications(); };
 
+  // What the launch left queued runs first: the window draws its first frame while it opens.
+  app.runUntilIdle();
   std::string error;
   window = DesktopWindow::open(title(name), Screen::mainScreen().bounds().size, client, &error);
   if (!window) {
@@ -131,7 +133,6 @@ int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,
     std::fprintf(stderr, " %s %s", key.key.c_str(), key.label.c_str());
   std::fprintf(stderr, "\n");
 
-  app.runUntilIdle();
   shell.show(out);
   out.flush();
 

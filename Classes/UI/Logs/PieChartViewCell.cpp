@@ -10,6 +10,7 @@
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "Classes/UI/Logs/CustomFormatter.h"
 #include "platform/charts/PieChartDataSet.h"
+#include "platform/foundation/AutoreleasePool.h"
 #include "platform/foundation/Localization.h"
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/Screen.h"
@@ -224,6 +225,9 @@ Ref<ui::View> PieChartViewCell::createLegendView(const LogsStatistics& statistic
 }
 
 void PieChartViewCell::reloadWithStatistics(const Ref<LogsStatistics>& s) {
+  // The period shown before may hold a year of intervals: they are let go once the new frame is
+  // on the screen, not while it is being drawn.
+  if (statistics != s) AutoreleasePool::autorelease(std::move(statistics));
   statistics = s;
   if (!s) return;
   const std::vector<Ref<CategoryDuration>> durations = smartDurations(*s);

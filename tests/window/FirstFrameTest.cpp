@@ -1,0 +1,111 @@
+// The window's turns: the first frame is drawn while the window is still opening and shown by the
+// first turn, unless work ran before that turn (then the window draws again, so what it shows is
+// never older than the work); what a turn lets go of is freed once its frame is drawn. Each case
+// opens its window in a child process of its own on the test's virtual display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/foundation/AutoreleasePool.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "tests/support/ZentrelTest.h"
+#include "tests/window/WindowSupport.h"
+
+namespace {
+
+// Opens a window whose picture records the state it was drawn in; with `queued`, a block that
+// changes the state is waiting when the window's loop starts. Exits 0 when the pictures drawn by
+// the end of the first turn were `expected` (the states they showed, in order), else with their
+// number + 10.
+void drawnStates(const std::string& display, bool queued, std::vector<int> expected) {
+  ::setenv("DISPLAY", display.c_str(), 1);
+  ::setenv("ZENTREL_WINDOW_SCALE", "1", 1);
+  const ui::Size points{40, 30};
+  if (!ui::DesktopWindow::prepareConnection()) std::_Exit(2);
+  ui::DesktopWindow::openAhead("first frame", points);
+  int state = 0;
+  std::vector<int> drawn;
+  ui::DesktopWindow::Client client;
+  client.opaque = true;
+  client.draw = [&](double scale) {
+    drawn.push_back(state);
+    const int w = int(points.width * scale), h = int(points.height * scale);
+    return std::make_shared<ui::Image>(w, h, scale,
+                                       std::vector<uint32_t>(size_t(w) * h, 0xFF000000u));
+  };
+  // What had been drawn when the second turn began: the first turn has shown its frame by then,
+  // and later frames (the window's exposure) draw again anyway.
+  int turns = 0;
+  std::vector<int> beforeSecondTurn;
+  client.idle = [&] {
+    if (++turns == 2) beforeSecondTurn = drawn;
+  };
+  std::string error;
+  auto window = ui::DesktopWindow::open("first frame", points, client, &error);
+  if (!window) std::_Exit(3);
+  // Drawn while the window opened, before any turn.
+  if (drawn != std::vector<int>{0}) std::_Exit(4);
+  RunLoop& loop = RunLoop::main();
+  if (queued) loop.perform([&] { state = 1; });
+  // The window closes in a later turn, after its first frame was shown.
+  loop.performAt(Clock::now().dateByAddingTimeInterval(0.3), [&] { window->close(); });
+  window->run();
+  std::_Exit(beforeSecondTurn == expected ? 0 : 10 + int(beforeSecondTurn.size()));
+}
+
+// A turn's work lets go of an object (a screen's former data): it stays until the frame that
+// shows the work has been drawn, and is gone by the next turn. Exits 0 when so.
+void releasedAfterTheFrame(const std::string& display) {
+  ::setenv("DISPLAY", display.c_str(), 1);
+  ::setenv("ZENTREL_WINDOW_SCALE", "1", 1);
+  const ui::Size points{40, 30};
+  if (!ui::DesktopWindow::prepareConnection()) std::_Exit(2);
+  std::weak_ptr<int> former;
+  bool aliveWhileDrawn = false, goneNextTurn = false;
+  int turns = 0;
+  ui::DesktopWindow::Client client;
+  client.opaque = true;
+  client.draw = [&](double scale) {
+    if (turns == 1) aliveWhileDrawn = !former.expired();
+    const int w = int(points.width * scale), h = int(points.height * scale);
+    return std::make_shared<ui::Image>(w, h, scale,
+                                       std::vector<uint32_t>(size_t(w) * h, 0xFF000000u));
+  };
+  client.idle = [&] {
+    if (++turns == 2) goneNextTurn = former.expired();
+  };
+  std::string error;
+  auto window = ui::DesktopWindow::open("released", points, client, &error);
+  if (!window) std::_Exit(3);
+  RunLoop& loop = RunLoop::main();
+  loop.perform([&] {
+    auto data = std::make_shared<int>(1);
+    former = data;
+    AutoreleasePool::autorelease(std::move(data));
+  });
+  loop.performAt(Clock::now().dateByAddingTimeInterval(0.3), [&] { window->close(); });
+  window->run();
+  std::_Exit(aliveWhileDrawn && goneNextTurn ? 0 : 1);
+}
+
+TEST(FirstFrameTest, TheFrameDrawnWhileOpeningIsShownUnlessWorkCameFirst) {
+  VirtualDisplay display(640, 480);
+  ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+  // Nothing ran: the picture drawn while the window opened is the one shown.
+  EXPECT_EXIT(drawnStates(display.name(), false, {0}), testing::ExitedWithCode(0), "");
+  // Work was waiting: its effect is drawn before anything is shown.
+  EXPECT_EXIT(drawnStates(display.name(), true, {0, 1}), testing::ExitedWithCode(0), "");
+}
+
+TEST(FirstFrameTest, WhatATurnLetsGoOfIsFreedAfterItsFrame) {
+  VirtualDisplay display(640, 480);
+  ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+  EXPECT_EXIT(releasedAfterTheFrame(display.name()), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
