@@ -213,7 +213,7 @@ std::vector<Ref<CategoryDuration>> StatisticsService::statisticsByDurationForInt
     if (from > start && from < end) bounds.push_back(from);
     if (to > start && to < end) bounds.push_back(to);
     if (!interval->categoryGuid) continue;  // counted nowhere, but still cuts the range
-    auto [it, added] = typeNumbers.emplace(*interval->categoryGuid, typeGuids.size());
+    auto [it, added] = typeNumbers.try_emplace(*interval->categoryGuid, uint32_t(typeGuids.size()));
     if (added) typeGuids.push_back(*interval->categoryGuid);
     sorted.push_back({from, to, it->second});
   }
@@ -245,7 +245,7 @@ std::vector<Ref<CategoryDuration>> StatisticsService::statisticsByDurationForInt
     if (key.empty()) continue;
     std::sort(key.begin(), key.end());
     key.erase(std::unique(key.begin(), key.end()), key.end());
-    auto [it, added] = totals.emplace(key, 0);
+    auto [it, added] = totals.try_emplace(key, 0);
     if (added) keyOrder.push_back(key);
     it->second += pTo - pFrom;
   }

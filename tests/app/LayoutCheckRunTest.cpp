@@ -52,7 +52,9 @@ TEST_F(LayoutCheckRunTest, EachScreenshotRecordsWhatCheckPrintsForItsScreen) {
 }
 
 // The frames the screens keep where their layout puts them: the calendar's date bar over the
-// first hour is named by the check and let through by the tours, the only fault on these screens;
+// first hour is named by the check and let through by the tours, the only fault on these screens
+// (the activity is tracked in a Thursday's first hour, whose column lies under the date bar's
+// text);
 // the range editor's "Now" bar on its wheel, the interval editor's and the goal row's fixed
 // frames show none.
 TEST_F(LayoutCheckRunTest, TheFramesScreensPlaceSoAreTheOnlyFaultsTheyShow) {
@@ -60,7 +62,7 @@ TEST_F(LayoutCheckRunTest, TheFramesScreensPlaceSoAreTheOnlyFaultsTheyShow) {
   const std::string shots = home() + "/";
   ZentrelRun run = runZentrel(
       home(),
-      "wait " + std::to_string(secondsTo(0)) +
+      "wait " + std::to_string(secondsToWeekday(4)) +
           "\nopen zentrel2://start/Work\nwait 3600\nopen zentrel2://stop/Work\n"
           "tab History\ntap Choose period\ntap Week\nwait 1\ntap Calendar\nscreenshot " +
           shots + "calendar.png\ndoubletap @200,400\nscreenshot " + shots +

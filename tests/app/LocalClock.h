@@ -11,3 +11,12 @@ inline long secondsTo(int hour) {
   long since = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
   return (hour * 3600L - since + 86400L) % 86400L + 60;
 }
+
+// Seconds from now to a minute past the next midnight that begins a `weekday` (0 Sunday to 6
+// Saturday) on this machine's clock and zone.
+inline long secondsToWeekday(int weekday) {
+  std::time_t now = std::time(nullptr);
+  std::tm local = *std::localtime(&now);
+  const int dayAfter = (local.tm_wday + 1) % 7;
+  return secondsTo(0) + ((weekday - dayAfter + 7) % 7) * 86400L;
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/LocalClock.h"
 #include "tests/app/TourMatrix.h"
 #include "tests/app/TourScript.h"
 #include "tests/app/ZentrelRun.h"
@@ -218,7 +219,11 @@ TEST_P(TourActivitiesHistoryTest, ScreensAreLaidOutAtEverySizeInEveryTheme) {
   asNewInstallation();
   const bool small = tour.width == 320;
   const std::string shots = home() + "/shots";
-  std::string script = (tour.landscape ? "rotate\n" : "") + std::string(kSetUp);
+  // The set-up lets two hours pass between a stop and its day's history: late in the evening it
+  // starts past midnight instead, so the history it reads is still that day's.
+  const long toMidnight = secondsTo(0);
+  std::string script = (toMidnight < 3 * 3600 ? "wait " + std::to_string(toMidnight) + "\n" : "") +
+                       (tour.landscape ? "rotate\n" : "") + std::string(kSetUp);
   std::string folder;
   for (const char* theme : tour.themes) {
     folder = shots + "/" + replaced(theme, " ", "-");
