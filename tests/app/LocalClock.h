@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <string>
 
 // Seconds from now to a minute past the next `hour` o'clock on this machine's clock and zone.
 inline long secondsTo(int hour) {
@@ -19,4 +20,12 @@ inline long secondsToWeekday(int weekday) {
   std::tm local = *std::localtime(&now);
   const int dayAfter = (local.tm_wday + 1) % 7;
   return secondsTo(0) + ((weekday - dayAfter + 7) % 7) * 86400L;
+}
+
+// A script that lets up to `seconds` pass (`wait`) and then reads the day it tracked in (History's
+// day view) must not cross a midnight on the way, or it reads the next day, which holds nothing:
+// late in the evening, the wait that first takes it just past midnight; else nothing.
+inline std::string pastMidnightIfWithin(long seconds) {
+  const long toMidnight = secondsTo(0);
+  return toMidnight < seconds + 3600 ? "wait " + std::to_string(toMidnight) + "\n" : "";
 }

@@ -20,6 +20,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/uikit/LayoutCheck.h"
 #include "tests/app/LayoutFaults.h"
+#include "tests/app/LocalClock.h"
 #include "tests/app/TourMatrix.h"
 #include "tests/app/TourScript.h"
 #include "tests/app/ZentrelRun.h"
@@ -183,7 +184,8 @@ TEST_P(ScreenTourTest, EveryImageAScreenAsksForHasArtwork) {
   if (tour.pad() && !tour.landscape)
     UserDefaults::standardUserDefaults().setObject(Value(true), "forbid_signup");
 
-  std::string script = tour.landscape ? "rotate\n" : "";
+  // The set-up lets 80 minutes pass before the tour reads its day's history.
+  std::string script = pastMidnightIfWithin(4700) + (tour.landscape ? "rotate\n" : "");
   script += replaced(kSetUp, "OUT", shots());
   for (const char* theme : tour.themes) {
     const std::string out = shots() + "/" + replaced(theme, " ", "-");

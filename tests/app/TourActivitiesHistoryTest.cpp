@@ -219,11 +219,9 @@ TEST_P(TourActivitiesHistoryTest, ScreensAreLaidOutAtEverySizeInEveryTheme) {
   asNewInstallation();
   const bool small = tour.width == 320;
   const std::string shots = home() + "/shots";
-  // The set-up lets two hours pass between a stop and its day's history: late in the evening it
-  // starts past midnight instead, so the history it reads is still that day's.
-  const long toMidnight = secondsTo(0);
-  std::string script = (toMidnight < 3 * 3600 ? "wait " + std::to_string(toMidnight) + "\n" : "") +
-                       (tour.landscape ? "rotate\n" : "") + std::string(kSetUp);
+  // The set-up lets two hours pass between a stop and its day's history.
+  std::string script =
+      pastMidnightIfWithin(7500) + (tour.landscape ? "rotate\n" : "") + std::string(kSetUp);
   std::string folder;
   for (const char* theme : tour.themes) {
     folder = shots + "/" + replaced(theme, " ", "-");
