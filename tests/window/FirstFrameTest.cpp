@@ -18,25 +18,36 @@
 
 namespace {
 
+// Starts opening a small window at scale 1 on `display`, as the application does at its start;
+// its size in points.
+ui::Size openingAhead(const std::string& display) {
+  ::setenv("DISPLAY", display.c_str(), 1);
+  ::setenv("ZENTREL_WINDOW_SCALE", "1", 1);
+  if (!ui::DesktopWindow::prepareConnection()) std::_Exit(2);
+  const ui::Size points{40, 30};
+  ui::DesktopWindow::openAhead("first frame", points);
+  return points;
+}
+
+Ref<ui::Image> blackPicture(ui::Size points, double scale) {
+  const int w = int(points.width * scale), h = int(points.height * scale);
+  return std::make_shared<ui::Image>(w, h, scale,
+                                     std::vector<uint32_t>(size_t(w) * h, 0xFF000000u));
+}
+
 // Opens a window whose picture records the state it was drawn in; with `queued`, a block that
 // changes the state is waiting when the window's loop starts. Exits 0 when the pictures drawn by
 // the end of the first turn were `expected` (the states they showed, in order), else with their
 // number + 10.
 void drawnStates(const std::string& display, bool queued, std::vector<int> expected) {
-  ::setenv("DISPLAY", display.c_str(), 1);
-  ::setenv("ZENTREL_WINDOW_SCALE", "1", 1);
-  const ui::Size points{40, 30};
-  if (!ui::DesktopWindow::prepareConnection()) std::_Exit(2);
-  ui::DesktopWindow::openAhead("first frame", points);
+  const ui::Size points = openingAhead(display);
   int state = 0;
   std::vector<int> drawn;
   ui::DesktopWindow::Client client;
   client.opaque = true;
   client.draw = [&](double scale) {
     drawn.push_back(state);
-    const int w = int(points.width * scale), h = int(points.height * scale);
-    return std::make_shared<ui::Image>(w, h, scale,
-                                       std::vector<uint32_t>(size_t(w) * h, 0xFF000000u));
+    return blackPicture(points, scale);
   };
   // What had been drawn when the second turn began: the first turn has shown its frame by then,
   // and later frames (the window's exposure) draw again anyway.
@@ -61,10 +72,7 @@ void drawnStates(const std::string& display, bool queued, std::vector<int> expec
 // A turn's work lets go of an object (a screen's former data): it stays until the frame that
 // shows the work has been drawn, and is gone by the next turn. Exits 0 when so.
 void releasedAfterTheFrame(const std::string& display) {
-  ::setenv("DISPLAY", display.c_str(), 1);
-  ::setenv("ZENTREL_WINDOW_SCALE", "1", 1);
-  const ui::Size points{40, 30};
-  if (!ui::DesktopWindow::prepareConnection()) std::_Exit(2);
+  const ui::Size points = openingAhead(display);
   std::weak_ptr<int> former;
   bool aliveWhileDrawn = false, goneNextTurn = false;
   int turns = 0;
@@ -72,15 +80,13 @@ void releasedAfterTheFrame(const std::string& display) {
   client.opaque = true;
   client.draw = [&](double scale) {
     if (turns == 1) aliveWhileDrawn = !former.expired();
-    const int w = int(points.width * scale), h = int(points.height * scale);
-    return std::make_shared<ui::Image>(w, h, scale,
-                                       std::vector<uint32_t>(size_t(w) * h, 0xFF000000u));
+    return blackPicture(points, scale);
   };
   client.idle = [&] {
     if (++turns == 2) goneNextTurn = former.expired();
   };
   std::string error;
-  auto window = ui::DesktopWindow::open("released", points, client, &error);
+  auto window = ui::DesktopWindow::open("first frame", points, client, &error);
   if (!window) std::_Exit(3);
   RunLoop& loop = RunLoop::main();
   loop.perform([&] {
