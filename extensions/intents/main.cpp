@@ -1,7 +1,7 @@
 // `kickvane`: runs one voice-assistant intent against the shared data (see KickvaneCommand).
 // Its log lines go to its own rolling files in the shared container; the terminal shows warnings
 // and errors only (every line with ZENTREL_LOG=debug).
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,10 @@ int main(int argc, char** argv) {
   Log::addFileLogger(Utils::groupedPathByAppendingFileName("applog-kickvane"), 7, Log::kDailyRolling);
   Log::addConsoleLogger();
   std::vector<std::string> args(argv + 1, argv + argc);
-  const int status = KickvaneCommand::run(args, std::cout, std::cerr);
+  std::string out, err;
+  const int status = KickvaneCommand::run(args, &out, &err);
+  std::fputs(out.c_str(), stdout);
+  std::fputs(err.c_str(), stderr);
   Log::flush();
   return status;
 }

@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <vector>
 
+#include "platform/foundation/FileRead.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SharedInstances.h"
@@ -177,12 +176,10 @@ class Parser {
 
 // Reads one table file into `into` (later entries win); a missing file adds nothing.
 void loadTable(const fs::path& file, Localization::Table& into) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  if (!fileread::readFile(file.string(), &text)) return;
   std::string error;
-  if (!Localization::parseStrings(text.str(), into, &error)) {
+  if (!Localization::parseStrings(text, into, &error)) {
     ZLOG_WARN("Strings table {} is damaged at {}", file.string(), error);
   }
 }

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FileRead.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
@@ -167,17 +168,7 @@ UserDefaults::ReadResult UserDefaults::readFileLocked(Value::Dictionary* out, St
   }
   struct stat st {};
   std::string text;
-  bool ok = ::fstat(fd, &st) == 0;
-  if (ok) {
-    char buf[16384];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ok = false;
-      if (n <= 0) break;
-      text.append(buf, static_cast<size_t>(n));
-    }
-  }
+  const bool ok = ::fstat(fd, &st) == 0 && fileread::readAll(fd, &text);
   const int readErrno = errno;
   if (!ok || !kept) ::close(fd);
   if (!ok)
@@ -204,11 +195,7 @@ UserDefaults::ReadResult UserDefaults::setAsideLocked(const std::string& reason,
     // Another process may have set the file aside and written a good one meanwhile.
     Value root;
     std::string text;
-    if (FILE* f = std::fopen(path_.c_str(), "rb")) {
-      char buf[16384];
-      size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-      std::fclose(f);
+    if (fileread::readFile(path_, &text)) {
       if (PropertyList::readXML(text, &root) && root.isDictionary()) return ReadResult::Failed;
     } else if (errno == ENOENT) {
       return ReadResult::Failed;  // read again on the next access

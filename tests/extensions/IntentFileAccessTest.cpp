@@ -111,4 +111,13 @@ TEST_F(IntentFileAccessTest, ARunThatChangesNoSettingSyncsOnlyTheDatabase) {
   EXPECT_TRUE(database) << "the change was not brought to the disk";
 }
 
+// The standard C++ streams (std::cout and its kin) build the library's locale at every start,
+// about half a millisecond: a header that brings them into any file of the data core would put
+// that into every voice command.
+TEST_F(IntentFileAccessTest, TheIntentProgramLinksNoStandardStreams) {
+  const BinaryRun run = runShell("nm -C " + quoted(testpaths::binaryDir() + "/extensions/kickvane") +
+                                 " | grep -c 'std::ios_base::Init::Init()'");
+  EXPECT_EQ(run.out, "0\n") << "kickvane constructs the standard streams at start";
+}
+
 }  // namespace

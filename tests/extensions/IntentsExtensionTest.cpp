@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <sstream>
 
 #include "bridge/Kickvane.h"
 #include "bridge/KickvaneHandling.h"
@@ -26,9 +25,9 @@ class IntentsExtensionTest : public ExtensionTest {
   }
   // kickvane as a function call: exit status and output.
   std::pair<int, std::string> kickvane(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = KickvaneCommand::run(args, out, err);
-    return {status, out.str()};
+    std::string out, err;
+    const int status = KickvaneCommand::run(args, &out, &err);
+    return {status, out};
   }
   Ref<LogCategory> read;
 };

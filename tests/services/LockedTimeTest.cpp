@@ -58,7 +58,9 @@ TEST_F(LockedTimeTest, EachChangeStoresTheTimeItHadTheLockAt) {
     auto log = logs().startForCategory(work, std::nullopt);
     ASSERT_TRUE(log);
     Clock::advance(60);
-    if (c.workState == ActivityState::kPaused) ASSERT_TRUE(logs().pause(log, 0, false));
+    if (c.workState == ActivityState::kPaused) {
+      ASSERT_TRUE(logs().pause(log, 0, false));
+    }
     const Date before = Clock::now();
     logs().setBeforeWrite([] { Clock::advance(30.5); });
     ASSERT_TRUE(c.change(log));

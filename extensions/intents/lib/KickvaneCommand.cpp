@@ -1,7 +1,5 @@
 #include "extensions/intents/lib/KickvaneCommand.h"
 
-#include <ostream>
-
 #include "bridge/Kickvane.h"
 #include "bridge/PauseIntent.h"
 #include "bridge/ResumeIntent.h"
@@ -12,8 +10,8 @@
 
 namespace {
 
-int usage(std::ostream& err) {
-  err << "usage: kickvane start <type name> | stop | pause | resume <type name>\n";
+int usage(std::string* err) {
+  *err += "usage: kickvane start <type name> | stop | pause | resume <type name>\n";
   return 2;
 }
 
@@ -59,8 +57,8 @@ std::string KickvaneCommand::spoken(const std::string& verb, const IntentOutcome
   return L("Sorry, that did not work.");
 }
 
-int KickvaneCommand::run(const std::vector<std::string>& args, std::ostream& out,
-                         std::ostream& err) {
+int KickvaneCommand::run(const std::vector<std::string>& args, std::string* out,
+                         std::string* err) {
   if (args.empty()) return usage(err);
   const std::string& verb = args[0];
   Ref<Intent> intent;
@@ -82,6 +80,7 @@ int KickvaneCommand::run(const std::vector<std::string>& args, std::ostream& out
     return usage(err);
   }
   const IntentOutcome outcome = IntentHost::run(intent);
-  out << spoken(verb, outcome) << '\n';
+  *out += spoken(verb, outcome);
+  *out += '\n';
   return outcome.finalCode() == IntentResponse::kCodeSuccess ? 0 : 1;
 }
