@@ -351,8 +351,9 @@ TEST_F(SettingsTest, SetupAppliesTheStoredSettings) {
   u->durationFormat = 2;
   service().updateUser(u);
 
-  // The next start, on a device with a 24-hour clock.
+  // The next start, on a device with a 24-hour clock (the reset gives back the machine's zone).
   SharedInstances::resetAll();
+  setZone("UTC");
   Locale::setCurrentLocale(Locale("de_DE"));
   service().setup();
   EXPECT_FALSE(service().dao()->secondsPrecision());
