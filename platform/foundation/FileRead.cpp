@@ -8,11 +8,10 @@
 
 namespace fileread {
 
-bool readAll(int fd, std::string* out) {
-  struct stat st {};
-  // One allocation for a regular file; the loop still reads until the end, should it grow.
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    out->reserve(out->size() + static_cast<size_t>(st.st_size));
+bool readAll(int fd, std::string* out, size_t expected) {
+  // One allocation for a file of the expected size; the loop still reads until the end, should
+  // it have grown.
+  if (expected > 0) out->reserve(out->size() + expected);
   char buf[16384];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -27,7 +26,10 @@ bool readFile(const std::string& path, std::string* out) {
   out->clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool ok = readAll(fd, out);
+  struct stat st {};
+  const size_t expected =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 ? size_t(st.st_size) : 0;
+  const bool ok = readAll(fd, out, expected);
   const int err = errno;
   ::close(fd);
   errno = err;

@@ -168,7 +168,7 @@ UserDefaults::ReadResult UserDefaults::readFileLocked(Value::Dictionary* out, St
   }
   struct stat st {};
   std::string text;
-  const bool ok = ::fstat(fd, &st) == 0 && fileread::readAll(fd, &text);
+  const bool ok = ::fstat(fd, &st) == 0 && fileread::readAll(fd, &text, size_t(st.st_size));
   const int readErrno = errno;
   if (!ok || !kept) ::close(fd);
   if (!ok)
