@@ -63,8 +63,7 @@ void TableView::loadSection(int s) {
     it = cells_.erase(it);
   }
   Section& sec = sections_[size_t(s)];
-  if (sec.headerView) sec.headerView->removeFromSuperview();
-  if (sec.footerView) sec.footerView->removeFromSuperview();
+  forgetSectionViews(sec);
   sec = Section{};
   sec.headerTitle = dataSource->titleForHeaderInSection(*this, s);
   sec.footerTitle = dataSource->titleForFooterInSection(*this, s);
@@ -73,6 +72,8 @@ void TableView::loadSection(int s) {
     sec.footerView = delegate->viewForFooterInSection(*this, s);
     sec.headerHeight = delegate->heightForHeaderInSection(*this, s);
     sec.footerHeight = delegate->heightForFooterInSection(*this, s);
+    if (sec.headerView) sectionViews_.insert(sec.headerView.get());
+    if (sec.footerView) sectionViews_.insert(sec.footerView.get());
   }
   if (sec.headerHeight < 0 || !delegate) {
     sec.headerHeight = (sec.headerTitle || sec.headerView) ? sectionHeaderHeight : 0;
@@ -85,14 +86,20 @@ void TableView::loadSection(int s) {
   for (int r = 0; r < rows; ++r) sec.heights.push_back(rowHeightAt(IndexPath{s, r}));
 }
 
+void TableView::forgetSectionViews(const Section& sec) {
+  for (const Ref<View>& v : {sec.headerView, sec.footerView}) {
+    if (!v) continue;
+    if (v->superview() == this) v->removeFromSuperview();
+    sectionViews_.erase(v.get());
+  }
+}
+
 void TableView::reloadData() {
   loaded_ = true;
   recycleAll();
-  for (auto& sec : sections_) {
-    if (sec.headerView) sec.headerView->removeFromSuperview();
-    if (sec.footerView) sec.footerView->removeFromSuperview();
-  }
+  for (auto& sec : sections_) forgetSectionViews(sec);
   sections_.clear();
+  sectionViews_.clear();
   if (!dataSource) return;
   int n = std::max(0, dataSource->numberOfSectionsInTableView(*this));
   sections_.resize(size_t(n));
@@ -142,13 +149,12 @@ std::pair<double, double> TableView::viewport() const {
 
 void TableView::addContentSubview(const Ref<View>& view) {
   if (view->superview() == this) return;
+  // Only what is on show is a subview, so this walk stays as short as a screenful.
   auto own = [this](const View* v) {
     if (dynamic_cast<const TableViewCell*>(v)) return true;
     if (v == tableHeaderView.get() || v == tableFooterView.get() || v == backgroundView.get())
       return true;
-    for (const Section& sec : sections_)
-      if (v == sec.headerView.get() || v == sec.footerView.get()) return true;
-    return false;
+    return sectionViews_.count(v) != 0;
   };
   const auto& subs = subviews();
   size_t at = 0;
@@ -174,31 +180,17 @@ void TableView::placeRows() {
   }
   placeTableView(tableHeaderView, placedHeader_);
   if (tableHeaderView) tableHeaderView->setFrame(Rect(0, 0, w, tableHeaderView->frame().height()));
+  // Positions first, for every section: plain arithmetic, no views.
   for (Section& sec : sections_) {
     sec.top = y;
-    if (sec.headerView) {
-      addContentSubview(sec.headerView);
-      sec.headerView->setFrame(Rect(0, y, w, sec.headerHeight));
-    }
     y += sec.headerHeight;
     sec.tops.resize(sec.heights.size());
     for (size_t r = 0; r < sec.heights.size(); ++r) {
       sec.tops[r] = y;
       y += sec.heights[r];
     }
-    if (sec.footerView) {
-      addContentSubview(sec.footerView);
-      sec.footerView->setFrame(Rect(0, y, w, sec.footerHeight));
-    }
     y += sec.footerHeight;
     sec.bottom = y;
-    // A plain list keeps the header of the section under its top edge in sight, over the rows,
-    // until the section's end pushes it up.
-    if (sec.headerView && style_ == TableViewStyle::Plain && frame().height() > 0) {
-      const double pinned = std::clamp(contentOffset.y, sec.top,
-                                       std::max(sec.top, y - sec.footerHeight - sec.headerHeight));
-      sec.headerView->setFrame(Rect(0, pinned, w, sec.headerHeight));
-    }
   }
   placeTableView(tableFooterView, placedFooter_);
   if (tableFooterView) {
@@ -221,6 +213,31 @@ void TableView::placeRows() {
     } else {
       recycle(it->second);
       it = cells_.erase(it);
+    }
+  }
+  // Section headers and footers likewise: only those of sections on show are subviews.
+  for (int s = 0; s < int(sections_.size()); ++s) {
+    Section& sec = sections_[size_t(s)];
+    if (!sec.headerView && !sec.footerView) continue;
+    if (!isSectionVisible(s)) {
+      for (const Ref<View>& v : {sec.headerView, sec.footerView})
+        if (v && v->superview() == this) v->removeFromSuperview();
+      continue;
+    }
+    if (sec.headerView) {
+      addContentSubview(sec.headerView);
+      // A plain list keeps the header of the section under its top edge in sight, over the
+      // rows, until the section's end pushes it up.
+      const double pinned =
+          style_ == TableViewStyle::Plain && frame().height() > 0
+              ? std::clamp(contentOffset.y, sec.top,
+                           std::max(sec.top, sec.bottom - sec.footerHeight - sec.headerHeight))
+              : sec.top;
+      sec.headerView->setFrame(Rect(0, pinned, w, sec.headerHeight));
+    }
+    if (sec.footerView) {
+      addContentSubview(sec.footerView);
+      sec.footerView->setFrame(Rect(0, sec.bottom - sec.footerHeight, w, sec.footerHeight));
     }
   }
   if (!dataSource) return;

@@ -1,7 +1,9 @@
 // A table of sections of rows. reloadData asks the data source for the sections and their row
 // counts and the delegate for heights and header and footer views; cells are made only for the
 // rows that show in the table's bounds (every row when the table has no height yet), and those
-// that scroll out are kept for dequeueReusableCellWithIdentifier, as on the platform. The person's
+// that scroll out are kept for dequeueReusableCellWithIdentifier, as on the platform. Only the
+// headers and footers of sections on show are subviews, so placing and drawing a table of
+// thousands of sections costs what a screenful does, plus one pass of arithmetic. The person's
 // verbs: tap a row, tap its accessory button, swipe to delete or pick a swipe action, move a row
 // while editing. Data source and delegate are not owned; they must outlive the table or be cleared.
 // Main thread only.
@@ -10,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/uikit/IndexPath.h"
@@ -121,6 +124,8 @@ class TableView : public ScrollView {
   Ref<TableViewCell> makeCell(IndexPath path);
   double rowHeightAt(IndexPath path);
   void loadSection(int section);
+  // Takes the section's header and footer off the table and out of sectionViews_.
+  void forgetSectionViews(const Section& sec);
   void placeRows();
   // Adds a cell, header or footer of the table's own under the views others added (a dimming
   // layer, a drop-down menu), as the platform keeps its rows beneath them.
@@ -138,6 +143,9 @@ class TableView : public ScrollView {
 
   TableViewStyle style_;
   std::vector<Section> sections_;
+  // Every section's header and footer view, so that telling the table's own subviews from those
+  // others added costs one look-up.
+  std::unordered_set<const View*> sectionViews_;
   std::map<IndexPath, Ref<TableViewCell>> cells_;
   std::map<std::string, std::vector<Ref<TableViewCell>>> reusable_;
   std::optional<IndexPath> selected_;

@@ -1,6 +1,7 @@
 // A table longer than its bounds makes cells only for the rows on show and reuses those that
 // scroll away; the shell scrolls it, says how many rows there are, and still reaches any row by
 // its text.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -57,6 +58,35 @@ class LongListScreen : public ViewController, TableViewDataSource, TableViewDele
 
  private:
   int rows_;
+};
+
+// Many short sections under header views of their own, as a day-by-day history shows.
+class DaysScreen : public ViewController, TableViewDataSource, TableViewDelegate {
+ public:
+  explicit DaysScreen(int days) : days_(days) {}
+  Ref<TableView> table;
+  std::vector<Ref<View>> headers;
+
+  void loadView() override {
+    table = std::make_shared<TableView>(Rect(0, 0, 375, 440));
+    table->dataSource = this;
+    table->delegate = this;
+    setView(table);
+  }
+  int numberOfSectionsInTableView(TableView&) override { return days_; }
+  int numberOfRowsInSection(TableView&, int) override { return 3; }
+  Ref<TableViewCell> cellForRowAtIndexPath(TableView& t, IndexPath) override {
+    Ref<TableViewCell> cell = t.dequeueReusableCellWithIdentifier("Row");
+    return cell ? cell : std::make_shared<TableViewCell>(TableViewCellStyle::Default, "Row");
+  }
+  double heightForHeaderInSection(TableView&, int) override { return 30; }
+  Ref<View> viewForHeaderInSection(TableView&, int section) override {
+    if (size_t(section) >= headers.size()) headers.resize(size_t(section) + 1);
+    return headers[size_t(section)] = std::make_shared<View>(Rect(0, 0, 320, 30));
+  }
+
+ private:
+  int days_;
 };
 
 class LongTableTest : public ZentrelTest {
@@ -143,6 +173,46 @@ TEST_F(LongTableTest, TheShellShowsTheRowsOnShowScrollsAndReachesAnyRow) {
   EXPECT_LE(gMostLiveCells, 2 * int(onShow(0)) + 64);
   EXPECT_NE(out.find("? scroll up, down, top, bottom or to <n>"), std::string::npos) << out;
   EXPECT_NE(out.find("? no row 3001 of 3000"), std::string::npos) << out;
+}
+
+TEST_F(LongTableTest, OnlyTheHeadersOfSectionsOnShowAreSubviews) {
+  auto days = std::make_shared<DaysScreen>(2000);
+  window = std::make_shared<Window>(Screen::mainScreen().bounds());
+  window->rootViewController = std::make_shared<NavigationController>(days);
+  window->makeKeyAndVisible();
+  window->layoutIfNeeded();
+  TableView& t = *days->table;
+  const double day = 30 + 3 * 44;
+  auto attached = [&](int section) { return days->headers[size_t(section)]->superview() == &t; };
+  auto attachedCount = [&] {
+    return std::count_if(days->headers.begin(), days->headers.end(),
+                         [&](const Ref<View>& h) { return h->superview() == &t; });
+  };
+  ASSERT_EQ(days->headers.size(), 2000u);
+  EXPECT_NEAR(t.contentSize.height, 2000 * day, 1e-6);
+  // A screenful reaches into a few days: their headers, and no others.
+  const long onShow = long(std::ceil(t.frame().height() / day)) + 1;
+  ASSERT_LT(onShow, 10);
+  EXPECT_TRUE(attached(0));
+  EXPECT_FALSE(attached(int(onShow)));
+  EXPECT_LE(attachedCount(), onShow);
+  EXPECT_LE(t.subviews().size(), size_t(onShow) + t.visibleCells().size());
+
+  // Scrolled into the middle of day 1500, its header is pinned to the top; day 0's has gone.
+  t.scrollTo(Point{0, 1500 * day + 50});
+  EXPECT_TRUE(attached(1500));
+  EXPECT_FALSE(attached(0));
+  EXPECT_EQ(days->headers[1500]->frame().y(), 1500 * day + 50);
+  EXPECT_LE(attachedCount(), onShow);
+
+  // A reload lets every old header go, and places the new ones the same way.
+  const std::vector<Ref<View>> before = days->headers;
+  t.reloadData();
+  EXPECT_TRUE(std::none_of(before.begin(), before.end(),
+                           [&](const Ref<View>& h) { return h->superview() == &t; }));
+  EXPECT_LE(attachedCount(), onShow);
+  EXPECT_TRUE(attached(1500));
+  EXPECT_LE(t.subviews().size(), size_t(onShow) + t.visibleCells().size());
 }
 
 TEST_F(LongTableTest, AShortTableShowsEveryRowAndHasNothingToScroll) {
