@@ -6,6 +6,7 @@
 
 #include "Classes/Model/DateExtension.h"
 #include "Classes/Service/DAO.h"
+#include "Classes/Service/StoredGuids.h"
 #include "Classes/Service/WatchSyncReset.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -35,6 +36,25 @@ std::optional<bool> rowStored(Database& db, bool checkIfExist, Lookup lookup) {
   const bool exists = lookup();
   if (db.failureCount() != failuresBefore) return std::nullopt;
   return exists;
+}
+
+// The same, from the store's GUID sets when it keeps them.
+template <class Lookup>
+std::optional<bool> rowStored(Database& db, bool checkIfExist, const StoredGuids* known,
+                              StoredGuids::Kind kind, const std::string& guid, Lookup lookup) {
+  if (checkIfExist && known) return known->holds(kind, guid);
+  return rowStored(db, checkIfExist, lookup);
+}
+
+// Whether a downloaded row must be left out because its GUID names a stored record of another
+// kind only: storing it would give one GUID to two kinds. Logged; the sync goes on.
+bool foreignGuid(const StoredGuids* known, bool checkIfExist, StoredGuids::Kind kind,
+                 const std::string& guid, const char* what) {
+  if (!checkIfExist || !known || !known->heldOnlyByOtherKinds(kind, guid)) return false;
+  ZLOG_ERROR("Sync: the server's {} {} shares its GUID with a stored record of another kind; "
+             "ignored",
+             what, guid);
+  return true;
 }
 
 SqlValue minuteValue(const std::optional<Date>& d) {
@@ -238,12 +258,19 @@ bool DAO::syncCategory(const Ref<LogCategory>& c, Database& db, bool& rollback) 
   return syncCategory(c, true, db, rollback);
 }
 
-bool DAO::syncCategory(const Ref<LogCategory>& c, bool checkIfExist, Database& db, bool& rollback) {
+bool DAO::syncCategory(const Ref<LogCategory>& c, bool checkIfExist, Database& db, bool& rollback,
+                       StoredGuids* known) {
   if (!c || !c->hasGuid()) return false;
   const std::string& guid = *c->guid;
+  if (foreignGuid(known, checkIfExist, StoredGuids::Types, guid, "activity type")) return true;
+  // A type deleted elsewhere leaves no goal of this device pointing at it, as a deletion made
+  // here does (the goals themselves are not changed by it).
+  if (c->deleted &&
+      !db.executeUpdate("DELETE FROM goal_category WHERE category_guid = ?", {guid}))
+    return false;
   // The archived flag is local only: a server row never changes it (and arrives unarchived).
-  const auto exists =
-      rowStored(db, checkIfExist, [&] { return categoryExists(guid, db, rollback); });
+  const auto exists = rowStored(db, checkIfExist, known, StoredGuids::Types, guid,
+                                [&] { return categoryExists(guid, db, rollback); });
   if (!exists) return false;
   if (*exists) {
     ZLOG_INFO("Sync category: update {{guid: {}, name: {}, revision: {}}}", guid,
@@ -256,6 +283,7 @@ bool DAO::syncCategory(const Ref<LogCategory>& c, bool checkIfExist, Database& d
          lower(guid)});
   }
   ZLOG_INFO("Sync category: insert {{guid: {}, name: {}}}", guid, c->name.value_or(""));
+  if (known) known->add(StoredGuids::Types, guid);
   return db.executeUpdate(
       "INSERT INTO categories (guid, name, color, image_guid, is_group, parent_guid, order_num, "
       "revision, sync_status, is_deleted, is_archived, updated_on) VALUES (?, ?, ?, ?, ?, ?, ?, "
@@ -268,11 +296,13 @@ bool DAO::syncActivity(const Ref<TimeLog>& log, Database& db, bool& rollback) {
   return syncActivity(log, true, db, rollback);
 }
 
-bool DAO::syncActivity(const Ref<TimeLog>& log, bool checkIfExist, Database& db, bool& rollback) {
+bool DAO::syncActivity(const Ref<TimeLog>& log, bool checkIfExist, Database& db, bool& rollback,
+                       StoredGuids* known) {
   if (!log || !log->hasGuid()) return false;
   const std::string& guid = *log->guid;
-  const auto exists =
-      rowStored(db, checkIfExist, [&] { return activityExists(guid, db, rollback); });
+  if (foreignGuid(known, checkIfExist, StoredGuids::Activities, guid, "activity")) return true;
+  const auto exists = rowStored(db, checkIfExist, known, StoredGuids::Activities, guid,
+                                [&] { return activityExists(guid, db, rollback); });
   if (!exists) return false;
   bool stored;
   if (*exists) {
@@ -286,6 +316,7 @@ bool DAO::syncActivity(const Ref<TimeLog>& log, bool checkIfExist, Database& db,
          static_cast<int64_t>(log->revision), 0, log->deleted,
          static_cast<int64_t>(log->updatedOn), guid});
   } else {
+    if (known) known->add(StoredGuids::Activities, guid);
     stored = db.executeUpdate(
         "INSERT INTO logs (guid, category_guid, start_date, state, comment, revision, "
         "sync_status, is_deleted, updated_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -306,12 +337,13 @@ bool DAO::syncInterval(const Ref<TimeInterval>& i, Database& db, bool& rollback)
 }
 
 bool DAO::syncInterval(const Ref<TimeInterval>& i, bool checkIfExist, Database& db,
-                       bool& rollback) {
+                       bool& rollback, StoredGuids* known) {
   if (!i || !i->hasGuid()) return false;
+  if (foreignGuid(known, checkIfExist, StoredGuids::Intervals, *i->guid, "interval")) return true;
   std::optional<Date> from = i->range ? i->range->fromDate() : std::nullopt;
   std::optional<Date> to = i->range ? i->range->toDate() : std::nullopt;
-  const auto exists =
-      rowStored(db, checkIfExist, [&] { return intervalExists(*i->guid, db, rollback); });
+  const auto exists = rowStored(db, checkIfExist, known, StoredGuids::Intervals, *i->guid,
+                                [&] { return intervalExists(*i->guid, db, rollback); });
   if (!exists) return false;
   // A stretch an earlier build closed just before its start (here or on another device) is
   // stored as zero length and sent back, so every device holds the repair.
@@ -359,6 +391,7 @@ bool DAO::syncInterval(const Ref<TimeInterval>& i, bool checkIfExist, Database& 
         {from, to, minuteValue(from), minuteValue(to), i->logGuid, type, fromActivity, comment,
          static_cast<int64_t>(i->revision), syncStatus, i->deleted, updatedOn, i->guid});
   }
+  if (known) known->add(StoredGuids::Intervals, *i->guid);
   return db.executeUpdate(
       "INSERT INTO time_intervals (guid, start, finish, start_m, finish_m, log_guid, "
       "category_guid, comment, revision, sync_status, is_deleted, updated_on) VALUES (?, ?, ?, ?, "
@@ -368,13 +401,21 @@ bool DAO::syncInterval(const Ref<TimeInterval>& i, bool checkIfExist, Database& 
 }
 
 bool DAO::insertGoalLinks(const Ref<Goal>& goal, Database& db) {
-  // Links are always written anew, each type once.
+  // Links are always written anew, each type once, and never to a type stored as deleted: a
+  // goal edited on a device that had not yet heard of the deletion brings its old links along.
   if (!db.executeUpdate("DELETE FROM goal_category WHERE goal_guid = ?", {goal->guid}))
     return false;
   if (!goal->categories) return true;
   std::set<std::string> seen;
   for (const auto& type : *goal->categories) {
     if (!seen.insert(type).second) continue;
+    const uint64_t failuresBefore = db.failureCount();
+    ResultSet deleted =
+        db.executeQuery("SELECT 1 FROM categories WHERE guid = ? AND is_deleted = 1", {type});
+    const bool gone = deleted.next();
+    deleted.close();
+    if (db.failureCount() != failuresBefore) return false;
+    if (gone) continue;
     if (!db.executeUpdate("INSERT INTO goal_category (goal_guid, category_guid) VALUES (?, ?)",
                           {goal->guid, type}))
       return false;
@@ -386,11 +427,14 @@ bool DAO::syncGoal(const Ref<Goal>& goal, Database& db, bool& rollback) {
   return syncGoal(goal, true, db, rollback);
 }
 
-bool DAO::syncGoal(const Ref<Goal>& goal, bool checkIfExist, Database& db, bool& rollback) {
+bool DAO::syncGoal(const Ref<Goal>& goal, bool checkIfExist, Database& db, bool& rollback,
+                   StoredGuids* known) {
   if (!goal || !goal->hasGuid()) return false;
   const std::string& guid = *goal->guid;
+  if (foreignGuid(known, checkIfExist, StoredGuids::Goals, guid, "goal")) return true;
   const std::string sound = knownSound(goal->alertSoundFile);
-  const auto exists = rowStored(db, checkIfExist, [&] { return goalExists(guid, db, rollback); });
+  const auto exists = rowStored(db, checkIfExist, known, StoredGuids::Goals, guid,
+                                [&] { return goalExists(guid, db, rollback); });
   if (!exists) return false;
   if (*exists) {
     if (!insertGoalLinks(goal, db)) return false;
@@ -406,6 +450,7 @@ bool DAO::syncGoal(const Ref<Goal>& goal, bool checkIfExist, Database& db, bool&
   }
   ZLOG_INFO("Sync goal: insert {{guid: {}, name: {}, revision: {}}}", guid, goal->name.value_or(""),
             goal->revision);
+  if (known) known->add(StoredGuids::Goals, guid);
   return db.executeUpdate(
              "INSERT INTO goals (guid, name, goal_duration_type, goal_type, duration, alert, "
              "revision, sync_status, is_deleted, updated_on, order_num, alert_sound) VALUES (?, "
@@ -436,51 +481,41 @@ bool DAO::syncTypesToUpdateOnServer(const std::vector<Ref<LogCategory>>& typesOn
       ZLOG_INFO("Deleting old data");
       if (!deleteAll(db, rollback)) fail("Rolling back transaction because of the delete");
     }
-    std::set<std::string> activityGuids, intervalGuids;
-    {
-      ResultSet rs = db.executeQuery("SELECT guid FROM logs");
-      while (rs.next()) activityGuids.insert(rs.stringAt(0).value_or(""));
-    }
-    {
-      ResultSet rs = db.executeQuery("SELECT guid FROM time_intervals");
-      while (rs.next()) intervalGuids.insert(rs.stringAt(0).value_or(""));
-    }
+    // Read after the delete-all, so that a replacement inserts every row without looking.
+    StoredGuids known;
+    if (!failed && !known.read(db)) fail("Rolling back transaction: the stored GUIDs could not be read");
     const auto revision = static_cast<uint64_t>(syncRevision);
     for (const auto& c : typesOnServer) {
       if (c) c->revision = revision;
-      if (!syncCategory(c, false, db, rollback))
+      if (!syncCategory(c, false, db, rollback, &known))
         fail("Rolling back transaction because of category: " + (c ? c->name.value_or("") : ""));
     }
     for (const auto& c : typesOnClient)
-      if (!syncCategory(c, db, rollback))
+      if (!syncCategory(c, true, db, rollback, &known))
         fail("Rolling back transaction because of category: " + (c ? c->name.value_or("") : ""));
     for (const auto& l : activitiesOnServer) {
       if (l) l->revision = revision;
-      if (!syncActivity(l, false, db, rollback))
+      if (!syncActivity(l, false, db, rollback, &known))
         fail("Rolling back transaction because of activity: " + (l ? l->guid.value_or("") : ""));
     }
-    for (const auto& l : activitiesOnClient) {
-      bool known = l && l->guid && activityGuids.count(*l->guid);
-      if (!syncActivity(l, !known, db, rollback))
+    for (const auto& l : activitiesOnClient)
+      if (!syncActivity(l, true, db, rollback, &known))
         fail("Rolling back transaction because of activity: " + (l ? l->guid.value_or("") : ""));
-    }
     for (const auto& i : intervalsOnServer) {
       if (i) i->revision = revision;
-      if (!syncInterval(i, false, db, rollback))
+      if (!syncInterval(i, false, db, rollback, &known))
         fail("Rolling back transaction because of interval: " + (i ? i->guid.value_or("") : ""));
     }
-    for (const auto& i : intervalsOnClient) {
-      bool known = i && i->guid && intervalGuids.count(*i->guid);
-      if (!syncInterval(i, !known, db, rollback))
+    for (const auto& i : intervalsOnClient)
+      if (!syncInterval(i, true, db, rollback, &known))
         fail("Rolling back transaction because of interval: " + (i ? i->guid.value_or("") : ""));
-    }
     for (const auto& g : goalsOnServer) {
       if (g) g->revision = revision;
-      if (!syncGoal(g, false, db, rollback))
+      if (!syncGoal(g, false, db, rollback, &known))
         fail("Rolling back transaction because of goal: " + (g ? g->guid.value_or("") : ""));
     }
     for (const auto& g : goalsOnClient)
-      if (!syncGoal(g, db, rollback))
+      if (!syncGoal(g, true, db, rollback, &known))
         fail("Rolling back transaction because of goal: " + (g ? g->guid.value_or("") : ""));
     return !failed;
   });

@@ -115,6 +115,56 @@ TEST_F(DaoSyncTest, DeleteAllEmptiesGoalLinksAndTellsTheWatch) {
   EXPECT_EQ(dao->categories().size(), 1u);  // only the server's type; "A" was not stored any more
 }
 
+// A type deleted on another device takes its goal links with it when the deletion is stored,
+// as a deletion made here does, and a goal arriving later does not bring the link back.
+TEST_F(DaoSyncTest, ATypeDeletedElsewhereLeavesNoGoalLinks) {
+  ASSERT_TRUE(dao->saveCategory(type("READ", "Read")));
+  ASSERT_TRUE(dao->saveCategory(type("GUITAR", "Guitar")));
+  ASSERT_TRUE(dao->saveGoal(goal("G", {"READ", "GUITAR"})));
+  peek(*dao)->executeUpdate("UPDATE goals SET sync_status = 0");
+
+  auto gone = type("GUITAR", "Guitar");
+  gone->deleted = true;
+  gone->revision = 2;
+  ASSERT_TRUE(dao->syncTypesToUpdateOnServer({}, {gone}, {}, {}, {}, {}, {}, {}, false, 2));
+  ASSERT_EQ(dao->goals().size(), 1u);
+  EXPECT_EQ(dao->goals()[0]->categories, (std::vector<std::string>{"READ"}));
+  EXPECT_TRUE(dao->goalsForSync(2).empty()) << "the goal itself is not marked changed";
+
+  auto late = goal("G", {"GUITAR", "READ"});
+  late->revision = 3;
+  ASSERT_TRUE(dao->syncTypesToUpdateOnServer({}, {}, {}, {}, {}, {}, {}, {late}, false, 3));
+  EXPECT_EQ(dao->goals()[0]->categories, (std::vector<std::string>{"READ"}));
+}
+
+// Downloaded rows are matched by GUID whatever its case, and a row whose GUID a stored record of
+// another kind holds is left out (logged) while the rest of the download is stored.
+TEST_F(DaoSyncTest, DownloadedRowsMatchStoredGuidsOfTheirOwnKindOnly) {
+  ASSERT_TRUE(dao->saveCategory(type("T", "t")));
+  ASSERT_TRUE(dao->saveLog(log("act-1", "T", {interval(kPinnedNow, kPinnedNow + 60)})));
+  peek(*dao)->executeUpdate("UPDATE time_intervals SET guid = 'iv-1'");
+  auto sameActivity = log("ACT-1", "T");  // the stored row, in the other case
+  sameActivity->comment = "from the server";
+  auto activityAsInterval = interval(kPinnedNow + 100, kPinnedNow + 200, "ACT-1");
+  activityAsInterval->logGuid = "act-1";
+  auto intervalAsActivity = log("IV-1", "T");
+  auto intervalAsGoal = goal("IV-1", {"T"});
+  auto fresh = log("NEW", "T");
+  auto freshInterval = interval(kPinnedNow + 300, kPinnedNow + 400, "NEW-IV");
+  freshInterval->logGuid = "NEW";
+  auto capture = Log::addCaptureLogger();
+  ASSERT_TRUE(dao->syncTypesToUpdateOnServer({}, {}, {}, {sameActivity, intervalAsActivity, fresh},
+                                             {}, {activityAsInterval, freshInterval}, {},
+                                             {intervalAsGoal}, false, 5));
+  auto db = peek(*dao);
+  EXPECT_EQ(db->int64ForQuery("SELECT COUNT(*) FROM logs WHERE LOWER(guid) = 'act-1'"), 1);
+  EXPECT_EQ(db->int64ForQuery("SELECT COUNT(*) FROM logs WHERE guid IN ('IV-1', 'NEW')"), 1);
+  EXPECT_EQ(db->int64ForQuery("SELECT COUNT(*) FROM time_intervals"), 2);  // iv-1 and NEW-IV
+  EXPECT_EQ(db->int64ForQuery("SELECT COUNT(*) FROM goals"), 0);
+  for (const char* refused : {"interval ACT-1", "activity IV-1", "goal IV-1"})
+    EXPECT_TRUE(capture->contains(std::string("the server's ") + refused)) << refused;
+}
+
 TEST_F(DaoSyncTest, ServerRowsKeepLocalArchiveFlagAndCarryGoalOrderAndKnownSound) {
   auto local = type("T", "t");
   local->archived = true;

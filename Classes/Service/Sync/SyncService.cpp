@@ -10,6 +10,7 @@
 #include "Classes/Service/Backup/BackupService.h"
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/DAO.h"
+#include "Classes/Service/StoredGuids.h"
 #include "Classes/Service/GoalService.h"
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/Sync/SyncMerger.h"
@@ -437,21 +438,23 @@ bool SyncService::storeChecked(const SyncRowSnapshot& snapshot, StoreLists& list
                   "interval", snapshot, db);
     keepUnchanged(lists.goalsServer, lists.goalsClient, SyncRowSnapshot::Goals, "goal", snapshot,
                   db);
-    bool ok = writeRows(lists.typesServer, lists.typesClient, revision, "category",
+    StoredGuids known;
+    bool ok = known.read(db) &&
+              writeRows(lists.typesServer, lists.typesClient, revision, "category",
                         [&](const Ref<LogCategory>& c, bool check) {
-                          return dao.syncCategory(c, check, db, rollback);
+                          return dao.syncCategory(c, check, db, rollback, &known);
                         }) &&
               writeRows(lists.logsServer, lists.logsClient, revision, "activity",
                         [&](const Ref<TimeLog>& l, bool check) {
-                          return dao.syncActivity(l, check, db, rollback);
+                          return dao.syncActivity(l, check, db, rollback, &known);
                         }) &&
               writeRows(lists.intervalsServer, lists.intervalsClient, revision, "interval",
                         [&](const Ref<TimeInterval>& i, bool check) {
-                          return dao.syncInterval(i, check, db, rollback);
+                          return dao.syncInterval(i, check, db, rollback, &known);
                         }) &&
               writeRows(lists.goalsServer, lists.goalsClient, revision, "goal",
                         [&](const Ref<Goal>& g, bool check) {
-                          return dao.syncGoal(g, check, db, rollback);
+                          return dao.syncGoal(g, check, db, rollback, &known);
                         });
     if (!ok) rollback = true;
   });
