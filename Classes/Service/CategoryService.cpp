@@ -188,7 +188,8 @@ std::shared_ptr<const CategoryService::Tree> CategoryService::buildTree(const Re
 
   fillRecursive(tree->top, 0);
   std::unordered_set<const LogCategory*> visited;
-  tree->top = sortLevel(tree->top, order, dao, visited);
+  Durations durations;
+  tree->top = sortLevel(tree->top, order, dao, visited, durations);
   return tree;
 }
 
@@ -227,12 +228,13 @@ void CategoryService::fillRecursive(const std::vector<Ref<LogCategory>>& items, 
 std::vector<Ref<LogCategory>> CategoryService::sortIfNeeded(
     const std::vector<Ref<LogCategory>>& items, int order) {
   std::unordered_set<const LogCategory*> visited;
-  return sortLevel(items, order, dao(), visited);
+  Durations durations;
+  return sortLevel(items, order, dao(), visited, durations);
 }
 
 std::vector<Ref<LogCategory>> CategoryService::sortLevel(
     const std::vector<Ref<LogCategory>>& items, int order, const Ref<DAO>& dao,
-    std::unordered_set<const LogCategory*>& visited) {
+    std::unordered_set<const LogCategory*>& visited, Durations& durations) {
   std::vector<Ref<LogCategory>> level;
   for (const auto& item : items)
     if (item) level.push_back(item);
@@ -243,9 +245,18 @@ std::vector<Ref<LogCategory>> CategoryService::sortLevel(
       return a->name.value_or("") < b->name.value_or("");
     });
   } else if (order == CategoryOrderStyleByTimeTracked) {
+    // One grouped read for every level (kept by the DAO until the data changes).
+    if (!durations && dao) durations = dao->trackedDurationByType();
     for (const auto& item : level) {
-      std::vector<std::string> guids = typeOrChildTypeGuids(item);
-      item->duration = dao ? dao->totalStatisticsForCategories(guids).duration : 0;
+      int64_t total = 0;
+      if (durations) {
+        std::vector<std::string> guids = typeOrChildTypeGuids(item);
+        std::sort(guids.begin(), guids.end());
+        guids.erase(std::unique(guids.begin(), guids.end()), guids.end());
+        for (const auto& guid : guids)
+          if (auto it = durations->find(guid); it != durations->end()) total += it->second;
+      }
+      item->duration = total;
     }
     std::stable_sort(level.begin(), level.end(),
                      [](const auto& a, const auto& b) { return a->duration > b->duration; });
@@ -254,7 +265,7 @@ std::vector<Ref<LogCategory>> CategoryService::sortLevel(
   for (const auto& item : level) {
     if (!visited.insert(item.get()).second) continue;
     if (auto group = asGroup(item))
-      group->children = sortLevel(group->children, order, dao, visited);
+      group->children = sortLevel(group->children, order, dao, visited, durations);
   }
   return level;
 }

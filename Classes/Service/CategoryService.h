@@ -108,9 +108,12 @@ class CategoryService {
   static void installHooks();
   std::shared_ptr<const Tree> tree();
   std::shared_ptr<const Tree> buildTree(const Ref<DAO>& dao, int order, Error* error);
+  // Seconds tracked per type, read once for a whole sort by time tracked.
+  using Durations = std::optional<std::unordered_map<std::string, int64_t>>;
   std::vector<Ref<LogCategory>> sortLevel(const std::vector<Ref<LogCategory>>& items, int order,
                                           const Ref<DAO>& dao,
-                                          std::unordered_set<const LogCategory*>& visited);
+                                          std::unordered_set<const LogCategory*>& visited,
+                                          Durations& durations);
   // Flattened tree without touching nesting levels (safe for concurrent readers).
   std::vector<Ref<LogCategory>> flatTree();
   void announce(const std::optional<std::string>& guid);

@@ -69,12 +69,16 @@ void markStored(TimeLog& log) {
   log.storedIntervalGuids = std::move(guids);
 }
 
-void bindTypeCondition(std::string& sql, SqlArgs& args, const std::vector<std::string>& types) {
+// `inPeriod`: the statement also bounds the time, and the unary plus keeps it on the time
+// indexes; on the type index a period read of many types would walk their whole history.
+void bindTypeCondition(std::string& sql, SqlArgs& args, const std::vector<std::string>& types,
+                       bool inPeriod = false) {
   if (types.empty()) return;
+  const char* column = inPeriod ? " AND +ti.category_guid" : " AND ti.category_guid";
   if (types.size() == 1) {
-    sql += " AND ti.category_guid = ?";
+    sql += std::string(column) + " = ?";
   } else {
-    sql += " AND ti.category_guid IN (" + placeholders(types.size()) + ")";
+    sql += std::string(column) + " IN (" + placeholders(types.size()) + ")";
   }
   for (const auto& t : types) args.emplace_back(t);
 }
@@ -547,7 +551,7 @@ std::vector<Ref<TimeInterval>> DAO::intervalsForRange(Database& db, const Ref<Da
       SqlValue from(range->fromDate()), to(range->toDate());
       args = {from, to, from, to, from, to};
     }
-    bindTypeCondition(sql, args, categories);
+    bindTypeCondition(sql, args, categories, range != nullptr);
     if (!range) return intervalList(db, sql + " ORDER BY ti.start DESC", args);
     // With a range the planner uses the range indexes rather than walking the whole start index
     // for its order, and the matching rows are put in order here, newest first: SQLite's sorter
@@ -721,6 +725,30 @@ CategoryTotals DAO::totalStatisticsForCategories(const std::vector<std::string>&
             .value_or(0);
   });
   return totals;
+}
+
+std::unordered_map<std::string, int64_t> DAO::trackedDurationByType() {
+  std::unordered_map<std::string, int64_t> out;
+  read([&](Database& db) {
+    const std::optional<int64_t> version = db.int64ForQuery("PRAGMA data_version");
+    const std::pair<int64_t, int64_t> stamp{version.value_or(-1), db.totalChanges()};
+    if (version && trackedDurationsStamp_ == stamp) {
+      out = trackedDurations_;
+      return;
+    }
+    const uint64_t failuresBefore = db.failureCount();
+    ResultSet rs = db.executeQuery(
+        "SELECT category_guid, SUM(finish - start) FROM time_intervals WHERE is_deleted = 0 "
+        "GROUP BY category_guid");
+    while (rs.next())
+      if (auto type = rs.stringAt(0)) out[*type] = rs.int64At(1);
+    rs.close();
+    // A failed read is answered but not kept.
+    if (!version || db.failureCount() != failuresBefore) return;
+    trackedDurations_ = out;
+    trackedDurationsStamp_ = stamp;
+  });
+  return out;
 }
 
 // --- Whole database ---

@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Classes/Model/CategoryGroup.h"
@@ -40,6 +42,7 @@ class Database;
 class DatabaseQueue;
 class ResultSet;
 class SqlValue;
+class StoredGuids;
 class WatchSyncReset;
 
 // Per-type totals over live rows (the statistics service copies them into its own record).
@@ -207,6 +210,9 @@ class DAO {
   int64_t numberOfActivities();
   int64_t numberOfIntervals();
   CategoryTotals totalStatisticsForCategories(const std::vector<std::string>& categories);
+  // Seconds tracked per type over live intervals, from one grouped read kept until the file
+  // changes (through this connection, or another's: an extension's or a sync's write).
+  std::unordered_map<std::string, int64_t> trackedDurationByType();
 
   // --- Whole database (inside the caller's transaction) ---
   // Sync delete-all: intervals, activities, types, goals and goal links.
@@ -241,15 +247,19 @@ class DAO {
                                  const std::vector<Ref<Goal>>& goalsToUpdateOnClient,
                                  bool deleteAll, int64_t syncRevision);
   bool syncCategory(const Ref<LogCategory>& category, Database& db, bool& rollback);
+  // With `known` (the store's GUID sets), a row is looked up there and added once inserted, and
+  // a row whose GUID a stored record of another kind holds is left out (logged).
   bool syncCategory(const Ref<LogCategory>& category, bool checkIfExist, Database& db,
-                    bool& rollback);
+                    bool& rollback, StoredGuids* known = nullptr);
   bool syncActivity(const Ref<TimeLog>& log, Database& db, bool& rollback);
-  bool syncActivity(const Ref<TimeLog>& log, bool checkIfExist, Database& db, bool& rollback);
+  bool syncActivity(const Ref<TimeLog>& log, bool checkIfExist, Database& db, bool& rollback,
+                    StoredGuids* known = nullptr);
   bool syncInterval(const Ref<TimeInterval>& interval, Database& db, bool& rollback);
   bool syncInterval(const Ref<TimeInterval>& interval, bool checkIfExist, Database& db,
-                    bool& rollback);
+                    bool& rollback, StoredGuids* known = nullptr);
   bool syncGoal(const Ref<Goal>& goal, Database& db, bool& rollback);
-  bool syncGoal(const Ref<Goal>& goal, bool checkIfExist, Database& db, bool& rollback);
+  bool syncGoal(const Ref<Goal>& goal, bool checkIfExist, Database& db, bool& rollback,
+                StoredGuids* known = nullptr);
   bool categoryExists(const std::string& guid, Database& db, bool& rollback);
   bool activityExists(const std::string& guid, Database& db, bool& rollback);
   bool intervalExists(const std::string& guid, Database& db, bool& rollback);
@@ -301,4 +311,8 @@ class DAO {
   bool secondsPrecision_ = false;
   std::optional<Error> openError_;
   std::shared_ptr<WatchSyncReset> watchSyncReset_;
+  // trackedDurationByType's answer and the file's state it was read at: this connection's change
+  // count and SQLite's data version (which moves when another connection commits).
+  std::unordered_map<std::string, int64_t> trackedDurations_;
+  std::optional<std::pair<int64_t, int64_t>> trackedDurationsStamp_;
 };

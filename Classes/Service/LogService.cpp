@@ -844,29 +844,30 @@ bool LogService::removeRange(const std::vector<Ref<TimeInterval>>& intervals, Da
                              Date end, const std::optional<std::string>& by, Error* error) {
   Ref<DAO> d = dao();
   if (!d) return failWrite(error);
+  // One confirmation, one transaction: all of the period goes, or nothing does, and the file is
+  // locked once for as long as the rows take rather than once per row.
   RemovalState state;
-  bool all = true;
   Error cause;
-  for (const auto& listed : intervals) {
-    if (!listed || !listed->hasGuid()) continue;
-    Error one;
-    bool removedLog = false, removedWhole = false;
-    const bool ok = d->write(
-        "Removing a period",
-        [&](Database& db, bool& rollback) {
+  const bool ok = d->write(
+      "Removing a period",
+      [&](Database& db, bool& rollback) {
+        for (const auto& listed : intervals) {
+          if (!listed || !listed->hasGuid()) continue;
           // The interval as stored now: one removed or trimmed since the list was made is
           // taken as it is, so a second run over the same list changes nothing.
           const uint64_t before = db.failureCount();
           Ref<TimeInterval> stored = d->storedInterval(*listed->guid, db);
           if (db.failureCount() != before) return false;
-          if (!stored || !runsForward(stored)) return true;
+          if (!stored || !runsForward(stored)) continue;
           const Date from = *stored->range->fromDate(), to = *stored->range->toDate();
-          if (!(from < end && to > start)) return true;  // nothing of it in the period
+          if (!(from < end && to > start)) continue;  // nothing of it in the period
           stored->modifiedBy = by;
           const bool startsBefore = from < start, endsAfter = to > end;
           if (!startsBefore && !endsAfter) {
-            removedWhole = true;
-            return removeOneIn(*d, db, rollback, stored, state, &removedLog);
+            bool removedLog = false;
+            if (!removeOneIn(*d, db, rollback, stored, state, &removedLog)) return false;
+            noteRemoval(state, listed, removedLog);
+            continue;
           }
           if (startsBefore && endsAfter) {
             auto tail = std::make_shared<TimeInterval>();
@@ -877,16 +878,13 @@ bool LogService::removeRange(const std::vector<Ref<TimeInterval>>& intervals, Da
           }
           stored->range = startsBefore ? DateRange::dateRangeFrom(from, start)
                                        : DateRange::dateRangeFrom(end, to);
-          return d->saveOrUpdateInterval(stored, db, rollback);
-        },
-        &one);
-    if (ok && removedWhole) noteRemoval(state, listed, removedLog);
-    if (ok) continue;
-    if (all) cause = one;
-    all = false;
-  }
+          if (!d->saveOrUpdateInterval(stored, db, rollback)) return false;
+        }
+        return true;
+      },
+      &cause);
   cleanCache();
-  if (!all) return failWrite(error, cause);
+  if (!ok) return failWrite(error, cause);
   return true;
 }
 

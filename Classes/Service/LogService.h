@@ -120,7 +120,8 @@ class LogService {
   // that writes it): one inside goes (with its activity when it was the last, as
   // removeInterval), one reaching over an end is trimmed, one over both ends is split. One
   // removed or trimmed meanwhile is taken as it is now, so a second run changes nothing. One
-  // cache drop at the end and no notification.
+  // transaction for all: a failure leaves every interval as it was. One cache drop at the end
+  // and no notification.
   bool removeRange(const std::vector<Ref<TimeInterval>>& intervals, Date start, Date end,
                    const std::optional<std::string>& by, Error* error);
   // The watch's activities: each is checked and written, or skipped and logged, all in one

@@ -227,6 +227,7 @@ Error Database::lastError() const {
   return Error{kErrorDomain, lastErrorCode(), "Database error", lastErrorMessage()};
 }
 int64_t Database::changes() const { return sqlite3_changes64(db_); }
+int64_t Database::totalChanges() const { return sqlite3_total_changes64(db_); }
 int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
 bool Database::beginExclusiveTransaction() { return executeUpdate("BEGIN EXCLUSIVE TRANSACTION"); }

@@ -69,6 +69,8 @@ class Database {
   std::string lastErrorMessage() const;
   Error lastError() const;
   int64_t changes() const;
+  // Rows changed through this connection since it opened (a count that only grows).
+  int64_t totalChanges() const;
   int64_t lastInsertRowId() const;
 
   // Reads of the whole file stay in memory: memory-mapped reads and a page cache (which also

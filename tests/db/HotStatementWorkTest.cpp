@@ -146,7 +146,75 @@ TEST_F(HotStatementWorkTest, PeriodReadsOfHistoryAndStatistics) {
     expectBoundedWork(std::string("statistics of ") + name, [&] {
       EXPECT_GT(StatisticsService::logStatisticsForDateRange(range)->loggedDuration, 0);
     });
+    // As a goal over every type counts a period of its history.
+    expectBoundedWork(std::string("statistics of every type for ") + name, [&] {
+      EXPECT_GT(StatisticsService::logStatisticsForDateRange(range, typeList, false)->loggedDuration,
+                0);
+    });
   }
+}
+
+// Storing a download matches its rows against the GUIDs read once, never by a scan per row; a
+// row the history already holds is updated, a new one inserted.
+TEST_F(HotStatementWorkTest, StoringADownload) {
+  std::vector<Ref<TimeLog>> activities;
+  std::vector<Ref<TimeInterval>> intervals;
+  const std::string type = *typeList[2]->guid;
+  for (int n = 0; n < 500; ++n) {
+    auto log = std::make_shared<TimeLog>();
+    log->guid = n < 100 ? "L" + std::to_string(n * 7) : "NEW-" + std::to_string(n);
+    log->setCategoryGuid(type);
+    log->state = 0;
+    log->revision = 40;
+    activities.push_back(log);
+    auto i = std::make_shared<TimeInterval>();
+    i->guid = n < 100 ? "I" + std::to_string(n * 7) : "NEW-I" + std::to_string(n);
+    i->logGuid = log->guid;
+    i->range = DateRange::dateRangeFrom(Date(kPinnedNow - 86400 * 3000.0 + n * 600),
+                                        Date(kPinnedNow - 86400 * 3000.0 + n * 600 + 300));
+    i->revision = 40;
+    intervals.push_back(i);
+  }
+  expectBoundedWork("store", [&] {
+    EXPECT_TRUE(dao->syncTypesToUpdateOnServer({}, {}, {}, activities, {}, intervals, {}, {}, false,
+                                               40));
+  });
+  EXPECT_EQ(number("SELECT COUNT(*) FROM logs"), activityCount + 400);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM time_intervals"), activityCount + 400);
+  EXPECT_EQ(number("SELECT revision FROM time_intervals WHERE guid = 'I7'"), 40);
+  EXPECT_EQ(number("SELECT revision FROM logs WHERE guid = 'L693'"), 40);
+}
+
+// Removing a month of the history: one transaction, each statement in proportion to its rows;
+// a failure on the way leaves every interval as it was.
+TEST_F(HotStatementWorkTest, RemovingAPeriod) {
+  const auto month =
+      MonthInterval(MonthInterval(Clock::now()).dateRange()->fromDate()->dateByAddingTimeInterval(-1))
+          .dateRange();
+  const auto listed = logs().logsForDateRange(month);
+  ASSERT_GT(listed.size(), 100u);
+  const Date start = *month->fromDate(), end = *month->toDate();
+  const int64_t live = number("SELECT COUNT(*) FROM time_intervals WHERE is_deleted = 0");
+
+  // The GUIDs are this test's own ("L<n>").
+  exec("CREATE TRIGGER refuse BEFORE UPDATE OF is_deleted ON logs WHEN NEW.guid = '" +
+       *listed[listed.size() / 2]->logGuid + "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  int transactions = 0;
+  Database::setWorkObserver([&](const std::string& sql, const Statement::Work&) {
+    if (sql.rfind("BEGIN", 0) == 0) ++transactions;
+  });
+  Error error;
+  EXPECT_FALSE(logs().removeRange(listed, start, end, std::string("device"), &error));
+  Database::setWorkObserver(nullptr);
+  EXPECT_EQ(transactions, 1);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM time_intervals WHERE is_deleted = 0"), live);
+  exec("DROP TRIGGER refuse");
+
+  expectBoundedWork("remove a month", [&] {
+    EXPECT_TRUE(logs().removeRange(listed, start, end, std::string("device"), nullptr));
+  });
+  EXPECT_EQ(number("SELECT COUNT(*) FROM time_intervals WHERE is_deleted = 0"),
+            live - int64_t(listed.size()));
 }
 
 // The statements steered with a unary plus return what they return without it: the same rows,

@@ -100,6 +100,50 @@ TEST_F(CategoryServiceTest, SortModesOrderEveryLevel) {
   EXPECT_EQ(types().categoryByGUID(*group->guid)->duration, 3 * 3600);
 }
 
+// Sorting by time tracked reads every type's total in one grouped statement, and reads it again
+// only when the file has changed: through this connection, or through another process's.
+TEST_F(CategoryServiceTest, TimeTrackedTotalsComeFromOneReadKeptUntilTheDataChanges) {
+  auto group = newGroup("Group");
+  auto a = newType("a", group->guid);
+  auto b = newType("b");
+  newType("c");
+  storedLog(a, {{at(1, 0), at(3, 0)}});
+  storedLog(b, {{at(4, 0), at(5, 0)}});
+  UserService::sharedInstance().user()->categoryOrder = CategoryOrderStyleByTimeTracked;
+  int grouped = 0, perType = 0;
+  Database::setWorkObserver([&](const std::string& sql, const Statement::Work&) {
+    if (sql.find("SUM(finish - start)") == std::string::npos) return;
+    (sql.find("GROUP BY") != std::string::npos ? grouped : perType)++;
+  });
+  auto rebuild = [&] {
+    grouped = perType = 0;
+    types().cleanCache();
+    return names(types().categories());
+  };
+  EXPECT_EQ(rebuild(), (std::vector<std::string>{"Group", "b", "c"}));
+  EXPECT_EQ(grouped, 1);
+  EXPECT_EQ(perType, 0);
+  rebuild();
+  EXPECT_EQ(grouped, 0) << "nothing changed";
+
+  storedLog(b, {{at(6, 0), at(9, 0)}});
+  EXPECT_EQ(rebuild(), (std::vector<std::string>{"b", "Group", "c"}));
+  EXPECT_EQ(grouped, 1);
+
+  // An extension's write, through a connection of its own.
+  {
+    auto other = Database::open(dao->path());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->executeUpdate(
+        "UPDATE time_intervals SET finish = start + 86400 WHERE log_guid IN (SELECT guid FROM logs "
+        "WHERE category_guid = ?)",
+        {a->guid}));
+  }
+  EXPECT_EQ(rebuild(), (std::vector<std::string>{"Group", "b", "c"}));
+  EXPECT_EQ(grouped, 1);
+  Database::setWorkObserver(nullptr);
+}
+
 TEST_F(CategoryServiceTest, LookupsByGuidAndName) {
   // The pseudo types exist even with an empty table.
   EXPECT_EQ(types().categoryByGUID("unlogged")->guid, "unlogged");
