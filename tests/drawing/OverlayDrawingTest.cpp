@@ -260,6 +260,18 @@ TEST(PasscodeDrawingTest, BoxesFillAndTheFailureBannerCountsDown) {
   EXPECT_GT(red.r, 150);
   EXPECT_LT(red.g, 80);
   EXPECT_GT(readablePixels(*banner, band, red), 100) << str(red);
+  // The count and the wait are two sentences on two lines: the banner is two lines of its
+  // 14-point text tall (one line would be 27 points).
+  int bannerRows = 0;
+  for (double y = kContentTop + 140; y < kContentTop + 260; y += 0.5) {
+    bool redRow = false;
+    for (double x = width / 2 - 60; x < width / 2 + 60 && !redRow; x += 0.5) {
+      const ui::RGBA8 p = banner->pixelAtPoint(x, y);
+      redRow = p.r > 150 && p.g < 80 && p.b < 80;
+    }
+    bannerRows += redRow;
+  }
+  EXPECT_NEAR(bannerRows / 2.0, 2 * 14 * 1.2 + 10, 3);
   // The seconds left go down while the screen is up.
   std::smatch first, later;
   const std::string before = run.after("type 0000", 5), after = run.after("show");

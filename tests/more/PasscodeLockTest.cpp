@@ -132,7 +132,8 @@ TEST_F(MoreTest, LockScreenReportsTheFifthFailureAndACorrectEntry) {
   auto root = show(std::make_shared<PinLatchSettingsViewController>());
   nav->presentViewController(std::make_shared<ui::NavigationController>(screen), false);
   for (int i = 0; i < 5; ++i) screen->typeDigits("0000");
-  EXPECT_EQ(screen->failedAttemptsLabel->text.rfind("5 Failed Passcode Attempts", 0), 0u);
+  // Two sentences, each on its own line.
+  EXPECT_EQ(screen->failedAttemptsLabel->text, "5 Failed Passcode Attempts\nTry again in 30 seconds");
   EXPECT_EQ(delegate.incorrect, 1);
   Clock::advance(31);
   screen->typeDigits("4321");

@@ -223,9 +223,10 @@ void PinLatchViewController::showFailedAttempts() {
                          : SettingsTableController::formatNumber(L("%d Failed Passcode Attempts"),
                                                                  failedAttemptsCount);
   const double wait = lock.lockoutRemaining();
+  // Two sentences, each on its own line: the count, then how long the next entry must wait.
   if (wait > 0)
-    text += " " + SettingsTableController::formatNumber(L("Try again in %d seconds"),
-                                                        (long long)(wait + 0.5));
+    text += "\n" + SettingsTableController::formatNumber(L("Try again in %d seconds"),
+                                                         (long long)(wait + 0.5));
   failedAttemptsLabel->text = text;
   // Sized to the text plus 40 x 10 points, centred; a text wider than the screen wraps.
   const double screenWidth = view()->frame().width();
