@@ -6,7 +6,9 @@
 #include "Classes/UI/Logs/EditActivityController.h"
 #include "Classes/UI/Logs/HistoryViewController.h"
 #include "Classes/UI/Logs/QMCalendarDayView.h"
+#include "platform/uikit/ScreenRenderer.h"
 #include "tests/histmodes/HistModesTestSupport.h"
+#include "theme/ApplicationTheme.h"
 
 namespace {
 
@@ -38,6 +40,17 @@ class CalendarModeTest : public HistModesTest {
     return calendar->dayViews.at(0);
   }
   Ref<QMCalendarDayView> calendar;
+
+  // The history screen switched to its calendar on `period`.
+  Ref<HistoryViewController> showCalendar(Ref<Interval> period) {
+    auto screen = show(std::make_shared<HistoryViewController>());
+    screen->currInterval = std::move(period);
+    screen->updateData();
+    screen->setupSegmentedControl();
+    screen->segmentedControl->setSelectedSegmentIndex(2);
+    screen->viewTypeChanged();
+    return screen;
+  }
 };
 
 TEST_F(CalendarModeTest, WeekMarksDaysWithActivityAndATileTapOpensItsActivity) {
@@ -46,12 +59,7 @@ TEST_F(CalendarModeTest, WeekMarksDaysWithActivityAndATileTapOpensItsActivity) {
   auto u = user();
   u->historyIntervalType = HistoryIntervalTypeWeek;
   saveUser(u);
-  auto screen = show(std::make_shared<HistoryViewController>());
-  screen->currInterval = std::make_shared<WeekInterval>(at(2026, 2, 18, 12));
-  screen->updateData();
-  screen->setupSegmentedControl();
-  screen->segmentedControl->setSelectedSegmentIndex(2);
-  screen->viewTypeChanged();
+  auto screen = showCalendar(std::make_shared<WeekInterval>(at(2026, 2, 18, 12)));
   ASSERT_EQ(screen->viewMode, HistoryViewModeCalendar);
   EXPECT_FALSE(screen->calendarView->hidden);
 
@@ -76,14 +84,40 @@ TEST_F(CalendarModeTest, WeekMarksDaysWithActivityAndATileTapOpensItsActivity) {
   EXPECT_EQ(editor->timeLog()->guid, log->guid);
 }
 
+// A theme chosen while the calendar is on show reaches it at once: its ground, its columns and
+// its date bar, in the picture too.
+TEST_F(CalendarModeTest, TheCalendarOnShowTakesANewThemeAtOnce) {
+  activity(work, {{at(2026, 2, 19, 9), at(2026, 2, 19, 10)}});
+  auto screen = showCalendar(std::make_shared<DayInterval>(at(2026, 2, 19, 12)));
+  ASSERT_EQ(screen->viewMode, HistoryViewModeCalendar);
+  auto calendar = std::dynamic_pointer_cast<QMCalendarDayView>(screen->calendarView);
+  ASSERT_NE(calendar, nullptr);
+  auto groundOf = [&] {
+    calendar->layoutIfNeeded();
+    Ref<ui::Image> drawn = ui::ScreenRenderer::snapshotView(*calendar);
+    // Beside the hour labels, between the grid lines: the column's own colour.
+    const ui::RGBA8 p = drawn->pixelAtPoint(calendar->bounds().width() - 20, 10 + 44 * 3 + 20);
+    return (0.299 * p.r + 0.587 * p.g + 0.114 * p.b) / 255.0;
+  };
+  EXPECT_GT(groundOf(), 0.9);
+  for (const char* dark : {"Dark", "Black iOS 7"}) {
+    ApplicationTheme::changeTheme(dark);
+    ui::Application::sharedApplication().runUntilIdle();
+    Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
+    EXPECT_LT(groundOf(), 0.25) << dark;
+    EXPECT_EQ(calendar->dayViews.at(0)->backgroundColor, QMCalendarDayEventsView::columnColor());
+    EXPECT_EQ(calendar->dateLabel->textColor,
+              theme->isBlackNew() ? ui::Color::whiteColor() : ui::Color::darkGrayColor());
+  }
+  ApplicationTheme::changeTheme("White iOS 7");
+  ui::Application::sharedApplication().runUntilIdle();
+  EXPECT_GT(groundOf(), 0.9);
+  EXPECT_FALSE(calendar->backgroundColor);
+}
+
 TEST_F(CalendarModeTest, ArrowsMoveThePeriodAndDoubleTapScalesToFit) {
   activity(work, {{at(2026, 2, 19, 9), at(2026, 2, 19, 10)}});
-  auto screen = show(std::make_shared<HistoryViewController>());
-  screen->currInterval = std::make_shared<DayInterval>(at(2026, 2, 20, 12));
-  screen->updateData();
-  screen->setupSegmentedControl();
-  screen->segmentedControl->setSelectedSegmentIndex(2);
-  screen->viewTypeChanged();
+  auto screen = showCalendar(std::make_shared<DayInterval>(at(2026, 2, 20, 12)));
   auto calendar = std::dynamic_pointer_cast<QMCalendarDayView>(screen->calendarView);
   ASSERT_NE(calendar, nullptr);
   // A day with nothing tracked: no column at all, only the date bar.

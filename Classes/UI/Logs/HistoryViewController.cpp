@@ -186,6 +186,8 @@ void HistoryViewController::viewWillTransitionToSize(ui::Size size) {
 void HistoryViewController::updateTheme() {
   AbstractViewController::updateTheme();
   if (modeViews_) modeViews_->dropPieChartCell();
+  // The calendar on show is redrawn in the new theme now, not at its next reload.
+  if (viewMode == HistoryViewModeCalendar) reloadCalendar();
   // The bar items are made for one theme's bar (a system item or the older themes' images), so
   // they are made again in the new one: Search and "+", or the search's Cancel.
   if (!search) {

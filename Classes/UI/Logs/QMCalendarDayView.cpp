@@ -11,9 +11,16 @@
 #include "theme/ApplicationTheme.h"
 
 QMCalendarDayView::QMCalendarDayView(ui::Rect frame) : ui::View(frame) {
-  Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
   scrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, frame.width(), frame.height()));
   scrollView->autoresizingMask = kAutoresizingFlexibleSize;
+  addSubview(scrollView);
+  initDateSelectorView();
+  applyTheme();
+}
+
+void QMCalendarDayView::applyTheme() {
+  Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
+  backgroundColor.reset();
   if (theme->isBlackNew()) {
     scrollView->backgroundColor = ui::Color::blackColor();
   } else if (theme->isDark()) {
@@ -22,12 +29,15 @@ QMCalendarDayView::QMCalendarDayView(ui::Rect frame) : ui::View(frame) {
   } else {
     scrollView->backgroundColor = ui::Color::colorWithWhite(242 / 255.0);
   }
-  addSubview(scrollView);
-  initDateSelectorView();
+  dateLabel->textColor = theme->isBlackNew() ? ui::Color::whiteColor() : ui::Color::darkGrayColor();
+  for (auto [button, image] : {std::pair{prevButton, theme->imageLogsCellArrowLeft()},
+                               std::pair{nextButton, theme->imageLogsCellArrowRight()}}) {
+    button->setImage(image, ui::ControlState::Normal);
+    button->setImage(image, ui::ControlState::Selected);
+  }
 }
 
 void QMCalendarDayView::initDateSelectorView() {
-  Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
   const bool phone = ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Phone;
   const double width = std::round(frame().width() * 0.85);
   dateSelectorView = std::make_shared<ui::View>(ui::Rect(phone ? 40 : 67, 10, width, 37));
@@ -40,21 +50,16 @@ void QMCalendarDayView::initDateSelectorView() {
   dateLabel->font = ui::Font::boldSystemFontOfSize(14);
   dateLabel->backgroundColor = ui::Color::clearColor();
   dateLabel->textAlignment = ui::TextAlignment::Center;
-  dateLabel->textColor = theme->isBlackNew() ? ui::Color::whiteColor() : ui::Color::darkGrayColor();
   dateSelectorView->addSubview(dateLabel);
 
   prevButton = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(0, 0, 30, 37));
   prevButton->autoresizingMask = kAutoresizingFlexibleRightMargin;
-  prevButton->setImage(theme->imageLogsCellArrowLeft(), ui::ControlState::Normal);
-  prevButton->setImage(theme->imageLogsCellArrowLeft(), ui::ControlState::Selected);
   prevButton->addTarget(ui::kTouchUpInside, [this](ui::Control&) { onPrev(); });
   dateSelectorView->addSubview(prevButton);
 
   nextButton =
       std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect(width - 30, 0, 30, 37));
   nextButton->autoresizingMask = kAutoresizingFlexibleLeftMargin;
-  nextButton->setImage(theme->imageLogsCellArrowRight(), ui::ControlState::Normal);
-  nextButton->setImage(theme->imageLogsCellArrowRight(), ui::ControlState::Selected);
   nextButton->addTarget(ui::kTouchUpInside, [this](ui::Control&) { onNext(); });
   dateSelectorView->addSubview(nextButton);
 
@@ -67,6 +72,7 @@ void QMCalendarDayView::layoutSubviews() {
 }
 
 void QMCalendarDayView::reloadData() {
+  applyTheme();  // the columns are made anew in the current theme; the frame around them too
   for (const auto& column : dayViews) column->removeFromSuperview();
   dayViews.clear();
   const size_t n = dateIntervalsGroupedByDay.size();

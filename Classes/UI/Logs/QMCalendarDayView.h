@@ -36,7 +36,9 @@ class QMCalendarDayView : public ui::View,
   Ref<ui::Button> prevButton, nextButton;
   std::vector<Ref<QMCalendarDayEventsView>> dayViews;
 
+  // Columns and tiles are made again, and the calendar takes the current theme's colours.
   void reloadData();
+  void applyTheme();
   std::vector<Ref<QMCalendarEvent>> calendarEventsForIntervals(
       const std::vector<Ref<TimeInterval>>& intervals);
   void updateDateLabel();
