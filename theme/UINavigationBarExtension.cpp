@@ -5,6 +5,7 @@
 #include "platform/foundation/SharedInstances.h"
 #include "platform/uikit/NavigationController.h"
 #include "theme/ApplicationTheme.h"
+#include "theme/NavigationBarArtwork.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ Ref<ui::Image> barBackground(ApplicationTheme& theme) {
   if (theme.ios7StyleTheme) {
     return colorSwatchImage(theme.navigationBarColor, ui::Size{10, 10});
   }
-  Ref<ui::Image> image =
-      ApplicationTheme::isIphoneX() ? theme.navigationBarImageX : theme.navigationBarImage;
+  Ref<ui::Image> image = portraitNavigationBarImage(theme);
   if (!image) return nullptr;
   if (theme.name == "Blue Sea" || theme.name == "White") {
     return image->withCapInsets(ui::EdgeInsets{});

@@ -219,13 +219,34 @@ TEST_F(ThemedDrawingTest, NavigationBarLook) {
   ASSERT_TRUE(bar.backgroundImage);
   EXPECT_EQ(bar.backgroundImage->size().height, old->navigationBarImage->size().height + 20);
   EXPECT_FALSE(setupTheme(bar).titleFont);
-  // ...and on a notched device only the theme with notched artwork has a bar image.
+  // ...and on a notched device the theme with notched artwork uses it; the others are filled
+  // with the colour their usual artwork shows, so their white titles read on it as there.
   ASSERT_TRUE(ui::Screen::mainScreen().configure("390x844"));
   ui::Window window(Rect(0, 0, 390, 844));
   ui::Application::sharedApplication().setKeyWindow(&window);
   EXPECT_TRUE(ApplicationTheme::isIphoneX());
-  setupTheme(bar);
-  EXPECT_FALSE(bar.backgroundImage);
+  for (const char* name : {"Default", "iPhone Blue", "Dark tweetbot"}) {
+    Ref<ApplicationTheme> theme = use(name);
+    ASSERT_TRUE(theme->navigationBarImage && !theme->navigationBarImageX) << name;
+    setupTheme(bar);
+    ASSERT_TRUE(bar.backgroundImage) << name;
+    const ui::Image& art = *theme->navigationBarImage;
+    double artLuma = 0;
+    for (int y = 0; y < art.pixelHeight(); ++y)
+      for (int x = 0; x < art.pixelWidth(); ++x) {
+        const ui::RGBA8 p = art.pixelAt(x, y);
+        artLuma += (0.299 * p.r + 0.587 * p.g + 0.114 * p.b) / 255.0;
+      }
+    artLuma /= art.pixelWidth() * art.pixelHeight();
+    const uint32_t fill = rgbAt(bar.backgroundImage, 5, 30);
+    EXPECT_EQ(rgbAt(bar.backgroundImage, 5, 2), fill) << name;  // one colour, top to bottom
+    const ui::RGBA8 p = bar.backgroundImage->pixelAtPoint(5, 30);
+    EXPECT_NEAR((0.299 * p.r + 0.587 * p.g + 0.114 * p.b) / 255.0, artLuma, 0.02) << name;
+    const ui::Color colour = colorWithRGB(fill);
+    if (getRGB(*theme->navBarTitleColor) == 0xFFFFFFu) {
+      EXPECT_GE(ui::Color::contrastRatio(colour, ui::Color::whiteColor()), 3) << name;
+    }
+  }
   use("iPhone Black");
   setupTheme(bar);
   EXPECT_TRUE(bar.backgroundImage);

@@ -20,6 +20,7 @@
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ProgressOverlay.h"
 #include "theme/ApplicationTheme.h"
+#include "theme/NavigationBarArtwork.h"
 
 namespace {
 constexpr double kNavigationBarHeight = 44;
@@ -233,7 +234,7 @@ void AbstractViewController::updateTheme() {
   if (theme->ios7StyleTheme) {
     barImage = flatBarImage(theme->navigationBarColor);
   } else {
-    barImage = isIphoneX() ? theme->navigationBarImageX : theme->navigationBarImage;
+    barImage = portraitNavigationBarImage(*theme);
     if (barImage) {
       if (theme->name == "Blue Sea" || theme->name == "White") {
         barImage = barImage->withCapInsets(ui::EdgeInsets{});
