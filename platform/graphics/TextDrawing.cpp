@@ -98,15 +98,15 @@ void drawTextWithRealFont(cairo_t* cr, const std::string& text, const Rect& r, c
                           TextAlignment alignment, bool ellipsize) {
   if (text.empty() || r.width() <= 0 || r.height() <= 0) return;
   PangoLayout* layout = makeLayout(cr, asOneLine(text), font, font.pointSize());
-  PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(layout, &ink, &logical);
   // Kerning and fallback faces can make the real line a fraction wider than the metric model
   // measured it; such a line keeps its size and loses its end, as a label cuts its text.
   if (ellipsize && double(logical.width) / PANGO_SCALE > r.width() + 0.25) {
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     pango_layout_set_width(layout, int(r.width() * PANGO_SCALE));
     pango_layout_set_alignment(layout, toPango(alignment));
-    pango_layout_get_extents(layout, nullptr, &logical);
+    pango_layout_get_extents(layout, &ink, &logical);
   }
   double w = double(logical.width) / PANGO_SCALE, h = double(logical.height) / PANGO_SCALE;
   double x = r.minX();
@@ -118,9 +118,18 @@ void drawTextWithRealFont(cairo_t* cr, const std::string& text, const Rect& r, c
   double y = r.minY() + (r.height() - h) / 2;
   cairo_save(cr);
   // Cut at the frame's sides only: a frame a little lower than the real line keeps its glyphs,
-  // and an italic line's last letter may lean a little past its advance.
+  // and an italic line's last letter may lean a little past its advance. A line that starts
+  // inside its frame keeps the ink its first letter has left of where the letter begins (a
+  // "J"'s tail, a "T"'s bar the rasteriser moves onto the pixel grid): the cut is for text too
+  // long for its room, not for a glyph's shape.
   const double lean = font.isItalic() ? font.pointSize() * 0.2 : 0;
-  cairo_rectangle(cr, r.x(), r.y() - h, r.width() + lean, r.height() + 2 * h);
+  const double start =
+      pango_layout_get_width(layout) < 0 ? x + double(logical.x) / PANGO_SCALE : r.minX();
+  const double overhang = start >= r.minX() - 0.01
+                              ? std::min(std::max(1.0, double(logical.x - ink.x) / PANGO_SCALE),
+                                         font.pointSize() * 0.25)
+                              : 0;
+  cairo_rectangle(cr, r.x() - overhang, r.y() - h, r.width() + overhang + lean, r.height() + 2 * h);
   cairo_clip(cr);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);

@@ -134,6 +134,66 @@ TEST(LabelTextTest, ThePictureShowsTheSizeAndTheCutTheModelDecided) {
   EXPECT_NEAR(shrunk.inkHeight, whole.inkHeight * 11 / 13, 1.0);  // a pixel of rounding
 }
 
+// A first letter whose ink reaches left of where it begins keeps it: the tail of the "J" of
+// "Jog" reaches out of the label's frame, and the bar of the "T" of "To" and "Type" has two arms
+// as long as each other, though the label's frame starts at the letter.
+TEST(LabelTextTest, AFirstLettersInkLeftOfItsStartIsDrawn) {
+  for (const ui::Font& font : {ui::Font::systemFontOfSize(28), ui::Font::boldSystemFontOfSize(28)}) {
+    ui::Label label(ui::Rect(0, 0, 100, 40));
+    label.text = "Jog";
+    label.font = font;
+    ui::Canvas canvas(ui::Size{120, 40}, 2);
+    canvas.setFillColor(ui::Color::whiteColor());
+    canvas.fillRect(ui::Rect(0, 0, 120, 40));
+    canvas.translate(10, 0);
+    label.drawRect(canvas, label.bounds());
+    Ref<ui::Image> image = canvas.makeImage();
+    int left = image->pixelWidth();
+    for (int y = 0; y < image->pixelHeight(); ++y)
+      for (int x = 0; x < image->pixelWidth(); ++x)
+        if (image->pixelAt(x, y).r < 160) left = std::min(left, x);
+    // The tail reaches about a twentieth of the size left of the frame at 10 points.
+    EXPECT_LT(left / 2.0, 10 - 0.75) << font.isBold();
+  }
+  for (const ui::Font& font : {ui::Font::systemFontOfSize(17), ui::Font::boldSystemFontOfSize(17),
+                               ui::Font::boldSystemFontOfSize(14), ui::Font::systemFontOfSize(28)}) {
+    for (const char* text : {"To", "Type"}) {
+      SCOPED_TRACE(std::string(text) + " " + std::to_string(font.pointSize()) +
+                   (font.isBold() ? " bold" : ""));
+      ui::Label label(ui::Rect(0, 0, 100, 40));
+      label.text = text;
+      label.font = font;
+      ui::Canvas canvas(ui::Size{120, 40}, 2);
+      canvas.setFillColor(ui::Color::whiteColor());
+      canvas.fillRect(ui::Rect(0, 0, 120, 40));
+      canvas.translate(10, 0);
+      label.drawRect(canvas, label.bounds());
+      Ref<ui::Image> image = canvas.makeImage();
+      auto inked = [&](int x, int y) { return image->pixelAt(x, y).r < 128; };
+      int top = -1;
+      for (int y = 0; y < image->pixelHeight() && top < 0; ++y)
+        for (int x = 0; x < image->pixelWidth() && top < 0; ++x)
+          if (inked(x, y)) top = y;
+      ASSERT_GE(top, 0);
+      // The bar's ends one pixel row under its top; the stem half the capital's height lower.
+      int barLeft = -1, barRight = -1;
+      for (int x = 0; x < image->pixelWidth(); ++x)
+        if (inked(x, top + 1)) (barLeft < 0 ? barLeft : barRight) = x, barRight = x;
+      const int stemRow = top + int(font.pointSize() * 0.7);
+      int stemLeft = -1, stemRight = -1;
+      for (int x = 0; x < image->pixelWidth(); ++x) {
+        if (inked(x, stemRow) && stemLeft < 0) stemLeft = x;
+        if (stemLeft >= 0 && !inked(x, stemRow)) {
+          stemRight = x - 1;
+          break;
+        }
+      }
+      ASSERT_TRUE(barLeft >= 0 && stemLeft > barLeft && stemRight >= stemLeft);
+      EXPECT_NEAR(stemLeft - barLeft, barRight - stemRight, 1.5);
+    }
+  }
+}
+
 TEST(LabelTextTest, ItalicLeansAndBoldIsHeavier) {
   auto inkOf = [](const ui::Font& font, double* lean) {
     ui::Label label(ui::Rect(0, 0, 60, 30));
