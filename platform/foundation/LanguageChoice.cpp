@@ -1,5 +1,8 @@
 #include "platform/foundation/LanguageChoice.h"
 
+#include <unicode/locid.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -104,4 +107,10 @@ void LanguageChoice::applyAtStart(bool honourPreference) {
   const std::string id = Locale::currentLocale().localeIdentifier();
   if (lowered(id.substr(0, id.find_first_of("_-@"))) == "ar" && id.find('@') == std::string::npos)
     Locale::setCurrentLocale(Locale(id + "@numbers=latn"));
+}
+
+bool LanguageChoice::isRightToLeft(std::string_view language) {
+  std::string id(language);
+  std::replace(id.begin(), id.end(), '-', '_');
+  return icu::Locale(id.c_str()).isRightToLeft();
 }

@@ -19,4 +19,6 @@ class LanguageChoice {
   // and `honourPreference` (extensions pass false), else the system's. Dates and numbers then
   // follow that language through the current Locale, with the system's region.
   static void applyAtStart(bool honourPreference = true);
+  // Whether a language ("ar", "he", "en", "zh-Hant") is written right to left, by its script.
+  static bool isRightToLeft(std::string_view language);
 };

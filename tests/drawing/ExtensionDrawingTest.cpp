@@ -7,6 +7,7 @@
 
 #include "bridge/ActivityAttribute.h"
 #include "extensions/widget/lib/LiveActivityWidget.h"
+#include "platform/foundation/Localization.h"
 #include "extensions/widget/lib/WidgetDrawing.h"
 #include "platform/foundation/Clock.h"
 #include "platform/graphics/Canvas.h"
@@ -64,7 +65,8 @@ TEST_F(ExtensionDrawingTest, HomeScreenWidgetsAndLiveActivityAreSavedAsDrawn) {
 }
 
 TEST_F(ExtensionDrawingTest, TheLiveActivitysTypeRowEndsWithTheStartLineAndFitsALongName) {
-  for (const char* name : {"Read", "Entertainment and leisure with friends"}) {
+  for (const char* name : {"Read", "Entertainment and leisure with friends",
+                           "Entertainment and leisure with friends and family at the weekend"}) {
     for (ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
       ActivityAttribute::ContentState state{"G-1", name, "cat_3", 0xFF0000,
                                             Date(kPinnedNow - 3600), ""};
@@ -79,13 +81,20 @@ TEST_F(ExtensionDrawingTest, TheLiveActivitysTypeRowEndsWithTheStartLineAndFitsA
         if (t.text.rfind(std::string(name).substr(0, 4), 0) == 0) typeName = &t;
       }
       ASSERT_TRUE(typeName && from) << name;
-      // One row: the name from the left, the start line at the platter's right margin.
+      // One row: the name from the left, the start line before the one-space text that ends
+      // the row at the card's 10-point trailing padding.
       EXPECT_EQ(from->room.minY(), typeName->room.minY()) << name;
-      EXPECT_DOUBLE_EQ(from->room.maxX(), kLockScreenLiveActivitySize.width - 16) << name;
+      EXPECT_NEAR(from->room.maxX(), kLockScreenLiveActivitySize.width - 10 - 8 - 5, 1) << name;
       EXPECT_EQ(from->alignment, ui::TextAlignment::Right);
       EXPECT_LE(typeName->room.maxX(), from->room.minX()) << name;
-      const bool fits = std::string(name) == "Read";
-      EXPECT_EQ(typeName->text == name, fits) << typeName->text;
+      // The name in the title-3 size, regular; a long one shrinks, to half that size at the
+      // most, and only then ends with "…".
+      const std::string n = name;
+      EXPECT_EQ(typeName->text == name, n.size() < 40) << typeName->text;
+      EXPECT_FALSE(typeName->font.isBold());
+      const double size = typeName->font.pointSize();
+      EXPECT_EQ(size < 20, n != "Read") << name;
+      EXPECT_EQ(size == 10, n.size() > 40) << name;
     }
   }
 }
@@ -186,6 +195,106 @@ TEST_F(ExtensionDrawingTest, TodayWidgetIsSavedAsDrawn) {
       top += p.a > 128 && luminance(p) < 0.5;  // outside the rounded corners nothing is drawn
     }
   EXPECT_EQ(top, 0);
+  // The widget keeps its 10-point margins at both sides: its row and tiles draw inside them.
+  int sides = 0, inside = 0;
+  const double sc = today->scale();
+  for (int y = int(12 * sc); y < today->pixelHeight() - int(12 * sc); ++y)
+    for (int x = 0; x < today->pixelWidth(); ++x) {
+      const ui::RGBA8 p = today->pixelAt(x, y);
+      if (p.a < 128 || luminance(p) > 0.5) continue;
+      const bool margin = x < int(10 * sc) || x >= today->pixelWidth() - int(10 * sc);
+      (margin ? sides : inside)++;
+    }
+  EXPECT_EQ(sides, 0);
+  EXPECT_GT(inside, 200);
+}
+
+// A timer of ten or a hundred hours stays whole: where it does not fit its widget it shrinks, no
+// smaller than the view's minimum; one that fits keeps its size. Names are regular; the medium timer is semibold, drawn in
+// the bold face. In the picture the digits' ink ends inside the widget's padding.
+TEST_F(ExtensionDrawingTest, HomeScreenWidgetTimersShrinkWholeToFit) {
+  struct Case {
+    WidgetFamily family;
+    double elapsed;
+    const char* text;
+    double fullSize, smallest;
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {WidgetFamily::SystemSmall, 600, "10:00", 34, 34, false},
+      {WidgetFamily::SystemSmall, 36005, "10:00:05", 34, 34, false},
+      {WidgetFamily::SystemSmall, 360000, "100:00:00", 34, 17, true},
+      {WidgetFamily::SystemMedium, 360000, "100:00:00", 44, 26.4, true},
+  };
+  for (const Case& c : cases) {
+    const bool medium = c.family == WidgetFamily::SystemMedium;
+    SCOPED_TRACE(c.text + std::string(medium ? " medium" : " small"));
+    WidgetContent content = WidgetContent::sample();
+    content.name = "Read";
+    content.start = Date(kPinnedNow - c.elapsed);
+    content.duration = 0;
+    ActivitiesWidgetEntryView view(content, WidgetEnvironment{c.family, ColorScheme::Light});
+    ui::CanvasTextLog log;
+    Ref<ui::Image> image = drawWidgetEntry(view, ColorScheme::Light, Clock::now(), 2);
+    const ui::CanvasText* timer = drawnText(log, c.text);
+    const ui::CanvasText* name = drawnText(log, "Read");
+    ASSERT_TRUE(timer && name);
+    EXPECT_EQ(timer->text, c.text);
+    EXPECT_EQ(timer->font.pointSize() < c.fullSize, c.shrinks) << timer->font.pointSize();
+    EXPECT_GE(timer->font.pointSize(), c.smallest);
+    EXPECT_LE(timer->font.widthOfText(timer->text), timer->room.width() + 0.5);
+    EXPECT_EQ(timer->font.isBold(), medium);
+    EXPECT_FALSE(name->font.isBold());
+    EXPECT_DOUBLE_EQ(name->font.pointSize(), medium ? 17 : 20);
+    // The rightmost ink in the timer's row: near the end of the text, inside the padding.
+    const double textEnd = medium ? timer->room.minX() + timer->room.width() / 2 +
+                                        timer->font.widthOfText(timer->text) / 2
+                                  : 85 + timer->font.widthOfText(timer->text) / 2;
+    int right = 0;
+    for (int y = int(timer->room.minY() * 2); y < int(timer->room.maxY() * 2); ++y)
+      for (int x = 0; x < int((medium ? timer->room.maxX() + 4 : 170) * 2); ++x)
+        if (luminance(image->pixelAt(x, y)) < 0.5 && image->pixelAt(x, y).a > 128)
+          right = std::max(right, x);
+    EXPECT_NEAR(right / 2.0, textEnd, 4);
+    EXPECT_LE(right / 2.0, widgetEntrySize(view).width - 16);
+  }
+}
+
+// In a right-to-left interface language the widget and the Live Activity lay out from the right:
+// the icon and name, the timers and the start line at the right, the buttons at the left.
+TEST_F(ExtensionDrawingTest, WidgetsAndTheLiveActivityTurnForRightToLeft) {
+  Localization::setLanguage("ar");
+  WidgetContent content = WidgetContent::sample();
+  content.name = "Read";
+  content.start = Date(kPinnedNow - 600);
+  ActivitiesWidgetEntryView view(content,
+                                 WidgetEnvironment{WidgetFamily::SystemMedium, ColorScheme::Dark});
+  ui::CanvasTextLog log;
+  drawWidgetEntry(view, ColorScheme::Dark, Clock::now(), 1);
+  const ui::CanvasText* timer = drawnText(log, "10:00");
+  const ui::CanvasText* name = drawnText(log, "Read");
+  ASSERT_TRUE(timer && name);
+  EXPECT_DOUBLE_EQ(timer->room.maxX(), 364 - 16);
+  EXPECT_DOUBLE_EQ(name->room.maxX(), 364 - 16 - 20 - 5);
+  EXPECT_EQ(name->alignment, ui::TextAlignment::Right);
+  const auto buttons = widgetEntryButtons(view);
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(buttons.back().first.operation, "pause");  // the outer one is the stop button
+  EXPECT_DOUBLE_EQ(buttons.front().second.minX(), 16);
+  EXPECT_GT(buttons.back().second.minX(), buttons.front().second.maxX());
+
+  ActivityAttribute::ContentState state{"G-1", "Read", "cat_3", 0x2060C0, Date(kPinnedNow - 60), ""};
+  const LockScreenLiveActivityView live = LiveActivityWidget().lockScreen(state, ColorScheme::Light);
+  ui::CanvasTextLog liveLog;
+  drawLockScreenLiveActivity(live, Clock::now());
+  const ui::CanvasText* liveTimer = drawnText(liveLog, "1:00");
+  ASSERT_TRUE(liveTimer);
+  EXPECT_DOUBLE_EQ(liveTimer->room.maxX(), kLockScreenLiveActivitySize.width - 16);
+  EXPECT_EQ(liveTimer->alignment, ui::TextAlignment::Right);
+  const std::vector<ui::Rect> frames = lockScreenLiveActivityButtonFrames(live);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_DOUBLE_EQ(frames.back().minX(), 10);  // stop, at the trailing (left) padding
+  Localization::setLanguage("en");
 }
 
 }  // namespace

@@ -43,7 +43,10 @@ ui::Size maxSizeFor(WidgetDisplayMode mode, const ui::View& view) {
 
 DawnpaneShell::DawnpaneShell() {
   controller_ = std::make_shared<TodayViewController>(context_);
-  controller_->view();
+  // The host lays the widget's view on its platter inside the margins the widget asks for.
+  margins_ = controller_->widgetMarginInsetsForProposedMarginInsets(ui::EdgeInsets{0, 16, 0, 16});
+  ui::View& view = *controller_->view();
+  view.setFrame(ui::insetRect(view.frame(), ui::EdgeInsets{0, margins_.left, 0, margins_.right}));
   controller_->widgetActiveDisplayModeDidChange(
       context_.widgetLargestAvailableDisplayMode,
       maxSizeFor(context_.widgetLargestAvailableDisplayMode, *controller_->view()));
@@ -193,11 +196,12 @@ int DawnpaneShell::runWindow(std::istream& in, std::ostream& out) {
   window.title = "Dawnpane \xE2\x80\x94 Today widget";
   controller_->view()->layoutIfNeeded();
   window.size = controller_->view()->bounds().size;
+  window.size.width += margins_.left + margins_.right;
   window.size.height += 2 * kMargin;
   window.draw = [this](double scale) { return picture(scale); };
   window.tick = [this] { controller_->onTick(); };
   window.click = [this, &out](ui::Point at) {
-    ui::TouchPath::tapIn(*controller_->view(), ui::Point{at.x, at.y - kMargin});
+    ui::TouchPath::tapIn(*controller_->view(), ui::Point{at.x - margins_.left, at.y - kMargin});
     RunLoop::main().runUntilIdle();
     showOpenedURLs(out);
     out.flush();
@@ -217,10 +221,13 @@ Ref<ui::Image> DawnpaneShell::picture(double scale, bool withMargins) {
   if (auto cv = controller_->collectionView()) cv->ensureLoaded();
   view.layoutIfNeeded();
   // The widget as tall as it asked to be (at least the height of its one-line states), on the
-  // system's light, rounded platter, which leaves a margin above the first row and below the last.
+  // system's light, rounded platter, which leaves a margin above the first row and below the last
+  // and the widget's own margins at its sides.
   constexpr double kLeastHeight = 60;
   const double margin = withMargins ? kMargin : 0;
+  const double left = withMargins ? margins_.left : 0, right = withMargins ? margins_.right : 0;
   ui::Size size = view.bounds().size;
+  size.width += left + right;
   size.height = std::clamp(controller_->preferredContentSize.height, kLeastHeight, size.height) +
                 2 * margin;
   ui::Canvas canvas(size, scale);
@@ -228,7 +235,7 @@ Ref<ui::Image> DawnpaneShell::picture(double scale, bool withMargins) {
   canvas.addRoundedRect(ui::Rect(0, 0, size.width, size.height), 13);
   canvas.setFillColor(ui::Color::colorWithWhite(0.96, 0.92));
   canvas.fillPath();
-  canvas.translate(0, margin);
+  canvas.translate(left, margin);
   view.render(canvas);
   return canvas.makeImage();
 }

@@ -39,7 +39,8 @@ class DawnpaneShell {
   // The widget as drawn, written as PNG; false when the file cannot be written.
   bool saveScreenshot(const std::string& path);
   // The widget as drawn on its platter, at `scale` pixels per point; the platter leaves
-  // kMargin points above the first row and below the last unless `withMargins` is false.
+  // kMargin points above the first row and below the last, and the widget's side margins,
+  // unless `withMargins` is false.
   Ref<ui::Image> picture(double scale, bool withMargins = true);
   static constexpr double kMargin = 8;
 
@@ -50,5 +51,6 @@ class DawnpaneShell {
   WidgetExtensionContext context_;
   std::shared_ptr<TodayViewController> controller_;
   size_t urlsShown_ = 0;
+  ui::EdgeInsets margins_;  // the widget's margins on its platter
   void showOpenedURLs(std::ostream& out);
 };

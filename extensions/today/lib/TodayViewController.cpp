@@ -104,6 +104,8 @@ bool TodayViewController::attachDatabase() {
     noDataButton_.reset();
   }
   collectionView_ = std::make_shared<ui::CollectionView>(view()->bounds());
+  // The host sizes the widget's view to the platter less its margins after loading it.
+  collectionView_->autoresizingMask = ui::kAutoresizingFlexibleSize;
   collectionView_->minimumInteritemSpacing = 0;
   collectionView_->minimumLineSpacing = 0;
   collectionView_->sectionInset = ui::EdgeInsets{};
@@ -141,6 +143,8 @@ void TodayViewController::showNoData() {
   if (noDataView_) return;
   noDataView_ = std::make_shared<ui::View>(ui::Rect(0, 0, view()->bounds().width(), 60));
   noDataButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, noDataView_->bounds());
+  noDataView_->autoresizingMask = ui::kAutoresizingFlexibleWidth;
+  noDataButton_->autoresizingMask = ui::kAutoresizingFlexibleWidth;
   noDataButton_->setTitle(L("No data. Please run application first"));
   noDataButton_->addTarget(ui::kTouchUpInside, [this](ui::Control&) { onNoDataTouch(); });
   noDataView_->addSubview(noDataButton_);

@@ -16,7 +16,7 @@
 struct DynamicIslandPresentation {
   // Expanded: the timer (leading), the buttons at 50 points (trailing, no light artwork), the
   // icon at 16 points and the name (bottom); there is no centre region.
-  TimerText expandedTimer{Date(), TimerText::Style::Timer, "title", 0.7};
+  TimerText expandedTimer{Date(), TimerText::Style::Timer, "title bold", 0.7};
   std::vector<WidgetButton> expandedButtons;
   Ref<ui::Image> bottomIcon;
   std::string bottomName;

@@ -20,7 +20,8 @@ WidgetButton button(const WidgetContent& model, const std::string& operation, Co
   b.activityId = model.guid;
   const bool pause = operation == "pause";
   b.image = pause ? "pause.fill" : "stop.fill";
-  b.symbolColor = pause ? ui::Color::blueColor() : ui::Color::redColor();
+  const bool dark = scheme == ColorScheme::Dark;
+  b.symbolColor = pause ? WidgetButton::systemBlue(dark) : WidgetButton::systemRed(dark);
   b.size = 18;
   b.backgroundWhite = scheme == ColorScheme::Light ? 0.95 : 0.2;
   if (SystemVersion::atLeast(17))

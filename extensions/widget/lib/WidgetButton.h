@@ -24,6 +24,16 @@ struct WidgetButton {
   Intent intent = Intent::None;           // what a tap runs from iOS 17
   std::string link;                       // what a tap opens before iOS 17
 
+  // The system's blue and red, as the light or the dark scheme shows them: the symbols' colours.
+  static ui::Color systemBlue(bool dark) {
+    return dark ? ui::Color::colorWithRed(10 / 255.0, 132 / 255.0, 1)
+                : ui::Color::colorWithRed(0, 122 / 255.0, 1);
+  }
+  static ui::Color systemRed(bool dark) {
+    return dark ? ui::Color::colorWithRed(1, 69 / 255.0, 58 / 255.0)
+                : ui::Color::colorWithRed(1, 59 / 255.0, 48 / 255.0);
+  }
+
   // The person taps: runs the intent here and returns "", or returns the link to open.
   std::string tap() const;
 };
