@@ -10,6 +10,7 @@
 #include "bridge/LiveActivityManager.h"
 #include "bridge/WatchManager.h"
 #include "bridge/WidgetKitHelper.h"
+#include "extensions/widget/lib/LiveActivityInIsland.h"
 #include "extensions/widget/lib/LiveActivityOnLockScreen.h"
 #include "extensions/widget/lib/LiveActivityWidget.h"
 #include "platform/cloudkit/CloudDatabase.h"
@@ -17,6 +18,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/DynamicIsland.h"
 #include "platform/uikit/LockScreen.h"
 #include "platform/uikit/Shell.h"
 #include "platform/watch/PairedWatchApp.h"
@@ -113,6 +115,25 @@ std::vector<Ref<ui::View>> liveActivitiesOnLockScreen(double width) {
   return out;
 }
 
+// The same activities in the island of a phone that has one, while the application is away.
+// A link (before iOS 17) opens the application with it.
+std::vector<ui::DynamicIsland::Presentation> liveActivitiesInIsland(
+    const ui::DynamicIsland::Room& room) {
+  std::vector<ui::DynamicIsland::Presentation> out;
+  LiveActivityWidget widget;
+  for (const auto& live : LiveActivityCenter::shared().activities(ActivityAttribute::kTypeName)) {
+    auto state = ActivityAttribute::ContentState::decode(live.contentState);
+    if (!state) continue;
+    out.push_back(liveActivityInIsland(widget.dynamicIsland(*state), room, Clock::now(),
+                                       [](const std::string& link) {
+                                         ui::Application& app = ui::Application::sharedApplication();
+                                         app.enterForeground();
+                                         app.receiveURL(link);
+                                       }));
+  }
+  return out;
+}
+
 }  // namespace
 
 void DeviceBridge::install(ZentrelAppDelegate& delegate) {
@@ -128,6 +149,7 @@ void DeviceBridge::install(ZentrelAppDelegate& delegate) {
   };
   delegate.bridge.saveCloudSubscription = saveSubscriptionIfMissing;
   ui::LockScreen::setLiveActivities(liveActivitiesOnLockScreen);
+  ui::DynamicIsland::setPresentations(liveActivitiesInIsland);
   WatchManager::setRemindMeScheduler([] {
     if (ZentrelAppDelegate* d = ZentrelAppDelegate::shared()) d->scheduleRemindMeNotifications();
   });

@@ -6,6 +6,7 @@
 #include "platform/services/Bundle.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/DynamicIsland.h"
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
@@ -56,13 +57,16 @@ View& HomeScreen::view(Rect bounds) {
   icon->addTarget(kTouchUpInside,
                   [](Control&) { Application::sharedApplication().enterForeground(); });
   root->addSubview(icon);
+  // The Live Activities of the application that went away, in the island over the icons.
+  if (Ref<View> island = DynamicIsland::view(bounds)) root->addSubview(island);
   current() = root;
   return *root;
 }
 
 View* HomeScreen::cover(Rect bounds) {
-  if (LockScreen::isLocked()) return &LockScreen::view(bounds);
   if (isShown()) return &view(bounds);
+  DynamicIsland::rest();  // only the home screen shows the island's presentations
+  if (LockScreen::isLocked()) return &LockScreen::view(bounds);
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The device's home screen, shown while the application is in the background and the device is
 // not locked: a plain background and the application's one icon (the alternate icon the person
-// chose, else the primary one) with its name under it. A tap on the icon brings the application
+// chose, else the primary one) with its name under it, and on a phone with an island the
+// application's Live Activities in it (DynamicIsland). A tap on the icon brings the application
 // back. Like the lock screen it stands in front of the application: the renderer draws it, the
 // screen dump lists it and the touch path reaches only it. Main thread only.
 #pragma once

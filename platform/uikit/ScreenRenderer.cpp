@@ -11,6 +11,7 @@
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Keyboard.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/DynamicIsland.h"
 #include "platform/uikit/HomeScreen.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ProgressOverlay.h"
@@ -264,11 +265,16 @@ void drawStatusBar(Canvas& c, double width, double height) {
   const Date now = Clock::now();
   const std::string time = DateFormatter("HH:mm").stringFromDate(now);
   if (Screen::mainScreen().isNotched()) {
-    // Each corner beside the notch is a little over a quarter of the width.
-    const double corner = std::round(width * 0.28);
-    c.drawText(time, Rect(0, 0, corner, height), Font::boldSystemFontOfSize(15), ink,
+    // The expanded island lies over the whole bar; a compact one may reach into the battery's
+    // corner, which then moves to the edge.
+    if (DynamicIsland::isExpanded()) return;
+    DynamicIsland::StatusItems items = DynamicIsland::statusItems(width, height);
+    const Rect island = DynamicIsland::shownFrame();
+    if (!island.isEmpty() && island.maxX() > items.battery.minX() - 4)
+      items = DynamicIsland::statusItems(width, height, true);
+    c.drawText(time, Rect(0, 0, 2 * items.clock.midX(), height), DynamicIsland::statusClockFont(), ink,
                TextAlignment::Center);
-    drawBattery(c, ink, Point{width - corner / 2, height / 2});
+    drawBattery(c, ink, Point{items.battery.minX() + 12, items.battery.midY()});
     return;
   }
   Rect band(0, 0, width, height);
@@ -279,6 +285,16 @@ void drawStatusBar(Canvas& c, double width, double height) {
     c.drawText(time, band, Font::boldSystemFontOfSize(12), ink, TextAlignment::Center);
   }
   drawBattery(c, ink, Point{width - 22, band.midY()});
+}
+
+// The pill of a phone with an island, over everything the screen shows.
+void drawIsland(Canvas& c) {
+  const Rect pill = DynamicIsland::restingFrame();
+  if (pill.isEmpty()) return;
+  c.beginPath();
+  c.addRoundedRect(pill, pill.height() / 2);
+  c.setFillColor(Color::blackColor());
+  c.fillPath();
 }
 
 // The home indicator of a phone without a home button: a short bar above the bottom edge that
@@ -299,6 +315,7 @@ void drawHomeIndicator(Canvas& c, const Rect& screen) {
 Ref<Image> finishDeviceEdges(Canvas& c, const Rect& screen, double statusBar) {
   drawStatusBar(c, screen.width(), statusBar);
   drawHomeIndicator(c, screen);
+  drawIsland(c);
   return c.takeImage();
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bridge/ActivityAttribute.h"
+#include "extensions/widget/lib/LiveActivityInIsland.h"
 #include "extensions/widget/lib/LiveActivityWidget.h"
 #include "platform/foundation/Localization.h"
 #include "extensions/widget/lib/WidgetDrawing.h"
@@ -14,6 +15,8 @@
 #include "platform/uikit/LayoutCheck.h"
 #include "platform/graphics/Image.h"
 #include "platform/uikit/ImageNamed.h"
+#include "platform/uikit/View.h"
+#include "tests/app/ZentrelRun.h"
 #include "tests/extensions/ExtensionTestSupport.h"
 
 namespace {
@@ -295,6 +298,83 @@ TEST_F(ExtensionDrawingTest, WidgetsAndTheLiveActivityTurnForRightToLeft) {
   ASSERT_FALSE(frames.empty());
   EXPECT_DOUBLE_EQ(frames.back().minX(), 10);  // stop, at the trailing (left) padding
   Localization::setLanguage("en");
+}
+
+// The island's presentations at their own sizes: the compact leading side holds the two-space
+// text, the 20-point icon and as much of the name as its room allows; the trailing side the
+// timer; the minimal the icon; the expanded one its 50-point buttons beside the camera and the
+// name below, shrunk to at most 70 % before it ends.
+TEST_F(ExtensionDrawingTest, TheIslandsPresentationsKeepToTheirRoom) {
+  ActivityAttribute::ContentState state{
+      "G-1", "Entertainment and leisure with friends and family at the weekend", "cat_3", 0x2060C0,
+      Date(kPinnedNow - 3600), ""};
+  const DynamicIslandPresentation p = LiveActivityWidget().dynamicIsland(state);
+  ui::DynamicIsland::Room room{90, 60, 349};
+  ui::CanvasTextLog log;
+  const ui::DynamicIsland::Presentation shown = liveActivityInIsland(p, room, Clock::now(), nullptr);
+  ASSERT_TRUE(shown.compactLeading && shown.compactTrailing && shown.minimal && shown.expanded);
+  EXPECT_LE(shown.compactLeading->frame().width(), 90);
+  EXPECT_GT(shown.compactLeading->frame().width(), 80);
+  EXPECT_LE(shown.compactTrailing->frame().width(), 60);
+  EXPECT_EQ(shown.compactTrailing->accessibilityLabel, "1:00:00");
+  EXPECT_EQ(shown.minimal->frame().size, (ui::Size{20, 20}));
+  EXPECT_DOUBLE_EQ(shown.expanded->frame().width(), 349);
+  const ui::CanvasText* compactName = nullptr;
+  const ui::CanvasText* bottomName = nullptr;
+  for (const ui::CanvasText& t : log.texts())
+    if (t.text.rfind("Ent", 0) == 0) (compactName ? bottomName : compactName) = &t;
+  ASSERT_TRUE(compactName && bottomName);
+  EXPECT_NE(compactName->text, state.typeName);
+  EXPECT_DOUBLE_EQ(compactName->room.maxX(), shown.compactLeading->frame().width());
+  EXPECT_DOUBLE_EQ(bottomName->font.pointSize(), 17 * 0.7);
+  EXPECT_TRUE(bottomName->text.ends_with("\u2026"));
+  const std::vector<ui::Rect> frames = expandedIslandButtonFrames(p, 349);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames.back(), ui::Rect(349 - 50, 0, 50, 50));
+  EXPECT_EQ(shown.expanded->subviews().size(), 2u);
+  // A room too short for any of the name keeps the text and the icon.
+  room.compactLeading = 40;
+  EXPECT_LE(liveActivityInIsland(p, room, Clock::now(), nullptr).compactLeading->frame().width(), 40);
+}
+
+// Through the application on a phone with an island: a running activity, the application sent
+// away, shows its compact presentation (the island wider than its pill on both sides, the timer
+// white on it); holding the island opens the expanded one over the top of the screen, whose stop
+// button stops the activity and ends its Live Activity, and the island rests again.
+TEST(IslandDrawingTest, TheApplicationAwayShowsItsActivityInTheIsland) {
+  TempDir home, dir;
+  const std::string away = dir.path() + "/away.png", held = dir.path() + "/held.png";
+  ASSERT_EQ(runZentrel(home.path(), "tap Continue\nquit\n", "", "ZENTREL_SCREEN=393x852").status, 0);
+  ZentrelRun run = runZentrel(home.path(),
+                              "open zentrel2://start/Work\nbackground\nscreenshot " + away +
+                                  "\nhold @196,29\nscreenshot " + held + "\nshow\ntap stop\nshow\nquit\n",
+                              "", "ZENTREL_SCREEN=393x852");
+  ASSERT_EQ(run.status, 0) << run.out;
+  Ref<ui::Image> compact = ui::Image::imageWithContentsOfFile(away, 2);
+  Ref<ui::Image> expanded = ui::Image::imageWithContentsOfFile(held, 2);
+  ASSERT_TRUE(compact && expanded);
+  auto isBlack = [](ui::RGBA8 p) { return p.r < 16 && p.g < 16 && p.b < 16; };
+  // The black run through the island's middle, and the white ink in it right of the pill.
+  double from = 393, to = 0;
+  int whiteRight = 0;
+  for (double x = 0; x < 393; x += 0.5) {
+    const ui::RGBA8 p = compact->pixelAtPoint(x, 29.5);
+    if (isBlack(p)) from = std::min(from, x), to = std::max(to, x);
+    for (double y = 20; y < 40 && x > 263; y += 0.5)
+      whiteRight += luminance(compact->pixelAtPoint(x, y)) > 0.8 && x < to + 1;
+  }
+  EXPECT_LT(from, (393 - 126) / 2.0 - 30);
+  EXPECT_GT(to, (393 + 126) / 2.0 + 30);
+  EXPECT_GT(whiteRight, 20);
+  // Expanded: black across the top, over where the status bar's time stood, down to the buttons.
+  for (ui::Point at : {ui::Point{20, 29}, ui::Point{373, 40}, ui::Point{196, 100}})
+    EXPECT_TRUE(isBlack(expanded->pixelAtPoint(at.x, at.y))) << at.x << "," << at.y;
+  const std::string shown = run.after("show");
+  EXPECT_NE(shown.find("[pause]"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("[stop]"), std::string::npos) << shown;
+  const std::string stopped = run.after("show", 2);
+  EXPECT_EQ(stopped.find("[stop]"), std::string::npos) << stopped;
+  EXPECT_NE(stopped.find("[Home screen]"), std::string::npos) << stopped;
 }
 
 }  // namespace

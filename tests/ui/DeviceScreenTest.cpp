@@ -6,6 +6,10 @@
 #include "platform/services/DocumentInteractionController.h"
 #include "platform/services/MailComposer.h"
 #include "platform/services/SocialClientKit.h"
+#include "platform/foundation/Localization.h"
+#include "platform/uikit/DynamicIsland.h"
+#include "platform/uikit/GestureRecognizer.h"
+#include "platform/uikit/HomeScreen.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/NavigationController.h"
@@ -232,6 +236,133 @@ TEST_F(DeviceScreenTest, TheHomeScreensIconBringsTheApplicationBack) {
   RGBA8 red = picture->pixelAtPoint(icon.minX() + 20, icon.minY() + 4);
   EXPECT_GT(red.r, 180);
   EXPECT_LT(red.g, 100);
+}
+
+// A Live Activity's island presentations as plain views: each side as wide as it asks within its
+// room, the expanded one with a stop button whose presses are counted.
+struct FakeActivities {
+  int count = 1;
+  int stops = 0;
+  DynamicIsland::Room room;
+  std::vector<DynamicIsland::Presentation> operator()(const DynamicIsland::Room& given) {
+    room = given;
+    std::vector<DynamicIsland::Presentation> out;
+    for (int i = 0; i < count; ++i) {
+      DynamicIsland::Presentation p;
+      p.compactLeading = std::make_shared<View>(Rect(0, 0, std::min(given.compactLeading, 30.0), 20));
+      p.compactLeading->accessibilityLabel = "Work";
+      p.compactTrailing = std::make_shared<View>(Rect(0, 0, std::min(given.compactTrailing, 80.0), 20));
+      p.compactTrailing->accessibilityLabel = "10:00:00";
+      p.minimal = std::make_shared<View>(Rect(0, 0, 20, 20));
+      p.expanded = std::make_shared<View>(Rect(0, 0, given.expandedWidth, 80));
+      auto stop = std::make_shared<Button>(ButtonType::Custom, Rect(given.expandedWidth - 50, 0, 50, 50));
+      stop->accessibilityLabel = "stop";
+      stop->addTarget(kTouchUpInside, [this](Control&) { ++stops; });
+      p.expanded->addSubview(stop);
+      out.push_back(p);
+    }
+    return out;
+  }
+};
+
+bool black(RGBA8 p) { return p.r < 20 && p.g < 20 && p.b < 20; }
+
+// One Live Activity while the application is away: its compact sides stand beside the pill, as
+// far as the status bar's time and (moved to the edge) battery leave room; a hold opens the
+// expanded presentation over the bar, whose buttons work, and a touch outside it or the
+// application's return puts the island back to rest. The bare pill is drawn over the
+// application too.
+TEST_F(DeviceScreenTest, TheIslandShowsALiveActivityCompactAndExpandsOnAHold) {
+  ASSERT_TRUE(Screen::mainScreen().configure("393x852"));
+  show();
+  auto activities = std::make_shared<FakeActivities>();
+  DynamicIsland::setPresentations([activities](const DynamicIsland::Room& r) { return (*activities)(r); });
+  const Rect pill = DynamicIsland::restingFrame();
+  EXPECT_EQ(pill, Rect((393 - 126) / 2.0, 11, 126, 37));
+  EXPECT_TRUE(black(ScreenRenderer::snapshot(*window, 1)->pixelAtPoint(pill.midX(), pill.midY())));
+  EXPECT_TRUE(DynamicIsland::shownFrame().isEmpty());
+
+  Application& app = Application::sharedApplication();
+  app.enterBackground();
+  Ref<Image> picture = ScreenRenderer::snapshot(*window, 1);
+  const Rect island = DynamicIsland::shownFrame();
+  const DynamicIsland::StatusItems items = DynamicIsland::statusItems(393, 59, true);
+  // The sides as wide as they ask (30 and 80), each with 4 + 6 points, within their room: up
+  // to the time, and up to the battery, which moves to the edge when the island reaches its
+  // corner.
+  EXPECT_DOUBLE_EQ(island.minX(), pill.minX() - 40);
+  EXPECT_DOUBLE_EQ(island.maxX(), pill.maxX() + 90);
+  EXPECT_DOUBLE_EQ(activities->room.compactTrailing, items.battery.minX() - 4 - 10 - pill.maxX());
+  EXPECT_DOUBLE_EQ(activities->room.compactLeading,
+                   pill.minX() - 10 - DynamicIsland::statusItems(393, 59).clock.maxX() - 4);
+  EXPECT_GT(picture->pixelAtPoint(items.battery.minX() + 10, items.battery.midY()).r, 200);
+  for (double x : {island.minX() + 3, island.maxX() - 3})
+    EXPECT_TRUE(black(picture->pixelAtPoint(x, island.midY()))) << x;
+  for (double x : {island.minX() - 2, island.maxX() + 2})
+    EXPECT_FALSE(black(picture->pixelAtPoint(x, island.midY()))) << x;
+  EXPECT_NE(ScreenDump::dump(*window).find("[Work  10:00:00]"), std::string::npos)
+      << ScreenDump::dump(*window);
+
+  TouchPath touches(*window);
+  ASSERT_TRUE(touches.hold(Point{pill.midX(), pill.midY()}, DynamicIsland::kHoldSeconds));
+  picture = ScreenRenderer::snapshot(*window, 1);
+  ASSERT_TRUE(DynamicIsland::isExpanded());
+  const Rect expanded = DynamicIsland::shownFrame();
+  EXPECT_EQ(expanded, Rect(8, 11, 393 - 16, 80 + 28));
+  EXPECT_DOUBLE_EQ(activities->room.expandedWidth, 393 - 44);
+  // Black over the status bar's time: the expanded island covers the bar.
+  EXPECT_TRUE(black(picture->pixelAtPoint(DynamicIsland::statusItems(393, 59).clock.midX(), 29)));
+  EXPECT_TRUE(touches.tap(Point{expanded.maxX() - 14 - 25, expanded.minY() + 14 + 25}));
+  EXPECT_EQ(activities->stops, 1);
+  EXPECT_TRUE(touches.tap(Point{200, 500}));  // outside: the island rests, nothing else happens
+  ScreenRenderer::snapshot(*window, 1);
+  EXPECT_FALSE(DynamicIsland::isExpanded());
+  EXPECT_EQ(app.applicationState(), ApplicationState::Background);
+
+  ASSERT_TRUE(touches.hold(Point{pill.midX(), pill.midY()}, DynamicIsland::kHoldSeconds));
+  ScreenRenderer::snapshot(*window, 1);
+  EXPECT_TRUE(DynamicIsland::isExpanded());
+  app.enterForeground();
+  ScreenRenderer::snapshot(*window, 1);
+  EXPECT_FALSE(DynamicIsland::isExpanded());
+  EXPECT_TRUE(DynamicIsland::shownFrame().isEmpty());
+}
+
+// Two Live Activities show their minimal presentations: the first joined to the pill at its
+// leading side, the second in a bubble at the trailing side; a tap opens the application. In a
+// right-to-left language the leading side is the right one. Phones without an island show none.
+TEST_F(DeviceScreenTest, TwoLiveActivitiesShowMinimalAndRightToLeftTurnsTheSides) {
+  ASSERT_TRUE(Screen::mainScreen().configure("430x932"));
+  show();
+  auto activities = std::make_shared<FakeActivities>();
+  activities->count = 2;
+  DynamicIsland::setPresentations([activities](const DynamicIsland::Room& r) { return (*activities)(r); });
+  Application& app = Application::sharedApplication();
+  app.enterBackground();
+  const Rect pill = DynamicIsland::restingFrame();
+  ScreenRenderer::snapshot(*window, 1);
+  EXPECT_EQ(DynamicIsland::shownFrame(), Rect(pill.minX() - 37, 11, 126 + 37 + 6 + 37, 37));
+  TouchPath touches(*window);
+  EXPECT_TRUE(touches.tap(Point{pill.maxX() + 6 + 18, pill.midY()}));
+  EXPECT_EQ(app.applicationState(), ApplicationState::Active);
+
+  Localization::setLanguage("ar");
+  activities->count = 1;
+  app.enterBackground();
+  View* home = HomeScreen::coverShown();
+  ASSERT_TRUE(home);
+  ScreenRenderer::snapshot(*window, 1);
+  const Rect island = DynamicIsland::shownFrame();
+  // The 30-point leading side now stands after the pill, the trailing one before it.
+  EXPECT_DOUBLE_EQ(island.maxX(), pill.maxX() + 40);
+  EXPECT_LT(island.minX(), pill.minX() - 40);
+  Localization::setLanguage("en");
+
+  for (const char* other : {"390x844", "375x667"}) {
+    ASSERT_TRUE(Screen::mainScreen().configure(other));
+    EXPECT_TRUE(DynamicIsland::restingFrame().isEmpty()) << other;
+    EXPECT_FALSE(DynamicIsland::view(Screen::mainScreen().bounds())) << other;
+  }
 }
 
 }  // namespace

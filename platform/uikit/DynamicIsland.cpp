@@ -1,0 +1,200 @@
+#include "platform/uikit/DynamicIsland.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/LanguageChoice.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/SharedInstances.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/Control.h"
+#include "platform/uikit/GestureRecognizer.h"
+#include "platform/uikit/Screen.h"
+
+namespace ui {
+
+namespace {
+
+struct State {
+  DynamicIsland::Presentations source;
+  bool expanded = false;
+  Rect shown;
+};
+
+State& state() {
+  static auto* s = [] {
+    auto* made = new State();
+    SharedInstances::registerReset([made] { *made = State(); });
+    return made;
+  }();
+  return *s;
+}
+
+// The pill at rest, and the spaces the island keeps around what it shows.
+constexpr double kPillWidth = 126, kPillHeight = 37, kPillTop = 11;
+constexpr double kEndPadding = 6;  // between a compact side and the island's rounded end
+constexpr double kCameraGap = 4;   // between a compact side and the pill's own area
+constexpr double kItemsGap = 4;    // kept free before the status bar's time and battery
+constexpr double kBubbleGap = 6;   // between the island and the second activity's bubble
+constexpr double kExpandedSide = 8, kExpandedPadding = 14, kExpandedRadius = 40;
+
+// The island's top inset: the phones with an island keep 59 points.
+bool hasIsland() {
+  const Screen& screen = Screen::mainScreen();
+  return screen.idiom() == UserInterfaceIdiom::Phone && !screen.isLandscape() &&
+         screen.safeAreaInsets().top >= 59;
+}
+
+void openApplication(Control&) { Application::sharedApplication().enterForeground(); }
+
+// A black part of the island: a tap opens the application, a hold the expanded presentation.
+// Plain controls, so that the buttons an expanded presentation holds are reached inside them.
+Ref<Control> islandPart(const Rect& frame, double radius, const std::string& name) {
+  auto part = std::make_shared<Control>(frame);
+  part->backgroundColor = Color::blackColor();
+  part->cornerRadius = radius;
+  part->accessibilityLabel = name;
+  part->addTarget(kTouchUpInside, openApplication);
+  LongPressGestureRecognizer::attach(*part, DynamicIsland::kHoldSeconds,
+                                     [](View&) { state().expanded = true; });
+  return part;
+}
+
+// `content` inside `part`, at `x`, in the middle of its height; a picture takes no touch.
+void place(Control& part, const Ref<View>& content, double x) {
+  if (!content) return;
+  const Size size = content->frame().size;
+  content->setFrame(Rect(x, (part.frame().height() - size.height) / 2, size.width, size.height));
+  content->userInteractionEnabled = false;
+  part.addSubview(content);
+}
+
+std::string nameOf(const Ref<View>& a, const Ref<View>& b = nullptr) {
+  std::string name;
+  for (const Ref<View>& v : {a, b})
+    if (v && !v->accessibilityLabel.empty())
+      name += (name.empty() ? "" : "  ") + v->accessibilityLabel;
+  return name.empty() ? "Live Activity" : name;
+}
+
+double widthOf(const Ref<View>& v) { return v ? v->frame().width() : 0; }
+
+}  // namespace
+
+void DynamicIsland::setPresentations(Presentations source) { state().source = std::move(source); }
+
+Rect DynamicIsland::restingFrame() {
+  if (!hasIsland()) return Rect();
+  const double width = Screen::mainScreen().bounds().width();
+  return Rect((width - kPillWidth) / 2, kPillTop, kPillWidth, kPillHeight);
+}
+
+DynamicIsland::StatusItems DynamicIsland::statusItems(double width, double height,
+                                                      bool batteryAtEdge) {
+  // Each corner beside the notch is a little over a quarter of the width.
+  const double corner = std::round(width * 0.28);
+  const double clock =
+      statusClockFont().widthOfText(DateFormatter("HH:mm").stringFromDate(Clock::now()));
+  const double battery = batteryAtEdge ? width - 22 : width - corner / 2;
+  return {Rect(corner / 2 - clock / 2, 0, clock, height),
+          Rect(battery - 12, height / 2 - 5.5, 24.5, 11)};
+}
+
+Rect DynamicIsland::shownFrame() { return state().shown; }
+bool DynamicIsland::isExpanded() { return state().expanded && !state().shown.isEmpty(); }
+
+void DynamicIsland::rest() {
+  state().expanded = false;
+  state().shown = Rect();
+}
+
+Ref<View> DynamicIsland::view(Rect bounds) {
+  State& st = state();
+  st.shown = Rect();
+  const Rect pill = restingFrame();
+  if (pill.isEmpty() || !st.source) {
+    st.expanded = false;
+    return nullptr;
+  }
+  const double status = Screen::mainScreen().safeAreaInsets().top;
+  const StatusItems items = statusItems(bounds.width(), status, true);
+  // Leading and trailing follow the interface language: its leading side is the right one when
+  // it is written right to left.
+  const bool rtl = LanguageChoice::isRightToLeft(Localization::language());
+  const double leftRoom =
+      std::max(0.0, pill.minX() - kCameraGap - kEndPadding - (items.clock.maxX() + kItemsGap));
+  const double rightRoom =
+      std::max(0.0, items.battery.minX() - kItemsGap - kEndPadding - kCameraGap - pill.maxX());
+  Room room;
+  room.compactLeading = rtl ? rightRoom : leftRoom;
+  room.compactTrailing = rtl ? leftRoom : rightRoom;
+  room.expandedWidth = bounds.width() - 2 * (kExpandedSide + kExpandedPadding);
+  const std::vector<Presentation> shows = st.source(room);
+  if (shows.empty()) {
+    st.expanded = false;
+    return nullptr;
+  }
+  const Presentation& first = shows.front();
+
+  if (st.expanded && first.expanded) {
+    // Over the whole screen: a touch outside the island closes it.
+    auto cover = std::make_shared<Control>(Rect(Point{}, bounds.size));
+    cover->accessibilityLabel = "Close the island";
+    cover->addTarget(kTouchUpInside, [](Control&) { state().expanded = false; });
+    const Size content = first.expanded->frame().size;
+    auto island = std::make_shared<Control>(Rect(kExpandedSide, pill.minY(),
+                                                 bounds.width() - 2 * kExpandedSide,
+                                                 content.height + 2 * kExpandedPadding));
+    island->backgroundColor = Color::blackColor();
+    island->cornerRadius = kExpandedRadius;
+    island->accessibilityLabel = nameOf(first.expanded);
+    island->addTarget(kTouchUpInside, openApplication);
+    first.expanded->setFrame(
+        Rect(kExpandedPadding, kExpandedPadding, content.width, content.height));
+    island->addSubview(first.expanded);
+    cover->addSubview(island);
+    st.shown = island->frame();
+    return cover;
+  }
+  st.expanded = false;
+
+  if (shows.size() == 1) {
+    // The compact presentation: its leading side before the pill, its trailing side after it.
+    const Ref<View>& onLeft = rtl ? first.compactTrailing : first.compactLeading;
+    const Ref<View>& onRight = rtl ? first.compactLeading : first.compactTrailing;
+    const double lead = widthOf(onLeft), trail = widthOf(onRight);
+    const double left = pill.minX() - (lead > 0 ? kCameraGap + lead + kEndPadding : 0);
+    const double right = pill.maxX() + (trail > 0 ? kCameraGap + trail + kEndPadding : 0);
+    Ref<Control> island =
+        islandPart(Rect(left, pill.minY(), right - left, pill.height()), pill.height() / 2,
+                   nameOf(first.compactLeading, first.compactTrailing));
+    place(*island, onLeft, kEndPadding);
+    place(*island, onRight, island->frame().width() - kEndPadding - trail);
+    st.shown = island->frame();
+    return island;
+  }
+
+  // Several: the first one's minimal joined to the pill at its leading side, the second's in a
+  // round bubble beside it.
+  auto both = std::make_shared<View>(Rect(Point{}, Size{bounds.width(), pill.maxY()}));
+  const double side = pill.height();
+  Ref<Control> island = islandPart(
+      Rect(rtl ? pill.minX() : pill.minX() - side, pill.minY(), pill.width() + side, side),
+      side / 2, nameOf(first.minimal));
+  place(*island, first.minimal, (rtl ? pill.width() : 0) + (side - widthOf(first.minimal)) / 2);
+  Ref<Control> bubble = islandPart(
+      Rect(rtl ? island->frame().minX() - kBubbleGap - side : island->frame().maxX() + kBubbleGap,
+           pill.minY(), side, side),
+      side / 2, nameOf(shows[1].minimal));
+  place(*bubble, shows[1].minimal, (side - widthOf(shows[1].minimal)) / 2);
+  both->addSubview(island);
+  both->addSubview(bubble);
+  const double from = std::min(island->frame().minX(), bubble->frame().minX());
+  const double to = std::max(island->frame().maxX(), bubble->frame().maxX());
+  st.shown = Rect(from, pill.minY(), to - from, side);
+  return both;
+}
+
+}  // namespace ui
