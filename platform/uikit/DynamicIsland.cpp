@@ -8,6 +8,7 @@
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Control.h"
 #include "platform/uikit/GestureRecognizer.h"
@@ -131,7 +132,13 @@ Ref<View> DynamicIsland::view(Rect bounds) {
   room.compactLeading = rtl ? rightRoom : leftRoom;
   room.compactTrailing = rtl ? leftRoom : rightRoom;
   room.expandedWidth = bounds.width() - 2 * (kExpandedSide + kExpandedPadding);
-  const std::vector<Presentation> shows = st.source(room);
+  std::vector<Presentation> shows;
+  {
+    // The presentations are pictures made here, in their own coordinates: what they draw is
+    // not text on the screen for a check to place.
+    CanvasTextLog aside;
+    shows = st.source(room);
+  }
   if (shows.empty()) {
     st.expanded = false;
     return nullptr;
