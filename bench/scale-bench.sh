@@ -107,9 +107,10 @@ finally:
 
 # --- A type's whole history (the type with most intervals, fourth in the Types list) ---
 plain = median_of(lambda: run(base, "quit\n"))
-opened = median_of(lambda: run(base, "tab Types\nscroll to 14\ntap #4\ntap History\nquit\n"))
+types = "tab Types\ntap Continue\ntap Continue\n"  # the Types tab's tips, on each start
+opened = median_of(lambda: run(base, types + "scroll to 14\ntap #4\ntap History\nquit\n"))
 saved = median_of(lambda: run(home_copy("history"),
-                              "tab Types\nscroll to 14\ntap #4\ntap History\ntap #3\n"
+                              types + "scroll to 14\ntap #4\ntap History\ntap #3\n"
                               "tap Comment\ntype x\ntap Save\ntap Save\nquit\n"))
 row("type history opened (process)", f"{opened[1]:7.2f} s", "start and quit (process)",
     f"{plain[1]:7.2f} s", "<= +0.2 s", opened[1] - plain[1] <= 0.2)
@@ -164,7 +165,7 @@ row("bulk delete of five years", f"{ours:7.2f} s", "sqlite3 DELETE of the same r
 
 # --- Start in "By time tracked" order against a start in manual order ---
 sorted_home = home_copy("sorted")
-run(sorted_home, "tab Types\ntap #1\ntap By time tracked\nquit\n")
+run(sorted_home, types + "tap #1\ntap By time tracked\nquit\n")
 sorted_start = median_of(lambda: run(sorted_home, "quit\n"))
 row("start, By time tracked", f"{sorted_start[0]:7.2f} s", "start, manual order",
     f"{plain[0]:7.2f} s", "<= +0.05 s", sorted_start[0] - plain[0] <= 0.05)
@@ -172,7 +173,8 @@ row("start, By time tracked", f"{sorted_start[0]:7.2f} s", "start, manual order"
 # --- Goal details of an all-types monthly goal against the goals list ---
 goal_home = home_copy("goal")
 run(goal_home, "tab Goals\ntap #1\ntap Activity type\ntap Select/deselect all\ntap Save\n"
-               "tap Period\ntap per month\ntap Save\ntype #5 All\ntap Save\nquit\n")
+               "tap Goal duration\ntap #3\ntap per month\ntap Back\ntap Save\ntype #5 All\n"
+               "tap Save\nquit\n")
 goals_list = median_of(lambda: run(goal_home, "tab Goals\nquit\n"))
 details = median_of(lambda: run(goal_home, "tab Goals\ntap #2\nquit\n"))
 row("goal details, all types monthly", f"{details[0]:7.2f} s", "goals list",
