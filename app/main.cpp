@@ -20,6 +20,7 @@
 #include "platform/foundation/Home.h"
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessThreads.h"
 #include "platform/desktop/DeviceWindow.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Shell.h"
@@ -40,9 +41,11 @@ int usage() {
 bool databaseUsable() {
   UserService& users = UserService::sharedInstance();
   if (const auto& failure = users.databaseError()) {
-    std::fprintf(stderr, "zentrel: the database at %s cannot be used: %s %s\n",
-                 UserService::dbPath().c_str(), failure->description.c_str(),
-                 failure->failureReason.c_str());
+    // The description says what "cannot be used" says already; the reason is what to tell.
+    std::string reason = failure->failureReason.empty() ? "" : ": " + failure->failureReason;
+    if (reason.empty() || reason.back() != '.') reason += '.';
+    std::fprintf(stderr, "zentrel: the database at %s cannot be used%s\n",
+                 UserService::dbPath().c_str(), reason.c_str());
     return false;
   }
   return true;
@@ -63,7 +66,7 @@ int runApplication(bool inWindow) {
     if (!ui::Shell::setUpScreen(screen)) {
       std::fprintf(stderr,
                    "zentrel: ZENTREL_SCREEN=%s is no screen: use WIDTHxHEIGHT in points, "
-                   "phone, narrow or pad\n",
+                   "phone, narrow or pad.\n",
                    screen);
       return 2;
     }
@@ -86,25 +89,34 @@ int runApplication(bool inWindow) {
   ui::Shell shell(*delegate->window);
   DeviceBridge::addShellCommands(shell);
   shell.echo = !isatty(STDIN_FILENO);  // a piped script reads better with its commands shown
-  int status = inWindow ? ui::DeviceWindow::run("zentrel", shell, std::cin, std::cout)
-                        : shell.run(std::cin, std::cout);
+  // Standard input ends early when a signal asks the process to end: the shell then stops as at
+  // the end of its input, and so does the window.
+  std::istream& in = ProcessThreads::standardInput();
+  int status = inWindow ? ui::DeviceWindow::run("zentrel", shell, in, std::cout)
+                        : shell.run(in, std::cout);
   DeviceBridge::settle();
   app.terminate();
   Log::flush();
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  HeapPrefault::prefaultHeap(512 * 1024);
+int run(int argc, char** argv) {
   std::string error;
   if (!Home::ensure(&error)) {
-    std::fprintf(stderr, "zentrel: %s\n", error.c_str());
+    std::fprintf(stderr, "zentrel: %s.\n", error.c_str());
     return 1;
   }
   if (argc == 1) return runApplication(false);
   if (argc == 2 && std::strcmp(argv[1], "--window") == 0) return runApplication(true);
   if (argc == 2 && std::strcmp(argv[1], "--print-home") == 0) return printHome();
   return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HeapPrefault::prefaultHeap(512 * 1024);
+  // Every thread started from here on ends before main returns, on every path out of run().
+  ProcessThreads::Scope threads;
+  return threads.finish(run(argc, argv));
 }

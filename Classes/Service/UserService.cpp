@@ -227,8 +227,7 @@ UserService::UserService() {
   dao_ = std::make_shared<DAO>(sharedPath);
   if (dao_->openError()) {
     databaseError_ = dao_->openError();
-    ZLOG_ERROR("The database at {} is not usable: {} {}", sharedPath, databaseError_->description,
-               databaseError_->failureReason);
+    ZLOG_ERROR("The database at {} is not usable: {}", sharedPath, databaseError_->failureReason);
   }
 
   CategoryService::sharedInstance().setDAO(dao_);

@@ -10,9 +10,12 @@
 #include "platform/foundation/HeapPrefault.h"
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessThreads.h"
 
 int main(int argc, char** argv) {
   HeapPrefault::prefaultHeap(256 * 1024);
+  // Every thread started from here on ends before main returns; a signal lets the intent finish.
+  ProcessThreads::Scope threads;
   LanguageChoice::applyAtStart(false);  // extensions follow the system language
   Log::addFileLogger(Utils::groupedPathByAppendingFileName("applog-kickvane"), 7, Log::kDailyRolling);
   Log::addConsoleLogger();
@@ -22,5 +25,5 @@ int main(int argc, char** argv) {
   std::fputs(out.c_str(), stdout);
   std::fputs(err.c_str(), stderr);
   Log::flush();
-  return status;
+  return threads.finish(status);
 }

@@ -8,9 +8,12 @@
 #include "extensions/today/lib/DawnpaneShell.h"
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessThreads.h"
 #include "platform/uikit/Screen.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   const bool inWindow = argc == 2 && std::strcmp(argv[1], "--window") == 0;
   if (argc > 1 && !inWindow) {
     std::cerr << "usage: dawnpane [--window]   (commands on standard input: show, tap, ...)\n";
@@ -22,7 +25,7 @@ int main(int argc, char** argv) {
     if (!ui::Screen::mainScreen().configure(screen)) {
       std::fprintf(stderr,
                    "dawnpane: ZENTREL_SCREEN=%s is no screen: use WIDTHxHEIGHT in points, "
-                   "phone, narrow or pad\n",
+                   "phone, narrow or pad.\n",
                    screen);
       return 2;
     }
@@ -30,8 +33,17 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     DawnpaneShell shell;
-    status = inWindow ? shell.runWindow(std::cin, std::cout) : shell.run(std::cin, std::cout);
+    std::istream& in = ProcessThreads::standardInput();
+    status = inWindow ? shell.runWindow(in, std::cout) : shell.run(in, std::cout);
   }
   Log::flush();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Every thread started from here on ends before main returns (see ProcessThreads).
+  ProcessThreads::Scope threads;
+  return threads.finish(run(argc, argv));
 }

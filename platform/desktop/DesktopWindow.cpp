@@ -15,6 +15,7 @@
 #include <functional>
 #include <istream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "platform/desktop/SdlLibrary.h"
 #include "platform/foundation/AutoreleasePool.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/ProcessThreads.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace ui {
@@ -81,6 +83,8 @@ void setHints() {
   // The picture is copied to the window's own surface: loading OpenGL for that would cost more
   // than the whole start of the application.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SIGINT and SIGTERM are the process's (ProcessThreads): they end the run like a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 double monotonicSeconds() {
@@ -118,6 +122,27 @@ double DesktopWindow::chooseScale(Size points, Size display, const char* request
   return 0.5;
 }
 
+std::string DesktopWindow::noDisplayReason(const std::string& sdlError) {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x11 = std::getenv("DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool onWayland = wayland && *wayland, onX11 = x11 && *x11;
+  if (driver && *driver)
+    return std::string("no display: SDL_VIDEODRIVER=") + driver + " cannot start (" + sdlError +
+           ").";
+  // SDL's word for a display whose connection was refused or timed out.
+  const bool unanswered = sdlError.find("not available") != std::string::npos;
+  std::string named;
+  if (onWayland && onX11) {
+    named = std::string("the Wayland display ") + wayland + " and the X display " + x11;
+    return "no display: " + named + (unanswered ? " do not answer." : " cannot be used (" + sdlError + ").");
+  }
+  named = onWayland ? std::string("the Wayland display ") + wayland
+                    : std::string("the X display ") + (onX11 ? x11 : "");
+  return "no display: " + named +
+         (unanswered ? " does not answer." : " cannot be used (" + sdlError + ").");
+}
+
 bool DesktopWindow::prepareConnection() {
   if (!hasDisplay()) return false;
   leaveSessionBusUnlaunched();
@@ -133,7 +158,7 @@ SDL_Window* createWindow(const std::string& title, Size points, double* scale, s
                          const std::function<void(double)>& chosen = nullptr) {
   setHints();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    *why = std::string("no display: ") + SDL_GetError();
+    *why = DesktopWindow::noDisplayReason(SDL_GetError());
     SDL_Quit();
     return nullptr;
   }
@@ -148,7 +173,7 @@ SDL_Window* createWindow(const std::string& title, Size points, double* scale, s
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
   if (!window) {
-    *why = std::string("cannot open a window: ") + SDL_GetError();
+    *why = std::string("the window cannot open (") + SDL_GetError() + ").";
     return nullptr;
   }
   // The surface the frames are copied to is made with the window rather than at the first frame,
@@ -159,9 +184,11 @@ SDL_Window* createWindow(const std::string& title, Size points, double* scale, s
 }
 
 // The window opened ahead of open(), on a thread of its own. Only that thread uses SDL until
-// open() has joined it; from then on only the main thread does.
+// open() has joined it; from then on only the main thread does. A process that ends without
+// opening its window (its database could not be used) waits for the thread as it ends
+// (ProcessThreads): the display's connection cannot be cut short.
 struct Ahead {
-  std::thread thread;
+  std::optional<ProcessThreads::Thread> thread;
   SDL_Window* window = nullptr;
   double scale = 1;
   std::string title;
@@ -172,7 +199,7 @@ struct Ahead {
   double chosen = 0;
 
   void join() {
-    if (thread.joinable()) thread.join();
+    if (thread) thread->stopAndJoin();
   }
   void decide(double value) {
     std::lock_guard lock(mu);
@@ -184,16 +211,13 @@ struct Ahead {
   // The scale the window opened ahead will have: at once when it was asked for, else once the
   // display has been reached; 0 when no window is being opened ahead or it could not open.
   double awaitScale() {
-    if (!thread.joinable()) return 0;
+    if (!thread) return 0;
     if (const double asked = requestedScale(std::getenv("ZENTREL_WINDOW_SCALE")); asked > 0)
       return asked;
     std::unique_lock lock(mu);
     decidedChanged.wait(lock, [this] { return decided; });
     return chosen;
   }
-  // A process that ends without opening its window (its database could not be used) waits for
-  // the thread rather than end under it.
-  ~Ahead() { join(); }
 };
 
 Ahead& ahead() {
@@ -206,9 +230,9 @@ Ahead& ahead() {
 void DesktopWindow::openAhead(const std::string& title, Size points) {
   if (!hasDisplay()) return;
   Ahead& a = ahead();
-  if (a.thread.joinable() || a.window) return;
+  if (a.thread || a.window) return;
   a.title = title;
-  a.thread = std::thread([&a, points] {
+  a.thread = ProcessThreads::start("window opening", [&a, points] {
     // A failure is left for open(), which tries again and says why.
     std::string why;
     a.window = createWindow(a.title, points, &a.scale, &why, [&a](double v) { a.decide(v); });
@@ -222,7 +246,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
     if (error) *error = why;
     return nullptr;
   };
-  if (!hasDisplay()) return fail("no display (DISPLAY is not set)");
+  if (!hasDisplay()) return fail("no display: neither DISPLAY nor WAYLAND_DISPLAY is set.");
   std::unique_ptr<DesktopWindow> window(new DesktopWindow());
   window->sdl_ = std::make_unique<Sdl>();
   window->client_ = std::move(client);
@@ -289,14 +313,14 @@ void DesktopWindow::close() {
 void DesktopWindow::readCommands(std::istream& in,
                                  std::function<bool(const std::string&)> command) {
   command_ = std::make_shared<std::function<bool(const std::string&)>>(std::move(command));
-  std::thread([&in, shared = command_, this] {
+  ProcessThreads::start("window commands", [&in, shared = command_, this] {
     std::string line;
     while (std::getline(in, line)) {
       RunLoop::main().perform([line, shared, this] {
         if (*shared && !(*shared)(line)) close();
       });
     }
-  }).detach();
+  });
 }
 
 void DesktopWindow::present() {
@@ -410,8 +434,10 @@ void DesktopWindow::run() {
   RunLoop& loop = RunLoop::main();
   Sdl* sdl = sdl_.get();
   loop.setWaker([sdl] { sdl->wake(); });
+  // A signal that asks the process to end closes the window: the loop wakes and sees it.
+  ProcessThreads::onEndRequested([] { RunLoop::main().perform([] {}); });
   double untilMinute = 0;
-  for (bool first = true; !sdl_->closing; first = false) {
+  for (bool first = true; !sdl_->closing && !ProcessThreads::ending(); first = false) {
     // One turn: the events that came, the work they queued, and the frame that shows them. What
     // the turn let go of (a screen's former data) is freed after that frame is on the screen, as
     // the device's run loop drains its pool once it has drawn.
@@ -423,7 +449,7 @@ void DesktopWindow::run() {
         handle(&event);
         while (!sdl_->closing && SDL_PollEvent(&event)) handle(&event);
       }
-      if (sdl_->closing) break;
+      if (sdl_->closing || ProcessThreads::ending()) break;
     }
     if (loop.runUntilIdle() > 0) {
       dirty_ = true;

@@ -62,6 +62,9 @@ class DesktopWindow {
   // a number from 0.25 to 8 (ZENTREL_WINDOW_SCALE), else the largest of 3, 2, 1.5, 1, 0.75 and
   // 0.5 that fits (0.5 when none does).
   static double chooseScale(Size points, Size display, const char* requested);
+  // Why no window can open where SDL's start failed with `sdlError`, as a sentence naming the
+  // display the environment gives: "no display: the X display :7 does not answer."
+  static std::string noDisplayReason(const std::string& sdlError);
 
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
@@ -77,12 +80,14 @@ class DesktopWindow {
   }
 
   // Lines of `in` keep coming while the window is open: each runs `command` on the main loop as
-  // one event, and the window closes when it answers false. The end of the input changes nothing;
-  // the reader is left blocked in its read when the window closes (the process ends without
-  // waiting for a line that may never come). `in` must outlive the process's main loop.
+  // one event, and the window closes when it answers false. The end of the input changes nothing.
+  // The reader is a thread of the process (ProcessThreads), which stays in its read when the
+  // window closes and returns when the process ends: `in` is ProcessThreads::standardInput() (or
+  // a stream whose reads never wait), and outlives the reader.
   void readCommands(std::istream& in, std::function<bool(const std::string&)> command);
 
-  // Runs until the person closes the window or close() is called.
+  // Runs until the person closes the window, close() is called or a signal asks the process to
+  // end (ProcessThreads).
   void run();
   // Ends run() after the current turn; any thread.
   void close();

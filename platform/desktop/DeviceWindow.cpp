@@ -9,6 +9,7 @@
 
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/MouseTouches.h"
+#include "platform/foundation/ProcessThreads.h"
 #include "platform/graphics/DrawingWarmUp.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Keyboard.h"
@@ -122,6 +123,8 @@ int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,
 
   // What the launch left queued runs first: the window draws its first frame while it opens.
   app.runUntilIdle();
+  // A signal during the launch: the window is not shown, the run ends as a closed one would.
+  if (ProcessThreads::ending()) return 0;
   std::string error;
   window = DesktopWindow::open(title(name), Screen::mainScreen().bounds().size, client, &error);
   if (!window) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/ProcessThreads.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstances.h"
 
@@ -46,11 +47,17 @@ struct DispatchQueue::Impl : std::enable_shared_from_this<Impl> {
   int running = 0;  // blocks taken from `pending` and not finished yet
   std::condition_variable idle;
   bool stopping = false;
-  std::vector<std::thread> threads;
+  std::vector<ProcessThreads::Thread> threads;
 
   void start(int count) {
     for (int i = 0; i < count; ++i) {
-      threads.emplace_back([self = shared_from_this()] { self->work(); });
+      // The thread keeps the queue until it has drained it; the process's end asks it to stop.
+      std::weak_ptr<Impl> weak = weak_from_this();
+      threads.push_back(ProcessThreads::start(
+          label, [self = shared_from_this()] { self->work(); },
+          [weak] {
+            if (auto self = weak.lock()) self->requestStop();
+          }));
     }
   }
 
@@ -81,32 +88,35 @@ struct DispatchQueue::Impl : std::enable_shared_from_this<Impl> {
     idle.wait(lock, [this] { return (pending.empty() && running == 0) || stopping; });
   }
 
-  void enqueue(Block block) {
+  // False when the queue has stopped and the block was dropped.
+  bool enqueue(Block block) {
     if (kind == Kind::Main) {
       RunLoop::main().perform(std::move(block));
-      return;
+      return true;
     }
     {
       std::lock_guard lock(mutex);
-      if (stopping) return;
+      if (stopping) return false;
       pending.push_back(std::move(block));
     }
     wake.notify_one();
+    return true;
   }
 
-  void stop() {
+  // The threads finish the work already sent, then return.
+  void requestStop() {
     {
       std::lock_guard lock(mutex);
       stopping = true;
     }
     wake.notify_all();
-    for (auto& t : threads) {
-      if (t.get_id() == std::this_thread::get_id()) {
-        t.detach();  // the last reference went on the queue's own thread
-      } else if (t.joinable()) {
-        t.join();
-      }
-    }
+    idle.notify_all();
+  }
+
+  void stop() {
+    requestStop();
+    // On the queue's own thread (its last reference went there) this only asks.
+    for (auto& t : threads) t.stopAndJoin();
   }
 
   void dropPending() {
@@ -122,7 +132,7 @@ namespace {
 class DelayThread {
  public:
   static DelayThread& shared() {
-    // Never destroyed; its thread runs for the process.
+    // Never destroyed; its thread runs until the process ends.
     static DelayThread* d = [] {
       auto* made = new DelayThread();
       SharedInstances::registerReset([made] { made->clear(); });
@@ -138,7 +148,7 @@ class DelayThread {
                      Item{std::move(queue), std::move(block)});
       if (!started_) {
         started_ = true;
-        std::thread([this] { loop(); }).detach();
+        ProcessThreads::start("delayed work", [this] { loop(); }, [this] { stop(); });
       }
     }
     wake_.notify_all();
@@ -150,6 +160,15 @@ class DelayThread {
     dropped.swap(items_);
   }
 
+  // Work not yet due is dropped, as a queue's is when it goes.
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+  }
+
  private:
   using Key = std::pair<double, unsigned long long>;
   struct Item {
@@ -159,7 +178,7 @@ class DelayThread {
 
   void loop() {
     std::unique_lock lock(mutex_);
-    for (;;) {
+    while (!stopping_) {
       const double now = Clock::now().timeIntervalSince1970();
       while (!items_.empty() && items_.begin()->first.first <= now) {
         Item item = std::move(items_.begin()->second);
@@ -174,11 +193,14 @@ class DelayThread {
         wait = std::max(0.0, std::min(0.5, items_.begin()->first.first - now));
       }
       if (items_.empty()) {
-        wake_.wait(lock, [this] { return !items_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || !items_.empty(); });
       } else {
         wake_.wait_for(lock, std::chrono::duration<double>(wait));
       }
     }
+    std::map<Key, Item> dropped;
+    dropped.swap(items_);
+    lock.unlock();
   }
 
   std::mutex mutex_;
@@ -186,6 +208,7 @@ class DelayThread {
   std::map<Key, Item> items_;
   unsigned long long seq_ = 0;
   bool started_ = false;
+  bool stopping_ = false;
 };
 }  // namespace
 
@@ -201,11 +224,10 @@ DispatchQueue& DispatchQueue::main() {
 }
 
 DispatchQueue& DispatchQueue::global() {
-  // Never destroyed: its threads live as long as the process.
+  // Never destroyed: its threads run until the process ends (ProcessThreads).
   static DispatchQueue* q = [] {
     auto impl = std::make_shared<Impl>("global", Kind::Concurrent);
     impl->start(kGlobalThreads);
-    for (auto& t : impl->threads) t.detach();
     SharedInstances::registerReset([impl] { impl->dropPending(); });
     return new DispatchQueue(impl);
   }();
@@ -256,7 +278,7 @@ void DispatchQueue::sync(const Block& block) {
   std::condition_variable doneWake;
   bool done = false;
   std::exception_ptr failure;
-  impl_->enqueue([&] {
+  const bool sent = impl_->enqueue([&] {
     try {
       block();
     } catch (...) {
@@ -268,6 +290,12 @@ void DispatchQueue::sync(const Block& block) {
     }
     doneWake.notify_all();
   });
+  if (!sent) {
+    // The queue has stopped (the process is ending): the caller still gets its work done.
+    CurrentScope scope(impl_.get());
+    block();
+    return;
+  }
   std::unique_lock lock(doneMutex);
   doneWake.wait(lock, [&] { return done; });
   if (failure) std::rethrow_exception(failure);

@@ -34,16 +34,15 @@ struct RunLoop::State {
   std::map<ScheduleKey, Scheduled> schedule;
   unsigned long long nextSeq = 0;
   bool stopRequested = false;
+  // Called under its own lock, so that once setWaker has replaced it no call of the old one is
+  // still running (a window's waker reaches into the window, which goes right after).
+  std::mutex wakerMutex;
   std::function<void()> waker;
 
   void wakeUp() {
     wake.notify_all();
-    std::function<void()> call;
-    {
-      std::lock_guard lock(mutex);
-      call = waker;
-    }
-    if (call) call();
+    std::lock_guard lock(wakerMutex);
+    if (waker) waker();
   }
 
   void schedule_(Date due, Scheduled item) {
@@ -206,7 +205,7 @@ double RunLoop::secondsUntilWork(double ceiling) const {
 }
 
 void RunLoop::setWaker(std::function<void()> waker) {
-  std::lock_guard lock(s_->mutex);
+  std::lock_guard lock(s_->wakerMutex);
   s_->waker = std::move(waker);
 }
 

@@ -3,9 +3,14 @@
 #include <pango/pangocairo.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "platform/foundation/ProcessThreads.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/IconFont.h"
 #include "platform/graphics/TextDrawing.h"
@@ -19,19 +24,14 @@ thread_local bool loadingThread = false;
 
 struct WarmUp {
   std::mutex mu;
-  std::thread thread;
+  // Owned by the process (ProcessThreads): a process that ends before it drew (its window could
+  // not open) stops it between two faces and waits for the face in hand before it exits.
+  std::optional<ProcessThreads::Thread> thread;
   PangoFontMap* fonts = nullptr;  // the loading thread's font map, one reference held here
   std::atomic<bool> pending{false};
-  // Set by the first layout that wants the fonts: the thread stops after the face it is loading
-  // rather than load faces no screen has asked for yet while the first frame waits.
+  // Set by the first layout that wants the fonts, or by the process's end: the thread stops
+  // after the face it is loading rather than load faces nobody waits for.
   std::atomic<bool> wanted{false};
-
-  ~WarmUp() {
-    // A process that ends before it drew (its window could not open) lets the loading finish
-    // rather than tear the libraries down under it.
-    std::lock_guard lock(mu);
-    if (thread.joinable()) thread.join();
-  }
 };
 
 WarmUp& warmUp() {
@@ -44,6 +44,20 @@ WarmUp& warmUp() {
 // face and size costs a match against every installed font, so the list holds what the first
 // screens use (the Activities list with its tab and navigation bars, and the What's New sheet of
 // a first start); the sizes other screens use come after, loaded only while nothing waits.
+// ZENTREL_TEST_HOLD_WARMUP (tests only): the thread holds inside its first face's load, its
+// libraries opened, until the process is ending, then finishes that load, so the process always
+// ends while it draws. True when it held.
+bool holdForTest() {
+  if (!std::getenv("ZENTREL_TEST_HOLD_WARMUP")) return false;
+  std::fprintf(stderr, "warm-up: held inside a font load\n");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!ProcessThreads::ending() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The main thread is past its own work by now, ending the process.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return true;
+}
+
 void loadAndDraw() {
   loadingThread = true;
   // A map of its own, made this thread's default so that the drawing below fills it; the
@@ -63,15 +77,18 @@ void loadAndDraw() {
   const char* sample = "Activities History Types Statistics Goals More 0123456789:.";
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 24);
   cairo_t* cr = cairo_create(surface);
-  auto drawUntilWanted = [cr, sample](const auto& fonts) {
+  auto wanted = [] { return warmUp().wanted.load(std::memory_order_relaxed); };
+  auto drawUntilWanted = [&](const auto& fonts) {
     for (const Font& font : fonts) {
-      if (warmUp().wanted.load(std::memory_order_relaxed)) return;
+      if (wanted()) return;
       drawTextWithRealFont(cr, sample, Rect(0, 0, 64, 24), font, TextAlignment::Left, true);
     }
   };
+  if (holdForTest())
+    drawTextWithRealFont(cr, sample, Rect(0, 0, 64, 24), firstScreens[0], TextAlignment::Left, true);
   drawUntilWanted(firstScreens);
   // The icon font, which draws the tab bar's and the rows' artwork, opens on its first glyph.
-  iconfont::drawGlyph(' ', Size{8, 8}, 1);
+  if (!wanted()) iconfont::drawGlyph(' ', Size{8, 8}, 1);
   drawUntilWanted(later);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
@@ -83,9 +100,9 @@ void loadAndDraw() {
 void startDrawingWarmUp() {
   WarmUp& w = warmUp();
   std::lock_guard lock(w.mu);
-  if (w.thread.joinable() || w.pending) return;
+  if (w.thread || w.pending) return;
   w.pending = true;
-  w.thread = std::thread(loadAndDraw);
+  w.thread = ProcessThreads::start("font loading", loadAndDraw, [] { warmUp().wanted = true; });
 }
 
 void adoptWarmedDrawing() {
@@ -94,8 +111,7 @@ void adoptWarmedDrawing() {
   if (!w.pending.load(std::memory_order_acquire) || loadingThread) return;
   std::lock_guard lock(w.mu);
   if (!w.pending) return;
-  w.wanted = true;
-  if (w.thread.joinable()) w.thread.join();
+  if (w.thread) w.thread->stopAndJoin();
   w.pending = false;
   if (!w.fonts) return;
   pango_cairo_font_map_set_default(reinterpret_cast<PangoCairoFontMap*>(w.fonts));

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/ProcessThreads.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/support/ZentrelTest.h"
 
@@ -125,4 +126,37 @@ TEST_F(DispatchTest, ResetDropsPendingMainWork) {
   Clock::advance(5);
   EXPECT_EQ(RunLoop::main().runUntilIdle(), 0u);
   EXPECT_EQ(runs, 0);
+}
+
+// The process owns every queue's thread: stopping one asks it once and waits for the work in
+// hand; a serial queue whose last reference goes in its own work stops without waiting for
+// itself.
+TEST_F(DispatchTest, QueueThreadsStopThroughTheirOwnerWithoutWaitingForThemselves) {
+  std::atomic<int> asked{0};
+  std::atomic<bool> finished{false};
+  std::atomic<bool> stop{false};
+  ProcessThreads::Thread worker = ProcessThreads::start(
+      "worker",
+      [&] {
+        while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the work in hand
+        finished = true;
+      },
+      [&] {
+        ++asked;
+        stop = true;
+      });
+  worker.stopAndJoin();
+  EXPECT_TRUE(finished);
+  worker.stopAndJoin();
+  EXPECT_EQ(asked, 1);
+
+  auto queue = DispatchQueue::createSerial("last reference inside");
+  std::atomic<bool> ran{false};
+  auto* raw = queue.get();
+  raw->async([&ran, q = std::move(queue)]() mutable {
+    q.reset();  // the last one: the queue stops in its own thread
+    ran = true;
+  });
+  EXPECT_TRUE(eventually([&] { return ran.load(); }));
 }

@@ -114,11 +114,12 @@ TEST_F(DeviceWindowTest, TheWindowShowsTheRenderersPicture) {
   }
   EXPECT_EQ(captured.width, 750);
   EXPECT_EQ(captured.height, 1334);
-  // The end of standard input does not end the application; closing its window does.
+  // The end of standard input does not end the application; the desktop's SIGTERM does, after
+  // the normal shutdown, with the status a shell gives a terminated command.
   app->closeInput();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_TRUE(app->running());
-  EXPECT_EQ(app->closeWindow(), 0) << app->err();
+  EXPECT_EQ(app->closeWindow(), 143) << app->err();
 }
 
 // A click on a type's tile and on the alert's Start starts the activity: each click is a tap on

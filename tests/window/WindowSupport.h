@@ -65,8 +65,8 @@ class WindowProgram {
   // Ends standard input.
   void closeInput();
   bool running();
-  // Asks the program to close its window as the desktop does (SIGTERM) and waits for the end;
-  // the exit status (-1 when it did not end).
+  // Asks the program to end as the desktop's session does (SIGTERM) and waits for the end; the
+  // exit status (-1 when it did not end; 143 after the normal shutdown).
   int closeWindow(double seconds = 30);
   // Standard output and error so far.
   std::string out() const;

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <unordered_set>
 
 #include "Classes/Model/CategoryGroup.h"
@@ -27,6 +26,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessThreads.h"
 #include "platform/sqlite/DatabaseQueue.h"
 
 namespace {
@@ -300,14 +300,14 @@ bool BackupService::restoreBackup(const std::string& path, Error* error) {
   XMLDocument::Failure failure = XMLDocument::Failure::None;
   std::string problem;
   auto parse = [&] { document = XMLDocument::parse(in, size, reader, &failure, &problem); };
-  std::thread reading;
+  std::optional<ProcessThreads::Thread> reading;
   try {
-    reading = std::thread(parse);
+    reading = ProcessThreads::start("backup reading", parse);
   } catch (const std::system_error&) {
     parse();  // no thread to spare: read it first
   }
   auto read = [&](Error* readError) {
-    if (reading.joinable()) reading.join();
+    if (reading) reading->stopAndJoin();
     if (!document) {
       if (failure == XMLDocument::Failure::DeclaresEntities)
         return restoreFailed(readError,
@@ -326,7 +326,7 @@ bool BackupService::restoreBackup(const std::string& path, Error* error) {
     return isXmlBackup(*document, readError);
   };
   const bool restored = restoreXmlItems(read, reader.items, error);
-  if (reading.joinable()) reading.join();
+  if (reading) reading->stopAndJoin();
   return restored;
 }
 
