@@ -88,8 +88,29 @@ TEST_F(PackageTest, TheUnpackedPackageRunsFromItsFolder) {
     EXPECT_EQ(sections.out.find(".debug_"), std::string::npos) << program << sections.out;
     EXPECT_EQ(sections.out.find(" .symtab "), std::string::npos) << program << sections.out;
   }
+  // The four programs share one copy of ICU's tables (the system's) instead of carrying it each:
+  // stripped, the four together stay small. Measured where they are built as shipped; the
+  // sanitizers' programs are many times larger.
+  const std::string cache = slurp(testpaths::binaryDir() + "/CMakeCache.txt");
+  if (cache.find("CMAKE_BUILD_TYPE:STRING=Release\n") != std::string::npos &&
+      cache.find("ZENTREL_SANITIZE:BOOL=ON") == std::string::npos) {
+    std::uintmax_t total = 0;
+    for (const char* program : {"zentrel", "kickvane", "tickwell", "dawnpane"})
+      total += fs::file_size(bin / program);
+    EXPECT_LE(total, 60u * 1000 * 1000) << total << " bytes";
+  }
+  // Who holds the rights, where Debian packages say it: the programs, the linked-in libraries'
+  // licences and the icon font's authors, whose glyphs the screenshots show.
+  const std::string copyright = slurp((share / "doc/zentrel/copyright").string());
+  EXPECT_EQ(copyright.rfind(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+            0u)
+      << copyright;
+  for (const char* names : {"\nFiles: usr/bin/*\n", "Unicode, Inc.", "\nLicense: MIT\n",
+                            "\nLicense: ISC\n", "Material Design Icons"})
+    EXPECT_NE(copyright.find(names), std::string::npos) << names;
   // Nothing else is needed beside the programs and their resources: the rest of the package is
-  // the menu entry and the icon.
+  // the copyright file, the menu entry and the icon.
   fs::remove_all(share / "doc");
   for (const auto& entry : fs::recursive_directory_iterator(scratch.path())) {
     if (!entry.is_regular_file()) continue;
