@@ -134,12 +134,7 @@ DatePicker::Turned DatePicker::turned(int wheel, int steps) const {
     return {std::nullopt, double(h * 3600 + m * 60)};
   }
   Calendar calendar = calendarOf(timeZoneName);
-  // Rows outside the minimum and maximum dates are not on the wheels.
-  auto within = [this](::Date d) -> Turned {
-    if ((minimumDate && d < *minimumDate) || (maximumDate && d > *maximumDate)) return {};
-    return {d, {}};
-  };
-  if (w == Wheel::Days) return within(calendar.dateByAddingUnit(CalendarUnitDay, steps, date));
+  if (w == Wheel::Days) return {calendar.dateByAddingUnit(CalendarUnitDay, steps, date), {}};
   DateComponents c = calendar.components(CalendarUnitYear | CalendarUnitMonth | CalendarUnitDay |
                                              CalendarUnitHour | CalendarUnitMinute |
                                              CalendarUnitSecond,
@@ -174,7 +169,7 @@ DatePicker::Turned DatePicker::turned(int wheel, int steps) const {
   next.hour = hour;
   next.minute = minute;
   next.second = c.second;
-  return within(calendar.dateFromComponents(next));
+  return {calendar.dateFromComponents(next), {}};
 }
 
 std::string DatePicker::wheelTitle(int wheel, int steps) const {

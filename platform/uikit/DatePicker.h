@@ -2,9 +2,8 @@
 // device, until set. pick() is the person's choice, kept within the minimum and maximum dates and
 // rounded to the minute interval, sending value-changed. Drawn as the device's wheels side by
 // side (month, day and year; day, hour, minute and AM/PM; hours and minutes of a countdown), each
-// showing the rows above and below its choice (none outside the minimum and maximum dates); a tap
-// on a row, a drag or the scroll wheel over a wheel turns it, which is a pick() of the date it then
-// shows. Main thread only.
+// showing the rows above and below its choice; a tap on a row, a drag or the scroll wheel over a
+// wheel turns it, which is a pick() of the date it then shows. Main thread only.
 #pragma once
 #include <optional>
 #include <string>
