@@ -14,6 +14,7 @@
 void StopActivityLiveIntent::perform() {
   const std::string guid = upperCasedGUID(activityId);
   bool written = false;
+  bool goneElsewhere = false;  // stopped, paused or removed by another process before this tap
   {
     WidgetManager manager(WidgetManager::defaultDatabasePath());
     Ref<WidgetActivity> found;
@@ -30,12 +31,21 @@ void StopActivityLiveIntent::perform() {
       written = manager.pauseActivity(found);
     else
       ZLOG_INFO("Live Activity button: unknown operation {}", operation);
-    if (found && !written) ZLOG_WARN("Live Activity button: {} not stored", operation);
+    goneElsewhere = !found || (!written && manager.changedElsewhere());
+    if (found && !written && !goneElsewhere)
+      ZLOG_WARN("Live Activity button: {} not stored", operation);
   }
 
   if (!written) {
-    // Nothing changed: the Live Activity keeps (or regains) what the data says.
-    DispatchQueue::main().async([] { LiveActivityManager::shared().activityUpdated(); });
+    // Nothing changed here, but the activity may have been stopped or paused by another process:
+    // the Live Activity shows what is stored (and ends when nothing runs), not the application's
+    // copy from before that change.
+    DispatchQueue::main().async([goneElsewhere] {
+      LogService::sharedInstance().cleanCache();
+      if (goneElsewhere)
+        NotificationCenter::defaultCenter().post(kLogAddedNotification);
+      LiveActivityManager::shared().activityUpdated();
+    });
     return;
   }
 

@@ -210,6 +210,7 @@ bool WidgetManager::startActivity(const Ref<WidgetType>& type, int action,
 // nothing (and answers what is now true), so no running stretch is ever recorded twice.
 bool WidgetManager::stopActivity(const Ref<WidgetActivity>& activity) {
   changedElsewhere_ = false;
+  removedAsTooShort_ = false;
   if (!activity || !activity->guid) return false;
   const bool ok = dao_->inTransaction([&](bool& wrote) {
     const Date now = Clock::now();
@@ -224,16 +225,17 @@ bool WidgetManager::stopActivity(const Ref<WidgetActivity>& activity) {
       ZLOG_INFO("Stop: {} was stopped already", *activity->guid);
       return true;
     }
-    bool removed = false;
     wrote = true;
-    return closeStored(stored, 0, now, &removed);
+    return closeStored(stored, 0, now, &removedAsTooShort_);
   });
+  if (!ok) removedAsTooShort_ = false;
   sendUpdateToApp();
   return ok;
 }
 
 bool WidgetManager::pauseActivity(const Ref<WidgetActivity>& activity) {
   changedElsewhere_ = false;
+  removedAsTooShort_ = false;
   if (!activity || !activity->guid) return false;
   if (!pauseEnabled()) {
     ZLOG_INFO("Pause refused: pauses are disabled");
@@ -252,10 +254,10 @@ bool WidgetManager::pauseActivity(const Ref<WidgetActivity>& activity) {
       ZLOG_INFO("Pause: {} was paused already", *activity->guid);
       return true;
     }
-    bool removed = false;
     wrote = true;
-    return closeStored(stored, 2, now, &removed);
+    return closeStored(stored, 2, now, &removedAsTooShort_);
   });
+  if (!ok) removedAsTooShort_ = false;
   sendUpdateToApp();
   return ok;
 }

@@ -94,6 +94,9 @@ class WidgetManager {
   // activity (stopped, removed, or for a resume also run it again) since the caller read it:
   // nothing failed, the caller's copy was stale.
   bool changedElsewhere() const { return changedElsewhere_; }
+  // Whether the last stop or pause removed the activity: its only stretch was shorter than
+  // minDuration(), so nothing of it was kept.
+  bool removedAsTooShort() const { return removedAsTooShort_; }
   // Whether the last failure was another process holding the data past the busy timeout (a read
   // that failed for that reason answered empty).
   bool dataBusy() const;
@@ -161,4 +164,5 @@ class WidgetManager {
 
   std::unique_ptr<WidgetDAO> dao_;
   bool changedElsewhere_ = false;
+  bool removedAsTooShort_ = false;
 };

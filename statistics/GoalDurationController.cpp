@@ -50,18 +50,30 @@ void GoalDurationController::viewDidLoad() {
   pickerView->tintColor = theme->isDark() ? ui::Color::whiteColor() : ui::Color::grayColor();
   // The rows read in the tint: the default black is unreadable on the dark themes' background.
   pickerView->textColor = pickerView->tintColor;
+  // A stored goal longer than 359 hours (it can come by sync) stretches the hours wheel to reach
+  // it, so it is shown on its own row and a turn of the minutes alone keeps its hours.
+  const int64_t storedHours = std::max<int64_t>(0, duration) / 3600;
+  hoursPerTurn_ = storedHours < kHoursPerTurn || storedHours > kMaxWheelHours
+                      ? kHoursPerTurn
+                      : int(storedHours) + 1;
+  hoursPicked_ = false;
   pickerView->numberOfComponents = [](ui::PickerView&) { return 2; };
-  pickerView->numberOfRowsInComponent = [](ui::PickerView&, int) { return kWheelRows; };
+  pickerView->numberOfRowsInComponent = [this](ui::PickerView&, int component) {
+    return component == 0 ? hoursRows() : kWheelRows;
+  };
   pickerView->titleForRow = [this](ui::PickerView&, int row, int component) {
     const int step = minuteStep();
     if (component == 0)
-      return fillPattern(L("%dh"), {std::to_string(row % kHoursPerTurn)});
+      return fillPattern(L("%dh"), {std::to_string(row % hoursPerTurn_)});
     return fillPattern(L("%d min"), {std::to_string((row % (60 / step)) * step)});
   };
-  pickerView->didSelectRow = [this](ui::PickerView& picker, int, int) {
+  pickerView->didSelectRow = [this](ui::PickerView& picker, int, int component) {
     const int step = minuteStep();
+    if (component == 0) hoursPicked_ = true;
     const int64_t minutes = (picker.selectedRowInComponent(1) % (60 / step)) * step;
-    const int64_t hours = picker.selectedRowInComponent(0) % kHoursPerTurn;
+    // Hours the wheel cannot show stay as stored until the person picks hours.
+    const int64_t hours = hoursPicked_ ? picker.selectedRowInComponent(0) % hoursPerTurn_
+                                       : std::max<int64_t>(0, duration) / 3600;
     duration = (minutes + hours * 60) * 60;
     tableView->reloadData();
   };
@@ -80,7 +92,9 @@ void GoalDurationController::updatePickerView() {
   const int step = minuteStep();
   const int64_t hours = duration / 3600;
   const int64_t minutes = (duration % 3600) / 60;
-  pickerView->selectRow(int(hours + kHoursPerTurn), 0, false);
+  // Past the wheel's reach the hours wheel has no row for the goal: it shows none.
+  pickerView->selectRow(hours < hoursPerTurn_ ? int(hours) + hoursPerTurn_ : hoursRows(), 0,
+                        false);
   pickerView->selectRow(int(minutes / step + 480), 1, false);
 }
 

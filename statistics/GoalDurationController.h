@@ -3,6 +3,7 @@
 // the "per interval" period is offered only to a goal that already has it. Save hands back
 // (period, duration); Cancel discards. Main thread only.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +17,9 @@ class GoalDurationController : public AbstractViewController {
   using EditBlock = std::function<void(int period, int64_t duration)>;
   static constexpr int kWheelRows = 1000;
   static constexpr int kHoursPerTurn = 360;
+  // The most hours the wheel stretches to for a longer stored goal (one that came by sync); a
+  // goal beyond it shows no hours row and keeps its hours unless they are picked.
+  static constexpr int64_t kMaxWheelHours = 99999;
 
   GoalDurationController() = default;
   std::string kind() const override { return "GoalDurationController"; }
@@ -38,6 +42,12 @@ class GoalDurationController : public AbstractViewController {
   Ref<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override;
 
+  // The hours the wheel turns through: 0 to 359, or up to the stored goal's hours when longer.
+  int hoursPerTurn() const { return hoursPerTurn_; }
+
  private:
   int minuteStep();
+  int hoursRows() const { return std::max(kWheelRows, 3 * hoursPerTurn_); }
+  int hoursPerTurn_ = kHoursPerTurn;
+  bool hoursPicked_ = false;  // the person turned the hours wheel
 };

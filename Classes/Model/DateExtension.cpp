@@ -29,6 +29,10 @@ Date day(Date date) {
 
 Date dayStart(Date date) { return day(date); }
 
+Date earliestEditableDate() {
+  return sharedAutoupdatingCalendar().dateFromComponents(DateComponents::ymd(1970, 1, 1));
+}
+
 Date dayFinish(Date date) {
   const Calendar& cal = sharedAutoupdatingCalendar();
   DateComponents c = cal.components(kDayUnits, date);

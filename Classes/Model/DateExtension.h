@@ -37,6 +37,9 @@ Date dateWithZeroSeconds(Date date);
 Date dateFromComponents(const DateComponents& components);
 // Calendar days from the start of a's day to the start of b's day (negative when b is earlier).
 int64_t daysBetweenDate1(Date a, Date b);
+// 00:00 of 1 January 1970 in the current zone: the first moment the date editors offer. Every
+// date a person sets is at or after it.
+Date earliestEditableDate();
 
 // Whether the current locale shows times on a 24-hour clock. Computed once and then cached for
 // the process (the settings read it for the user's default time format); tests start without a

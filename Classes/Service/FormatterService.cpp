@@ -136,18 +136,18 @@ int FormatterService::durationFormat() const {
 
 // --- Patterns ---
 
+// A day format the preferences hold but no row offers (written by hand, or by a later version)
+// reads as the default one: a date must never lose its day.
 std::string FormatterService::dateFormatStringForFormat(int dayFormat) {
   switch (dayFormat) {
     case 0:
       return L("dd/MM");
     case 1:
       return L("MM/dd");
-    case 2:
-      return L("dd MMM");
     case 3:
       return L("MMM dd");
     default:
-      return "";
+      return L("dd MMM");
   }
 }
 
@@ -157,12 +157,10 @@ std::string FormatterService::csvDateFormatStringForFormat(int dayFormat, bool s
       return L(showYear ? "dd/MM/yy" : "dd/MM");
     case 1:
       return L(showYear ? "MM/dd/yy" : "MM/dd");
-    case 2:
-      return L(showYear ? "dd MMM, yyyy" : "dd MMM");
     case 3:
       return L(showYear ? "MMM dd, yyyy" : "MMM dd");
     default:
-      return "";
+      return L(showYear ? "dd MMM, yyyy" : "dd MMM");
   }
 }
 

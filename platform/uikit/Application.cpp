@@ -10,6 +10,7 @@
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/uikit/WebPage.h"
 
 namespace ui {
@@ -93,6 +94,9 @@ bool Application::openURL(const std::string& url, std::function<void(bool)> comp
 void Application::scheduleLocalNotification(const LocalNotification& n) { scheduled_.push_back(n); }
 
 void Application::presentLocalNotificationNow(const LocalNotification& n) {
+  if (!n.requestIdentifier.empty())
+    UserNotificationCenter::currentNotificationCenter()
+        .removePendingNotificationRequestsWithIdentifiers({n.requestIdentifier});
   delivered_.push_back(n);
   if (state_ != ApplicationState::Active) {
     centre_.push_back(n);

@@ -16,6 +16,9 @@ struct LocalNotification {
   long applicationIconBadgeNumber = 0;
   int repeatInterval = 0;  // 0: once; otherwise a calendar unit
   Value userInfo;          // a dictionary or null
+  // The request of the system's notification centre (UserNotificationCenter) this one stands for
+  // in the process, if any: once delivered, the request is no longer pending, in any process.
+  std::string requestIdentifier;
   bool operator==(const LocalNotification&) const = default;
 };
 

@@ -46,6 +46,7 @@
 #include "platform/uikit/TouchArea.h"
 #include "platform/uikit/TouchPath.h"
 #include "platform/uikit/Window.h"
+#include "platform/widgets/LiveActivityCenter.h"
 
 namespace ui {
 
@@ -823,6 +824,20 @@ void Shell::addBuiltInCommands() {
   addCommand({"unlock", "", "unlock the device and go back to the application", [](const Context& c) {
                 if (!LockScreen::unlock()) return c.fail("the device is not locked");
                 c.settle();
+              }});
+  addCommand({"liveactivities", "[on|off]",
+              "the device's setting that allows Live Activities (kept for every program on this "
+              "home); without on or off, say which",
+              [](const Context& c) {
+                LiveActivityCenter& center = LiveActivityCenter::shared();
+                if (c.arg == "on" || c.arg == "off") {
+                  if (!center.setActivitiesEnabled(c.arg == "on"))
+                    return c.fail("the device could not store the setting");
+                } else if (!c.arg.empty()) {
+                  return c.fail("liveactivities [on|off]");
+                }
+                c.out << "(Live Activities " << (center.areActivitiesEnabled() ? "on" : "off")
+                      << ")\n";
               }});
   addCommand({"notification", "[n]",
               "open a notification delivered while the application was away (1: the newest); "

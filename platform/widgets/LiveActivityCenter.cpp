@@ -51,6 +51,25 @@ void LiveActivityCenter::load() const {
   }
 }
 
+namespace {
+
+// A temporary file renamed over the old one: a reader in another process sees the old or the
+// new text, never half of one.
+bool writeAtomically(const fs::path& path, const std::string& text) {
+  const fs::path temporary = path.string() + ".tmp";
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) return false;
+  }
+  fs::rename(temporary, path, ec);
+  return !ec;
+}
+
+}  // namespace
+
 void LiveActivityCenter::save() const {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& a : activities_)
@@ -59,26 +78,27 @@ void LiveActivityCenter::save() const {
                       {"attributesType", a.attributesType},
                       {"attributes", a.attributes},
                       {"contentState", a.contentState}});
-  const fs::path path = storePath();
-  const fs::path temporary = path.string() + ".tmp";
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << list.dump();
-    if (!out.flush()) return;
-  }
-  fs::rename(temporary, path, ec);
+  writeAtomically(storePath(), list.dump());
 }
 
+std::string LiveActivityCenter::settingPath() {
+  return (fs::path(Home::root()) / "System" / "LiveActivitiesSetting.json").string();
+}
+
+// Read at every question: the switch is the device's, turned while any process runs. A file that
+// is missing or unreadable leaves the default.
 bool LiveActivityCenter::areActivitiesEnabled() const {
-  std::lock_guard lock(mutex_);
-  return enabled_;
+  std::ifstream in(settingPath(), std::ios::binary);
+  if (!in) return true;
+  const nlohmann::json setting = nlohmann::json::parse(in, nullptr, false);
+  if (!setting.is_object()) return true;
+  auto it = setting.find("enabled");
+  return it == setting.end() || !it->is_boolean() || it->get<bool>();
 }
 
-void LiveActivityCenter::setActivitiesEnabled(bool enabled) {
+bool LiveActivityCenter::setActivitiesEnabled(bool enabled) {
   std::lock_guard lock(mutex_);
-  enabled_ = enabled;
+  return writeAtomically(settingPath(), nlohmann::json{{"enabled", enabled}}.dump());
 }
 
 std::optional<std::string> LiveActivityCenter::request(const std::string& attributesType,
@@ -87,7 +107,7 @@ std::optional<std::string> LiveActivityCenter::request(const std::string& attrib
                                                        Error* error) {
   std::lock_guard lock(mutex_);
   load();
-  if (nextFailure_ || !enabled_) {
+  if (nextFailure_ || !areActivitiesEnabled()) {
     Error e = nextFailure_.value_or(Error{"LiveActivity", 1, "Live Activities are disabled", ""});
     nextFailure_.reset();
     if (error) *error = e;
@@ -161,7 +181,6 @@ void LiveActivityCenter::failNextRequest(Error error) {
 
 void LiveActivityCenter::reset() {
   std::lock_guard lock(mutex_);
-  enabled_ = true;
   activities_.clear();
   events_.clear();
   nextFailure_.reset();

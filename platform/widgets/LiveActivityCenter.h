@@ -25,9 +25,12 @@ class LiveActivityCenter {
 
   static LiveActivityCenter& shared();
 
-  // The person's setting; on by default.
+  // The person's switch in the device's settings; on by default. The device keeps it in its home
+  // ("System/LiveActivitiesSetting.json"), so every process reads what was set last, in
+  // whichever process. False from setActivitiesEnabled when it cannot be stored.
   bool areActivitiesEnabled() const;
-  void setActivitiesEnabled(bool enabled);
+  bool setActivitiesEnabled(bool enabled);
+  static std::string settingPath();
 
   // A new activity; its id, or absent with *error when refused (disabled, or a failure set up
   // by failNextRequest).
@@ -55,7 +58,6 @@ class LiveActivityCenter {
   void save() const;
   mutable std::mutex mutex_;
   mutable bool loaded_ = false;
-  bool enabled_ = true;
   mutable std::vector<LiveActivity> activities_;
   std::vector<Event> events_;
   std::optional<Error> nextFailure_;

@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "must be '<backup>'"},
         Refusal{"EndsBeforeItStarts", withCategories(type("A", log("L", "200", "100"))), kB, 6,
                 "Restore failed", "ends before it starts"},
-        Refusal{"NegativeTime", withCategories(type("A", log("L", "-5", "100"))), kB, 6,
-                "Restore failed", ""},
+        Refusal{"BeforeTheYearOne", withCategories(type("A", log("L", "-62135596801", "100"))),
+                kB, 6, "Restore failed", "outside the years 1 to 9999"},
         // A time near the 64-bit limit would come back as a negative one.
         // Read a piece at a time, the parser keeps no text over 10 MB; the types after it must
         // not be lost while the ones before it are restored as if that were all.
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kB, 5, "Invalid xml", "The file is too large to read"},
         Refusal{"TimeNearTheInt64Limit",
                 withCategories(type("A", log("L", "1700000000", "9223372036854775807"))), kB, 6,
-                "Restore failed", "outside 1970 to 9999"},
+                "Restore failed", "outside the years 1 to 9999"},
         Refusal{"ColourOutOfRange",
                 withCategories("<category><guid>C</guid><name>C</name><color>16777216</color>"
                                "<logs></logs></category>"),

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       plist(kOk, entry(integer("startDate", 1) + integer("endDate", 2) +
                                        integer("catId", 1))),
                       "missing"},
-        LegacyRefusal{"NegativeStart", plist(kOk, activity(-1, 2, 1, "")), "times"},
+        LegacyRefusal{"BeforeTheYearOne", plist(kOk, activity(-62135596801, 2, 1, "")), "times"},
         LegacyRefusal{"EndBeforeStart", plist(kOk, activity(500, 100, 1, "")), "times"},
         LegacyRefusal{"TimeBeyondYear9999", plist(kOk, activity(1, 253402300800, 1, "")),
                       "times"},

@@ -203,6 +203,40 @@ TEST_F(IntentsExtensionTest, AnswersAreInTheSystemsLanguageAndNameTheTypeAsStore
   EXPECT_EQ(runBinary("kickvane", "resume ' '").status, 2);
 }
 
+// A stop or pause right after a start, under the minimum duration, removes the activity: the
+// answer keeps code 4 (exit 0) but says nothing was kept, in each language, instead of claiming a
+// paused activity that a resume would then not find.
+TEST_F(IntentsExtensionTest, AStopOrPauseUnderTheMinimumSaysTheActivityWasNotKept) {
+  setGroup("activityMinDuration", Value(int64_t{2}));  // one minute
+  setGroup("pauseEnabled", Value(true));
+  group()->synchronize();
+  struct Case {
+    const char* locale;
+    const char* verb;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"en_US", "pause", "Read ran for less than the minimum duration and was not kept."},
+      {"en_US", "stop", "Read ran for less than the minimum duration and was not kept."},
+      {"ru_RU", "pause", "Не сохранено: Read — меньше минимальной длительности."},
+      {"ja_JP", "stop", "Readは最短時間に満たないため、記録されませんでした。"},
+      {"zh_TW", "pause", "Read未達最短時長，未儲存。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.verb);
+    const std::vector<std::pair<std::string, std::string>> env{{"ZENTREL_LOCALE", c.locale}};
+    ASSERT_EQ(runBinary("kickvane", "start Read", "", env).status, 0);
+    Run closed = runBinary("kickvane", c.verb, "", env);
+    EXPECT_EQ(closed.out, c.answer + std::string("\n"));
+    EXPECT_EQ(closed.status, 0);
+    EXPECT_EQ(count("1"), 0);  // nothing of it is left, paused or not
+  }
+  // A stretch that is kept is still answered as before.
+  ASSERT_EQ(runBinary("kickvane", "start Read").status, 0);
+  exec("UPDATE logs SET start_date = start_date - 90 WHERE state = 1");
+  EXPECT_EQ(runBinary("kickvane", "pause").out, "Read paused.\n");
+}
+
 TEST_F(IntentsExtensionTest, AStopNamesATypeArchivedMeanwhileAndNoTypeThatIsGone) {
   auto sport = newType("Sport");
   ASSERT_EQ(kickvane({"start", "sport"}).second, "Sport started.\n");

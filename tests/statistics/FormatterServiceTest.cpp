@@ -87,7 +87,7 @@ TEST_F(FormatterServiceTest, DaysAndTimesInTheChosenForms) {
   EXPECT_EQ(f.formatDate(d, 0), "05/03");
   EXPECT_EQ(f.formatDate(d, 1), "03/05");
   EXPECT_EQ(f.formatDate(d, 3), "Mar 05");
-  EXPECT_EQ(f.formatDate(d, 7), "");
+  EXPECT_EQ(f.formatDate(d, 7), "05 Mar");  // a format no row offers reads as the default
   EXPECT_EQ(f.formatTime(d, 1), "15:07");
   EXPECT_EQ(f.formatTime(at(2024, 3, 5, 9, 7), 0), "09:07 am");
 

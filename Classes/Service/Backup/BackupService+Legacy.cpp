@@ -198,7 +198,7 @@ bool BackupService::restoreOldBackupFromPath(const std::string& path, Error* err
                 logs.size() + 1, *start - *end);
       end = start;
     }
-    if (!InputRange::isTime(*start) || !InputRange::isTime(*end) || (*end != 0 && *end < *start))
+    if (!InputRange::isBackupTime(*start) || !InputRange::isBackupTime(*end) || (*end != 0 && *end < *start))
       return restoreFailed(error, which + LocalizedString("its times are not valid"));
 
     auto log = std::make_shared<TimeLog>();

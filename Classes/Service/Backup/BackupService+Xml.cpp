@@ -477,7 +477,7 @@ bool BackupService::saveTimeLogsFromXMLElement(const XmlItem& element,
     std::optional<int64_t> first;
     for (const auto& i : logElement.intervals) {
       int64_t from = 0;
-      if (strictInteger(i.from, &from) && InputRange::isTime(from) && (!first || from < *first))
+      if (strictInteger(i.from, &from) && InputRange::isBackupTime(from) && (!first || from < *first))
         first = from;
     }
     if (first)
@@ -504,18 +504,18 @@ bool BackupService::saveTimeLogsFromXMLElement(const XmlItem& element,
         return restoreFailed(error, LocalizedString("An interval has no readable time") + " (" +
                                         activityNamed(logElement) + ")");
       }
-      if (InputRange::isTime(from) && InputRange::isTime(to) &&
+      if (InputRange::isBackupTime(from) && InputRange::isBackupTime(to) &&
           DAO::isRepairableBackwards(static_cast<double>(from), static_cast<double>(to))) {
         ZLOG_WARN("Restore: interval of activity {} ended {} s before it started; stored as zero "
                   "length",
                   guid, from - to);
         to = from;
       }
-      if (!InputRange::isTime(from) || !InputRange::isTime(to) || from > to) {
+      if (!InputRange::isBackupTime(from) || !InputRange::isBackupTime(to) || from > to) {
         rollback = true;
         return restoreFailed(
             error,
-            LocalizedString("An interval ends before it starts or lies outside 1970 to 9999") +
+            LocalizedString("An interval ends before it starts or lies outside the years 1 to 9999") +
                 " (" + activityNamed(logElement) + ")");
       }
       // Intervals keep their identity, so a later sync does not see every interval twice.

@@ -94,6 +94,9 @@ void ActivitiesController::viewDidLoad() {
   auto alerts = [this](const Notification& n) { updateAllNotifications(&n); };
   center.addObserver(kLogAddedNotification, owner, alerts);
   center.addObserver(kGoalUpdatedNotification, owner, alerts);
+  center.addObserver(kBackupRestoredNotification, owner, alerts);
+  // The alerts kept from the last run: due ones are delivered, the rest scheduled from the data.
+  updateAllNotifications();
   ZLOG_DEBUG("View loaded");
 }
 

@@ -74,7 +74,8 @@ class ActivitiesController : public AbstractViewController,
   Date smartStart();
   void onUpdate(const Notification& notification);
 
-  // Goal and plan alerts: drops the pending alerts this screen scheduled and schedules them anew.
+  // Goal and plan alerts: delivers those whose time passed while they were pending (also across
+  // runs), then schedules the pending ones anew from the data, replacing by identifier.
   void updateAllNotifications(const Notification* notification = nullptr);
   // The goal times that get an alert, with notificationDate set, earliest first.
   std::vector<GoalTime> filterGoalTimesByNotificationDate(const std::vector<GoalTime>& goalTimes);

@@ -1,9 +1,11 @@
 #include "Classes/UI/Common/EditDateController.h"
 
+#include "Classes/Model/DateExtension.h"
 #include "Classes/Service/FormatterService.h"
 #include "Classes/UI/Common/DefaultViewCell.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/ErrorExtension.h"
 #include "platform/foundation/Localization.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Button.h"
@@ -51,7 +53,7 @@ void EditDateController::viewWillAppear(bool animated) {
   datePicker->minuteInterval = precision();
   datePicker->addTarget(ui::kValueChanged, [this](ui::Control&) { datePickerChanged(); });
   datePicker->setDate(date);
-  datePicker->minimumDate.reset();
+  datePicker->minimumDate = DateExtension::earliestEditableDate();
   datePicker->maximumDate.reset();
   datePicker->datePickerMode = ui::DatePickerMode::DateAndTime;
   datePicker->backgroundColor = ui::Color::whiteColor();
@@ -96,6 +98,12 @@ void EditDateController::deliver() {
 }
 
 void EditDateController::onSave() {
+  // Only a start that came in older than the wheels reach (from the data) can be this early.
+  if (date < DateExtension::earliestEditableDate()) {
+    showAlertView(errorWithDomain(kErrorDomain, kErrorBefore1970, L("Save error"),
+                                  L("Dates before 1970 cannot be saved")));
+    return;
+  }
   if (date > Clock::now()) {
     auto alert = ui::AlertController::alertControllerWithTitle(
         L("Warning"), L("You've selected the date from future. Are you sure?"),

@@ -1,6 +1,7 @@
 // The editor of a start date: one row showing the date, a date-and-time picker with the user's
-// minute step, and a toolbar with "Now". Save hands the date to the block and closes the editor;
-// a date in the future asks for confirmation first. Main thread only.
+// minute step (from 1970 on), and a toolbar with "Now". Save hands the date to the block and closes
+// the editor; a date in the future asks for confirmation first, one before 1970 is refused. Main
+// thread only.
 #pragma once
 #include <functional>
 
@@ -11,6 +12,8 @@
 
 class EditDateController : public AbstractViewController {
  public:
+  static constexpr const char* kErrorDomain = "DateError";
+  static constexpr long kErrorBefore1970 = 1;
   using SelectDateBlock = std::function<void(Date date)>;
 
   EditDateController() = default;

@@ -1,5 +1,6 @@
 #include "Classes/UI/Logs/EditIntervalViewController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Classes/Model/DateExtension.h"
@@ -55,6 +56,7 @@ void EditIntervalViewController::buildInputViews() {
 
   datePicker = std::make_shared<ui::DatePicker>(wheelFrame);
   datePicker->minuteInterval = precision();
+  datePicker->minimumDate = DateExtension::earliestEditableDate();
   datePicker->datePickerMode =
       selectDates ? ui::DatePickerMode::Date : ui::DatePickerMode::DateAndTime;
   datePicker->backgroundColor = backgroundColor;
@@ -264,6 +266,13 @@ void EditIntervalViewController::onSave() {
   if (!valid) {
     showAlertView(errorWithDomain(kErrorDomain, kErrorNegativeDuration, L("Save error"),
                                   L("Negative duration")));
+    return;
+  }
+  // The date wheels start in 1970, but the duration wheel counts back from the end and a stored
+  // interval may be older: nothing earlier than the wheels offer is stored from here.
+  if (!selectDates && std::min(from, to) < DateExtension::earliestEditableDate()) {
+    showAlertView(errorWithDomain(kErrorDomain, kErrorBefore1970, L("Save error"),
+                                  L("Dates before 1970 cannot be saved")));
     return;
   }
   if (!delegateBlock) return;

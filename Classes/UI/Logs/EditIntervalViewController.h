@@ -4,8 +4,9 @@
 // row stays). Date-range mode (selectDates): a first and a last day, dates only.
 //
 // The editor never stores anything: Save refuses a range shorter than one second (in date-range
-// mode, a last day before the first) with the "IntervalError" 201 alert, otherwise calls
-// delegateBlock with the edited copy; the caller stores it and closes the editor. Cancel pops.
+// mode, a last day before the first) with the "IntervalError" 201 alert, and in interval mode an
+// end before 1970 (where the date wheels start) with 202; otherwise it calls delegateBlock with
+// the edited copy; the caller stores it and closes the editor. Cancel pops.
 // Main thread only.
 #pragma once
 #include <functional>
@@ -22,6 +23,7 @@ class EditIntervalViewController : public AbstractViewController {
  public:
   static constexpr const char* kErrorDomain = "IntervalError";
   static constexpr long kErrorNegativeDuration = 201;
+  static constexpr long kErrorBefore1970 = 202;
 
   std::string kind() const override { return "EditIntervalViewController"; }
 

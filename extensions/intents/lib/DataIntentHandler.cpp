@@ -11,6 +11,7 @@ DataIntentHandler::DataIntentHandler()
 void DataIntentHandler::begin() {
   failure_ = Failure::None;
   storedName_.reset();
+  removedAsTooShort_ = false;
 }
 
 bool DataIntentHandler::readFailed() {
@@ -56,6 +57,7 @@ int64_t DataIntentHandler::closeRunning(
     if (close(activity)) {
       closedHere = true;
       storedName_ = std::move(name);
+      removedAsTooShort_ = widgetManager_->removedAsTooShort();
     } else if (widgetManager_->changedElsewhere()) {
       ZLOG_INFO("Intent: {} was closed elsewhere meanwhile", activity->description());
     } else {
@@ -66,6 +68,7 @@ int64_t DataIntentHandler::closeRunning(
   if (failed) {
     writeFailed();
     storedName_.reset();
+    removedAsTooShort_ = false;
     return IntentResponse::kCodeFailureRequiringAppLaunch;
   }
   if (!closedHere) return nothingRunning;

@@ -21,6 +21,7 @@ class DataIntentHandler : public IntentsExtensionObject {
   Failure failure() const override { return failure_; }
   std::string failureReason() const override { return widgetManager_->failureReason(); }
   std::optional<std::string> storedTypeName() const override { return storedName_; }
+  bool removedAsTooShort() const override { return removedAsTooShort_; }
 
  protected:
   // Forgets what the last answer was about.
@@ -34,7 +35,8 @@ class DataIntentHandler : public IntentsExtensionObject {
 
   // The stop and pause intents. Confirm: 1 when something runs, else `nothingRunning`, 6 when
   // the read failed. Handle: closes each running activity, latest started first, and answers 4
-  // with the stored name of the type of the last one closed (the earliest started). One that
+  // with the stored name of the type of the last one closed (the earliest started), noting whether
+  // that one was removed as shorter than the minimum duration. One that
   // another process stopped or removed between the read and the change is not this run's failure:
   // when that leaves nothing closed here, the answer is `nothingRunning`, as it would have been a
   // moment later. 6 when the read or a change failed.
@@ -48,6 +50,7 @@ class DataIntentHandler : public IntentsExtensionObject {
   std::unique_ptr<WidgetManager> widgetManager_;
   Failure failure_ = Failure::None;
   std::optional<std::string> storedName_;
+  bool removedAsTooShort_ = false;
 
  private:
   // What the last confirmation found running, and of which intent, until its handling takes it.

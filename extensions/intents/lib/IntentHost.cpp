@@ -16,6 +16,7 @@ IntentOutcome drive(Handling& handler, const Ref<IntentT>& intent, Confirm confi
     outcome.type = response->type();
     outcome.storedType = handler.storedTypeName();
     outcome.failure = handler.failure();
+    outcome.removedAsTooShort = handler.removedAsTooShort();
     if (outcome.failure == IntentsExtensionObject::Failure::Unreadable)
       outcome.failureReason = handler.failureReason();
   };

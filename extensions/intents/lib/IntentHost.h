@@ -18,6 +18,7 @@ struct IntentOutcome {
   std::optional<std::string> storedType;
   IntentsExtensionObject::Failure failure = IntentsExtensionObject::Failure::None;
   std::string failureReason;
+  bool removedAsTooShort = false;  // a stop or pause that removed an activity under the minimum
   // The code the run ended with: the handle step's, else the confirm step's.
   int64_t finalCode() const { return handleCode.value_or(confirmCode); }
 };

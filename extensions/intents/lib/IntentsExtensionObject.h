@@ -19,4 +19,7 @@ class IntentsExtensionObject {
   // The name, as stored, of the type the last answer is about (the response's `type` may repeat
   // the name as it was spoken); empty when the answer is about no type the data knows.
   virtual std::optional<std::string> storedTypeName() const { return std::nullopt; }
+  // Whether the activity the last stop or pause closed was removed instead: it ran for less than
+  // the minimum duration, so nothing of it was kept.
+  virtual bool removedAsTooShort() const { return false; }
 };

@@ -1,0 +1,118 @@
+// What the editors store, through the real `zentrel`: dates before 1970 and the backups that hold
+// them, goals longer than the duration wheel's usual 359 hours, and a day format the preferences
+// hold but no settings row offers.
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sqlite/Database.h"
+#include "tests/app/ZentrelRun.h"
+#include "tests/support/ZentrelTest.h"
+
+namespace {
+
+class StoredValuesThroughTheShellTest : public ZentrelTest {
+ protected:
+  void SetUp() override {
+    ZentrelTest::SetUp();
+    ASSERT_EQ(runZentrel(home(), "tap Continue\nquit\n").status, 0);
+  }
+  ZentrelRun run(const std::string& script) {
+    ZentrelRun r = runZentrel(home(), script + "quit\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    return r;
+  }
+  std::string databasePath() const { return home() + "/group.com.quillmoss.zentrel2/database.sqlite"; }
+  std::optional<int64_t> query(const std::string& sql) {
+    auto db = Database::open(databasePath(), nullptr, Database::OpenMode::kReadOnly);
+    return db ? db->int64ForQuery(sql) : std::nullopt;
+  }
+  void exec(const std::string& sql) {
+    auto db = Database::open(databasePath());
+    ASSERT_TRUE(db && db->executeUpdate(sql)) << sql;
+  }
+  // 00:00 of 1 January 1970 on this machine's zone, where the programs run.
+  static int64_t localStartOf1970() {
+    std::tm day{};
+    day.tm_year = 70;
+    day.tm_mday = 1;
+    day.tm_isdst = -1;
+    return int64_t(std::mktime(&day));
+  }
+};
+
+// A new interval of Work made in the activity editor, with the interval editor's steps between.
+std::string newWorkInterval(const std::string& steps) {
+  return "tab 2\ntap #5\ntap Select activity type\ntap Work\ntap #10\n" + steps +
+         "tap Save\ntap Save\n";
+}
+
+TEST_F(StoredValuesThroughTheShellTest, DatesBefore1970AreNeitherPickedNorStored) {
+  // The wheels stop at the first day of 1970.
+  run(newWorkInterval("tap From\npick 1960-01-01 10:00\ntap To\npick 1970-01-01 11:00\n"));
+  EXPECT_EQ(query("SELECT MIN(start) FROM time_intervals WHERE is_deleted = 0"), localStartOf1970());
+
+  // The duration wheel counts back from the end past them: refused, nothing stored.
+  const auto before = query("SELECT COUNT(*) FROM time_intervals");
+  ZentrelRun refused = run(newWorkInterval(
+      "tap From\npick 1970-01-01 01:00\ntap To\npick 1970-01-01 02:00\ntap Duration\npick 5h\n"));
+  EXPECT_NE(refused.out.find("[Alert] Save error\n  Dates before 1970 cannot be saved"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_EQ(query("SELECT COUNT(*) FROM time_intervals"), before);
+}
+
+// What an earlier version let through, or a sync brought, still comes back from a backup.
+TEST_F(StoredValuesThroughTheShellTest, ABackupHoldingAnIntervalOf1960Restores) {
+  run(newWorkInterval("tap From\npick 2026-01-01 10:00\ntap To\npick 2026-01-01 11:00\n"));
+  exec("UPDATE time_intervals SET start = -315619200, finish = -315615600");  // 1960-01-01
+  ZentrelRun restored = run(
+      "tab 5\ntap Backup/Restore\ntap +\ntap Save\ntap #3\ntap #6\nalert Restore\n");
+  EXPECT_EQ(restored.out.find("Restore failed"), std::string::npos) << restored.out;
+  EXPECT_EQ(query("SELECT start FROM time_intervals WHERE is_deleted = 0"), -315619200);
+}
+
+// A goal longer than the wheel's usual 359 hours (it came by sync) is shown on its own row, and
+// turning only the minutes keeps its hours; past the wheel's reach it shows no hours row.
+TEST_F(StoredValuesThroughTheShellTest, AGoalOf360HoursOrMoreKeepsItsHours) {
+  run("tab Goals\ntap +\ntap Activity type\ntap Work\ntap Save\ntap Save\n");
+  struct Case {
+    int64_t hours;
+    const char* wheel;
+  };
+  const Case cases[] = {{400, "[picker 400h | 0 min]"},
+                        {10000, "[picker 10000h | 0 min]"},
+                        {200000, "[picker - | 0 min]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hours);
+    exec("UPDATE goals SET duration = " + std::to_string(c.hours * 3600));
+    ZentrelRun edit = run(
+        "tab Goals\ntap Work\ntap Edit\ntap Goal duration\npick 5 min\ntap Save\ntap Save\n");
+    EXPECT_NE(edit.after("tap Goal duration").find(c.wheel), std::string::npos) << edit.out;
+    EXPECT_EQ(query("SELECT duration FROM goals"), c.hours * 3600 + 300);
+  }
+  // Hours picked on the stretched wheel are what is stored.
+  exec("UPDATE goals SET duration = 1440000");
+  run("tab Goals\ntap Work\ntap Edit\ntap Goal duration\npick 3h | 0 min\ntap Save\ntap Save\n");
+  EXPECT_EQ(query("SELECT duration FROM goals"), 3 * 3600);
+}
+
+// A day format no row offers (written by hand or by a later version) formats as the default one:
+// the CSV date keeps its day instead of turning empty.
+TEST_F(StoredValuesThroughTheShellTest, AnUnknownDayFormatFormatsAsTheDefault) {
+  UserDefaults::standardUserDefaults().setInteger(7, "dateFormat");
+  UserDefaults::standardUserDefaults().synchronize();
+  ZentrelRun reports = run("tab 5\ntap Settings\ntap Reports\n");
+  const std::string screen = reports.after("tap Reports");
+  const size_t row = screen.find("Custom CSV format | ");
+  ASSERT_NE(row, std::string::npos) << reports.out;
+  const std::string detail = screen.substr(row + 20, screen.find('\n', row) - row - 20);
+  EXPECT_NE(detail.front(), ' ') << detail;
+  char month[16];
+  std::time_t now = std::time(nullptr);
+  std::strftime(month, sizeof month, "%b", std::localtime(&now));
+  EXPECT_NE(detail.find(month), std::string::npos) << detail;
+}
+
+}  // namespace
