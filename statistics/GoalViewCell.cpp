@@ -52,8 +52,7 @@ GoalViewCell::GoalViewCell(const std::string& reuseIdentifier)
   customContentView()->addSubview(nameLabel);
 
   // The period line sits just below the name's line: one point lower than 21 on a phone and five
-  // on a tablet, whose larger name would otherwise run into it. The progress bar keeps its place
-  // relative to this line.
+  // on a tablet, whose larger name would otherwise run into it.
   const double lineShift = pad() ? 5 : 1;
   durationLabel = std::make_shared<ui::Label>(ui::Rect(10, 21 + lineShift, 160, 18));
   style(*durationLabel);
@@ -90,8 +89,9 @@ GoalViewCell::GoalViewCell(const std::string& reuseIdentifier)
   leftLabel->autoresizingMask = kAutoresizingFlexibleLeftMargin;
   rightView->addSubview(leftLabel);
 
-  // Its centre sits 2 points below the centre of the duration label.
-  progressView = std::make_shared<ProgressBarView>(ui::Rect(-4, 25 + lineShift, 158, 14));
+  // The bar stands under the time digits, not across their lower part.
+  const ui::Rect digits = leftLabel->frame();
+  progressView = std::make_shared<ProgressBarView>(ui::Rect(-4, digits.maxY() + 1, 158, 10));
   progressView->outerColor = ui::Color::clearColor();
   progressView->innerColor = ui::Color::clearColor();
   progressView->emptyColor = theme->goalProgressBkgndColor.value_or(ui::Color::lightGrayColor());
@@ -119,9 +119,29 @@ void GoalViewCell::setupWithGoal(const GoalTime& time) {
   ui::Rect f = nameLabel->frame();
   f.origin.x = goal.alert ? 23 : 10;
   nameLabel->setFrame(f);
+  fitLeftTexts();
   durationLabel->text = goal.durationString();
   bellImgView->hidden = !goal.alert;
   onTick();
+}
+
+void GoalViewCell::layoutSubviews() {
+  AbstractGroupedCell::layoutSubviews();
+  fitLeftTexts();
+}
+
+void GoalViewCell::fitLeftTexts() {
+  // Both sides grow with the row, the name faster than the block: left alone, a long name runs
+  // under the time spent on wider rows. Each text ends a few points before what stands beside it.
+  constexpr double kGap = 4;
+  auto endAt = [](ui::Label& label, double right) {
+    const ui::Rect f = label.frame();
+    const double width = std::max(0.0, right - f.minX());
+    if (width != f.width()) label.setFrame(ui::Rect(f.minX(), f.minY(), width, f.height()));
+  };
+  const double block = rightView->frame().minX();
+  endAt(*nameLabel, block + spentLabel->frame().minX() - kGap);
+  endAt(*durationLabel, block + progressView->frame().minX() - kGap);
 }
 
 void GoalViewCell::onTick() {

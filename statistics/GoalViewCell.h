@@ -31,6 +31,7 @@ class GoalViewCell : public AbstractGroupedCell {
 
   void setupWithGoal(const GoalTime& time);
   void onTick();
+  void layoutSubviews() override;
 
   // The seconds counted now: the stored spent time plus the whole seconds run since the start
   // of the running part, when that lies in the past.
@@ -45,4 +46,8 @@ class GoalViewCell : public AbstractGroupedCell {
   // Refreshes the three progress views of a goal row from the spent seconds.
   static void showProgress(int64_t spent, const Goal& goal, ui::Label& left, ui::Label& spentLabel,
                            ProgressBarView& bar);
+
+ private:
+  // The texts at the left end before the right block's time and bar begin.
+  void fitLeftTexts();
 };

@@ -388,6 +388,15 @@ void Canvas::drawImage(const Image& image, const Rect& r) {
   double sy[4] = {0, c.top, is.height - c.bottom, is.height};
   double dx[4] = {r.minX(), r.minX() + c.left, r.maxX() - c.right, r.maxX()};
   double dy[4] = {r.minY(), r.minY() + c.top, r.maxY() - c.bottom, r.maxY()};
+  // The parts meet on whole device pixels: two parts that each cover part of one pixel leave it
+  // lighter than either, a seam across a stretched button.
+  auto snap = [cr = impl_->cr](double& x, double& y) {
+    cairo_user_to_device(cr, &x, &y);
+    x = std::round(x);
+    y = std::round(y);
+    cairo_device_to_user(cr, &x, &y);
+  };
+  for (int k = 1; k < 3; ++k) snap(dx[k], dy[k]);
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       Rect src(sx[i] * sc, sy[j] * sc, (sx[i + 1] - sx[i]) * sc, (sy[j + 1] - sy[j]) * sc);

@@ -78,6 +78,7 @@ inline constexpr const char* kLibraries[] = {"libcairo.so.2",       "libpango-1.
 #define cairo_text_extents ZENTREL_LAZY(::drawing::kLibraries, cairo_text_extents)
 #define cairo_translate ZENTREL_LAZY(::drawing::kLibraries, cairo_translate)
 #define cairo_user_to_device ZENTREL_LAZY(::drawing::kLibraries, cairo_user_to_device)
+#define cairo_device_to_user ZENTREL_LAZY(::drawing::kLibraries, cairo_device_to_user)
 #define cairo_clip_extents ZENTREL_LAZY(::drawing::kLibraries, cairo_clip_extents)
 #define g_object_unref ZENTREL_LAZY(::drawing::kLibraries, g_object_unref)
 #define pango_cairo_context_set_font_options ZENTREL_LAZY(::drawing::kLibraries, pango_cairo_context_set_font_options)

@@ -100,20 +100,29 @@ void drawTextWithRealFont(cairo_t* cr, const std::string& text, const Rect& r, c
   PangoLayout* layout = makeLayout(cr, asOneLine(text), font, font.pointSize());
   PangoRectangle ink, logical;
   pango_layout_get_extents(layout, &ink, &logical);
-  // Kerning and fallback faces can make the real line a fraction wider than the metric model
-  // measured it; such a line keeps its size and loses its end, as a label cuts its text.
-  if (ellipsize && double(logical.width) / PANGO_SCALE > r.width() + 0.25) {
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    pango_layout_set_width(layout, int(r.width() * PANGO_SCALE));
-    pango_layout_set_alignment(layout, toPango(alignment));
-    pango_layout_get_extents(layout, &ink, &logical);
+  // Kerning and fallback faces can make the real line a little wider than the metric model
+  // measured it. Up to kMostSqueeze wider, the line is drawn that much narrower, whole, so the
+  // picture shows the text the layout found fitting; a line wider still keeps its size and loses
+  // its end, as a label cuts its text.
+  constexpr double kMostSqueeze = 1.08;
+  double squeeze = 1;
+  const double real = double(logical.width) / PANGO_SCALE;
+  if (ellipsize && real > r.width() + 0.25) {
+    if (real <= r.width() * kMostSqueeze) {
+      squeeze = r.width() / real;
+    } else {
+      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+      pango_layout_set_width(layout, int(r.width() * PANGO_SCALE));
+      pango_layout_set_alignment(layout, toPango(alignment));
+      pango_layout_get_extents(layout, &ink, &logical);
+    }
   }
-  double w = double(logical.width) / PANGO_SCALE, h = double(logical.height) / PANGO_SCALE;
+  double w = double(logical.width) / PANGO_SCALE * squeeze, h = double(logical.height) / PANGO_SCALE;
   double x = r.minX();
   if (pango_layout_get_width(layout) < 0) {
     if (alignment == TextAlignment::Center) x = r.minX() + (r.width() - w) / 2;
     if (alignment == TextAlignment::Right) x = r.maxX() - w;
-    x -= double(logical.x) / PANGO_SCALE;
+    x -= double(logical.x) / PANGO_SCALE * squeeze;
   }
   double y = r.minY() + (r.height() - h) / 2;
   cairo_save(cr);
@@ -124,14 +133,16 @@ void drawTextWithRealFont(cairo_t* cr, const std::string& text, const Rect& r, c
   // long for its room, not for a glyph's shape.
   const double lean = font.isItalic() ? font.pointSize() * 0.2 : 0;
   const double start =
-      pango_layout_get_width(layout) < 0 ? x + double(logical.x) / PANGO_SCALE : r.minX();
+      pango_layout_get_width(layout) < 0 ? x + double(logical.x) / PANGO_SCALE * squeeze : r.minX();
   const double overhang = start >= r.minX() - 0.01
                               ? std::min(std::max(1.0, double(logical.x - ink.x) / PANGO_SCALE),
                                          font.pointSize() * 0.25)
                               : 0;
   cairo_rectangle(cr, r.x() - overhang, r.y() - h, r.width() + overhang + lean, r.height() + 2 * h);
   cairo_clip(cr);
-  cairo_move_to(cr, x, y);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, squeeze, 1);
+  cairo_move_to(cr, 0, 0);
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
   g_object_unref(layout);

@@ -158,6 +158,23 @@ std::optional<Rect> Keyboard::frame() {
   return Rect(screen.minX(), top, screen.width(), screen.maxY() - top);
 }
 
+std::string Keyboard::returnKeyTitle() {
+  Editing e = editing();
+  switch (e.field ? e.field->returnKeyType : ReturnKeyType::Default) {
+    case ReturnKeyType::Go:
+      return "Go";
+    case ReturnKeyType::Join:
+      return "Join";
+    case ReturnKeyType::Next:
+      return "Next";
+    case ReturnKeyType::Done:
+      return "Done";
+    case ReturnKeyType::Default:
+      break;
+  }
+  return "return";
+}
+
 bool Keyboard::isNumberPad() {
   Editing e = editing();
   if (!e.field) return false;
@@ -221,7 +238,7 @@ std::vector<Keyboard::Key> Keyboard::keys() {
   const double returnW = keyW * 2.4;
   add(Key::Kind::Space, " ", "space",
       Rect(side, rowY(3), width - 2 * side - returnW - gap, keyH));
-  add(Key::Kind::Return, "", "return", Rect(width - side - returnW, rowY(3), returnW, keyH));
+  add(Key::Kind::Return, "", returnKeyTitle(), Rect(width - side - returnW, rowY(3), returnW, keyH));
   return keys;
 }
 

@@ -56,6 +56,8 @@ class Keyboard {
     Rect rect;             // in screen points
   };
   static bool isNumberPad();
+  // What the return key reads: the edited field's return key type ("return" by default).
+  static std::string returnKeyTitle();
   static std::vector<Key> keys();
   // A finger on the keys at a screen point: the key there acts. False when no key is there.
   static bool press(Point at);

@@ -28,7 +28,13 @@ Size Label::sizeThatFits(Size size) const {
 
 void Label::drawRect(Canvas& canvas, Rect rect) {
   if (text.empty()) return;
-  const Color& c = highlighted && highlightedTextColor ? *highlightedTextColor : textColor;
+  // A disabled label is drawn faded, as the platform draws it: a row that cannot be chosen
+  // looks it.
+  constexpr double kDisabledAlpha = 0.4;
+  auto shade = [&](const Color& colour) {
+    return enabled ? colour : colour.colorWithAlphaComponent(colour.alpha() * kDisabledAlpha);
+  };
+  const Color c = shade(highlighted && highlightedTextColor ? *highlightedTextColor : textColor);
   const FittedText shown = fitted(rect.size);
   // A one-line label that clips keeps its whole text, cut by the canvas at the frame's side.
   const LineBreakMode mode = numberOfLines == 1 ? lineBreakMode : LineBreakMode::TruncateTail;
@@ -43,7 +49,7 @@ void Label::drawRect(Canvas& canvas, Rect rect) {
   // calendar tile, an older theme's bar) reads by its dark edge.
   if (shadowColor && shadowColor->alpha() > 0 &&
       (shadowOffset.width != 0 || shadowOffset.height != 0))
-    draw(rect.offsetBy(shadowOffset.width, shadowOffset.height), *shadowColor);
+    draw(rect.offsetBy(shadowOffset.width, shadowOffset.height), shade(*shadowColor));
   draw(rect, c);
 }
 

@@ -205,7 +205,8 @@ ScreenLayout::Alert ScreenLayout::alert(AlertController& alert, Rect screen) {
   double buttonsH = out.sideBySide ? buttonH : buttonH * double(ordered.size());
   double cardH = out.headerHeight + fieldsH + buttonsH;
   double cancelH = out.cancel ? buttonH + 8 : 0;
-  out.card = sheet ? Rect(screen.minX() + 8, screen.maxY() - 8 - cancelH - cardH, width, cardH)
+  out.card = sheet ? Rect(screen.minX() + 8, screen.maxY() - sheetBottomMargin() - cancelH - cardH,
+                          width, cardH)
                    : Rect(screen.midX() - width / 2, screen.midY() - cardH / 2, width, cardH);
   double y = out.card.minY() + out.headerHeight;
   for (const auto& field : alert.textFields()) {
@@ -225,6 +226,10 @@ ScreenLayout::Alert ScreenLayout::alert(AlertController& alert, Rect screen) {
   }
   if (out.cancel) out.cancelRect = Rect(out.card.minX(), out.card.maxY() + 8, width, buttonH);
   return out;
+}
+
+double ScreenLayout::sheetBottomMargin() {
+  return std::max(8.0, Screen::mainScreen().safeAreaInsets().bottom);
 }
 
 bool ScreenLayout::isTabletPopover(const ViewController& vc) {

@@ -73,6 +73,9 @@ class ScreenLayout {
     Rect cancelRect;
   };
   static Alert alert(AlertController& alert, Rect screen);
+  // How far a sheet rising from the bottom edge (an action sheet, a system sheet's buttons)
+  // stands above it: 8 points, or clear of the home indicator where the phone has one.
+  static double sheetBottomMargin();
   // A screen presented as a popover on a tablet: drawn in its own frame over its presenter.
   static bool isTabletPopover(const ViewController& vc);
   // The progress overlay's box centred on the screen, while it shows.

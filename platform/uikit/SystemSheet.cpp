@@ -8,6 +8,7 @@
 #include "platform/services/DocumentInteractionController.h"
 #include "platform/services/MailComposer.h"
 #include "platform/services/SocialClientKit.h"
+#include "platform/uikit/ScreenLayout.h"
 #include "platform/uikit/WebPage.h"
 
 namespace ui {
@@ -222,7 +223,7 @@ std::vector<SystemSheet> SystemSheet::onShow(Rect bounds, double statusBar) {
     SystemSheet s;
     s.kind = Kind::Draft;
     const double rowH = 57;
-    const Rect cancel(cardX, bounds.maxY() - 8 - rowH, cardWidth, rowH);
+    const Rect cancel(cardX, bounds.maxY() - ScreenLayout::sheetBottomMargin() - rowH, cardWidth, rowH);
     const double top = cancel.minY() - 8 - 2 * rowH;
     s.panel = Rect(cardX, top, cardWidth, cancel.maxY() - top);
     s.buttons.push_back({"Delete Draft", Rect(cardX, top, cardWidth, rowH),
@@ -250,7 +251,8 @@ std::vector<SystemSheet> SystemSheet::onShow(Rect bounds, double statusBar) {
     SystemSheet s;
     s.kind = Kind::Share;
     const double cancelH = 57, headerH = 60;
-    const Rect cancel(cardX, bounds.maxY() - 8 - cancelH, cardWidth, cancelH);
+    const Rect cancel(cardX, bounds.maxY() - ScreenLayout::sheetBottomMargin() - cancelH, cardWidth,
+                      cancelH);
     s.panel = Rect(cardX, cancel.minY() - 8 - headerH, cardWidth, headerH + 8 + cancelH);
     auto close = [menu] {
       menu->dismissMenu();

@@ -47,8 +47,24 @@ Ref<TableViewCell> TableView::makeCell(IndexPath path) {
   Ref<TableViewCell> cell = dataSource->cellForRowAtIndexPath(*this, path);
   if (!cell)
     cell = std::make_shared<TableViewCell>();  // the platform would crash; show a blank row
-  cell->editing = editing_;
+  showEditing(*cell, path);
   return cell;
+}
+
+void TableView::showEditing(TableViewCell& cell, IndexPath path) {
+  TableViewCellEditingStyle style = TableViewCellEditingStyle::None;
+  bool movable = false;
+  if (editing_ && dataSource) {
+    if (dataSource->canEditRowAtIndexPath(*this, path))
+      style = delegate ? delegate->editingStyleForRowAtIndexPath(*this, path)
+                       : TableViewCellEditingStyle::Delete;
+    movable = dataSource->canMoveRowAtIndexPath(*this, path);
+  }
+  if (cell.editing == editing_ && cell.editingStyle == style && cell.movable == movable) return;
+  cell.editing = editing_;
+  cell.editingStyle = style;
+  cell.movable = movable;
+  cell.setNeedsLayout();
 }
 
 double TableView::rowHeightAt(IndexPath p) {
@@ -410,7 +426,7 @@ void TableView::scrollRowToVisible(IndexPath path) {
 
 void TableView::setEditing(bool editing, bool) {
   editing_ = editing;
-  for (auto& [path, cell] : cells_) cell->editing = editing;
+  for (auto& [path, cell] : cells_) showEditing(*cell, path);
 }
 
 bool TableView::tapRow(IndexPath path) {

@@ -122,6 +122,8 @@ class TableView : public ScrollView {
     double top = 0, bottom = 0;
   };
   Ref<TableViewCell> makeCell(IndexPath path);
+  // Tells a row's cell whether the table edits and what editing shows on that row.
+  void showEditing(TableViewCell& cell, IndexPath path);
   double rowHeightAt(IndexPath path);
   void loadSection(int section);
   // Takes the section's header and footer off the table and out of sectionViews_.

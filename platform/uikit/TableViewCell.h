@@ -52,6 +52,14 @@ class TableViewCell : public View {
   bool selected = false;
   bool highlighted = false;
   bool editing = false;
+  // What the row shows while its table is editing, set by the table from its data source and
+  // delegate: the control at the left end (delete, insert or none) and whether the row moves
+  // (the reorder control, when showsReorderControl asks for it).
+  TableViewCellEditingStyle editingStyle = TableViewCellEditingStyle::None;
+  bool movable = false;
+  // The editing controls shown now (empty when none shows), for dumps and tests.
+  const Ref<View>& editingControl() const { return editingControl_; }
+  const Ref<View>& reorderControl() const { return reorderControl_; }
 
   virtual void setSelected(bool on, bool animated = false) {
     (void)animated;
@@ -69,6 +77,7 @@ class TableViewCell : public View {
   // The standard mark of accessoryType when no accessoryView is given: a view of its own above
   // the background, as the platform's is, so a background view never hides it.
   Ref<View> standardAccessory_;
+  Ref<View> editingControl_, reorderControl_;
 };
 
 }  // namespace ui

@@ -21,6 +21,9 @@ enum class KeyboardType {
   DecimalPad
 };
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
+// What the keyboard's return key reads while the field is edited (the platform's kinds the
+// screens use); what Return does is the field's shouldReturn.
+enum class ReturnKeyType { Default, Go, Join, Next, Done };
 
 class TextField : public Control {
  public:
@@ -35,6 +38,7 @@ class TextField : public Control {
   TextBorderStyle borderStyle = TextBorderStyle::None;
   KeyboardType keyboardType = KeyboardType::Default;
   KeyboardAppearance keyboardAppearance = KeyboardAppearance::Default;
+  ReturnKeyType returnKeyType = ReturnKeyType::Default;
   bool secureTextEntry = false;
   bool autocorrection = true;
   Ref<View> leftView, rightView, inputView, inputAccessoryView;

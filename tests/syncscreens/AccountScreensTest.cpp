@@ -2,8 +2,11 @@
 // through the application).
 #include "Classes/Model/User.h"
 #include "Classes/UI/Common/SwitchViewCell.h"
+#include "Classes/Service/Sync/SyncService.h"
 #include "Classes/UI/More/Sync/SignUpController.h"
+#include "Classes/UI/More/Sync/SyncInfoCell.h"
 #include "Classes/UI/More/Sync/SyncInfoDetailsController.h"
+#include "platform/uikit/Keyboard.h"
 #include "tests/support/BinaryRun.h"
 #include "tests/syncscreens/SyncScreenTestSupport.h"
 
@@ -47,6 +50,46 @@ TEST_F(AccountScreensTest, SignUpRefusesBadInputBeforeSending) {
   tap("Go");
   waitFor([&] { return server->state("new@example.com")["exists"].get<bool>(); });
   EXPECT_EQ(server->state("new@example.com")["notify"], false);
+}
+
+TEST_F(AccountScreensTest, SignUpsReturnKeyReadsNextThenJoinAsItWalksTheFields) {
+  auto signUp = std::make_shared<SignUpController>();
+  show(signUp);
+  // The e-mail field has the keyboard when the screen opens; Return walks on to the next field.
+  for (const char* expected : {"Next", "Next", "Join"}) {
+    EXPECT_EQ(ui::Keyboard::returnKeyTitle(), expected);
+    ui::Keyboard::pressReturn();
+  }
+  EXPECT_EQ(ui::Keyboard::editedView(), nullptr);  // the last one closes the keyboard and sends
+}
+
+// The account row's status keeps its 11 points on a narrow phone: the longest takes a second
+// line, and the row grows to hold it.
+TEST_F(AccountScreensTest, TheSyncStatusKeepsItsSizeOnASecondLineWhereItNeedsOne) {
+  auto info = std::make_shared<SyncInfo>();
+  info->lastSyncTime = Date(1'800'000'000);
+  struct Case {
+    int32_t status;
+    double width;
+    size_t lines;
+  } cases[] = {{LastSyncStatusConflicts, 320, 2}, {LastSyncStatusSuccess, 320, 1},
+               {LastSyncStatusConflicts, 768, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " at " + std::to_string(int(c.width)));
+    info->lastSyncStatus = c.status;
+    const double height = SyncInfoCell::heightForSyncInfo(info, c.width);
+    EXPECT_EQ(height > 62, c.lines > 1) << height;
+    SyncInfoCell cell;
+    cell.setFrame(ui::Rect(0, 0, c.width, height));
+    cell.setupWithSyncInfo(info);
+    cell.layoutIfNeeded();
+    const ui::Label& status = *cell.syncStatus;
+    const ui::FittedText shown = status.fitted(status.frame().size);
+    EXPECT_EQ(shown.font.pointSize(), 11);
+    EXPECT_EQ(shown.lines.size(), c.lines);
+    EXPECT_FALSE(shown.cut);
+    EXPECT_LE(status.convertRect(status.bounds(), &cell).maxY(), height);
+  }
 }
 
 TEST_F(AccountScreensTest, ARefusedNotificationChangeMovesTheSwitchBack) {

@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
 #include "platform/services/MailComposer.h"
+#include "platform/uikit/Keyboard.h"
 #include "tests/syncscreens/SyncScreenTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,8 @@ TEST_F(BackupScreensTest, CreateRenameRestoreAndDelete) {
   // The editor proposes a name from the pinned clock (09:00 is "09" on the 12-hour clock).
   tap("+");
   EXPECT_EQ(top<EditBackupController>()->textField->text, "backup_2026_03_02_09_00");
+  // Its field has the keyboard, whose return key reads Done.
+  EXPECT_EQ(ui::Keyboard::returnKeyTitle(), "Done");
   nav->popViewControllerAnimated(false);
 
   createBackup("first");

@@ -246,6 +246,8 @@ void CurrentActivityItem::setupWithTimeLog(const Ref<TimeLog>& log, CurrentGoalT
   const double width = pauses ? (phone ? 150 : 200) : (phone ? 190 : 250);
   const double centreY = phone ? 9 : 13;
   nameLabel->setFrame(rectIntegral(ui::Rect(kIconAreaWidth, centreY - 9, width, 18)));
+  nameWidth_ = nameLabel->frame().width();
+  fitName();
 
   Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
   Ref<ui::Image> stopImage = pauses ? theme->imageBtnStop() : theme->imageBtnStopSingle();
@@ -392,6 +394,25 @@ void CurrentActivityItem::onUpdate() {
   imgViewDelimiterDescending->hidden = !timer;
   alertIndicatorView->hidden = !timer;
   if (timer) updateAlertIndicator();
+  fitName();
+}
+
+void CurrentActivityItem::layoutSubviews() {
+  AbstractGroupedCell::layoutSubviews();
+  fitName();
+}
+
+void CurrentActivityItem::fitName() {
+  // On narrow rows the small timer's block starts inside the name's width: the name then ends,
+  // with its "…", a few points before the block's delimiter instead of running under it.
+  constexpr double kGap = 4;
+  ui::Rect name = nameLabel->frame();
+  double width = nameWidth_;
+  if (!minorTimerTitle->hidden) {
+    const double block = minorTitleContainer->frame().minX() + imgViewDelimiterDescending->frame().minX();
+    width = std::min(width, std::max(0.0, block - kGap - name.minX()));
+  }
+  if (width != name.width()) nameLabel->setFrame(ui::Rect(name.minX(), name.minY(), width, name.height()));
 }
 
 void CurrentActivityItem::updateAlertIndicator() {

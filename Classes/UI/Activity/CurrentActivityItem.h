@@ -49,6 +49,7 @@ class CurrentActivityItem : public AbstractGroupedCell {
   void onTick();
   // Whether the activity has a target: a planned finish, or a frozen time left.
   bool hasTimer() const;
+  void layoutSubviews() override;
 
   // Button actions.
   void onEditLog();
@@ -78,4 +79,9 @@ class CurrentActivityItem : public AbstractGroupedCell {
   Ref<ui::Button> pauseButton;
   Ref<ui::Button> resumeButton;
   Ref<ui::Button> stopButton;
+
+ private:
+  // The name's width the row asks for; the name gives way to the small timer when that shows.
+  void fitName();
+  double nameWidth_ = 150;
 };

@@ -46,10 +46,30 @@ void DefaultViewCell::layoutSubviews() {
   // The detail ends at the row's right margin and gives way to the title's text: a long value
   // shrinks into the room the title leaves it instead of being written over the title.
   const double right = c.width() - valueRightInset() - detailShift;
-  const ui::Rect title = titleLabel->frame();
-  const double titleEnd =
-      title.minX() + std::min(titleLabel->font.widthOfText(titleLabel->text), title.width());
-  const double width = std::clamp(right - titleEnd - 8, 40.0, std::max(40.0, detailMaxWidth));
+  ui::Rect title = titleLabel->frame();
+  if (titleSqueeze_ > 0) {
+    title.size.width += titleSqueeze_;
+    titleSqueeze_ = 0;
+    titleLabel->setFrame(title);
+  }
+  const double titleText = std::min(titleLabel->font.widthOfText(titleLabel->text), title.width());
+  const double widest = std::max(40.0, detailMaxWidth);
+  double width = std::clamp(right - (title.minX() + titleText) - 8, 40.0, widest);
+  // A long title (a longer language's) would leave the detail too little: the title, which
+  // shrinks to fit, then gives up room down to its smallest size, and both read whole.
+  const double detailText = detailLabel->font.widthOfText(detailLabel->text);
+  if (width < detailText && titleLabel->adjustsFontSizeToFitWidth) {
+    // Half a point more than the title's smallest text: rounding, not a cut.
+    constexpr double kTightGap = 4;
+    const double titleSmallest = titleText * titleLabel->minimumScaleFactor + 0.5;
+    width = std::clamp(std::min(detailText, right - (title.minX() + titleSmallest) - kTightGap),
+                       width, widest);
+    const double titleRoom = right - width - kTightGap - title.minX();
+    if (titleRoom < title.width()) {
+      titleSqueeze_ = title.width() - titleRoom;
+      titleLabel->setFrame(ui::Rect(title.minX(), title.minY(), titleRoom, title.height()));
+    }
+  }
   const double height = detailLabel->frame().height();
   detailLabel->setFrame(ui::Rect(right - width, c.midY() - height / 2, width, height));
   titleLabel->setCenter(ui::Point{titleLabel->center().x, c.midY()});

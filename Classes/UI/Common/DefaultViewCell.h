@@ -19,4 +19,9 @@ class DefaultViewCell : public AbstractGroupedCell {
 
   virtual void setUserInteractionEnabled(bool enabled);
   void layoutSubviews() override;
+
+ private:
+  // How much the last layout narrowed the title to leave the detail its text (given back first
+  // at the next one, so the title's own frame stays the base).
+  double titleSqueeze_ = 0;
 };

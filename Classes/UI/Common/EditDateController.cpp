@@ -57,6 +57,9 @@ void EditDateController::viewWillAppear(bool animated) {
   datePicker->maximumDate.reset();
   datePicker->datePickerMode = ui::DatePickerMode::DateAndTime;
   datePicker->backgroundColor = ui::Color::whiteColor();
+  // The view is still screen-sized here; the navigation bar shortens it afterwards, and rotation
+  // and the keyboard change it again. The masks keep the wheel on the bottom edge through all of it.
+  datePicker->autoresizingMask = ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleTopMargin;
   view()->addSubview(datePicker);
 
   const bool dark = theme->isDark();
@@ -67,6 +70,7 @@ void EditDateController::viewWillAppear(bool animated) {
   toolbar = std::make_shared<ui::View>(
       ui::Rect(0, datePicker->frame().y() - kToolbarHeight, b.width(), kToolbarHeight));
   toolbar->backgroundColor = barColor;
+  toolbar->autoresizingMask = ui::kAutoresizingFlexibleWidth | ui::kAutoresizingFlexibleTopMargin;
   auto now = std::make_shared<ui::Button>(ui::ButtonType::System, ui::Rect(8, 7, 60, 30));
   now->setTitle(L("Now"));
   if (dark) now->setTitleColor(ui::Color::whiteColor());

@@ -1,6 +1,7 @@
 #include "Classes/UI/More/About/QuickTourController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/Common/ViewAutoresizing.h"
@@ -90,6 +91,13 @@ Ref<ui::View> QuickTourController::pageWithTitle(const std::string& title,
   descriptionLabel->numberOfLines = 0;
   descriptionLabel->font = ui::Font::systemFontOfSize(18);
   descriptionLabel->textColor = color;
+  // Two lines fit the 50 points; a text that needs more on a narrow screen takes them from the
+  // picture below rather than losing its end.
+  const double needed = std::ceil(descriptionLabel->sizeThatFits(ui::Size{width - 30, 0}).height);
+  if (needed > 50) {
+    ui::Rect f = descriptionLabel->frame();
+    descriptionLabel->setFrame(ui::Rect(f.minX(), f.minY(), f.width(), needed));
+  }
   page->addSubview(descriptionLabel);
 
   // A missing picture leaves the page with its title and text only.

@@ -37,7 +37,18 @@ void SelectDayHoursController::viewDidLoad() {
   navigationItem().rightBarButtonItems =
       NavBarItemFactory::blueButtonWithTitle(L("Save"), [this] { onSave(); });
   tableView->reloadData();
+}
+
+void SelectDayHoursController::viewDidLayoutSubviews() {
+  AbstractViewController::viewDidLayoutSubviews();
+  // The list has its final height only once it stands under the bar: 8:00 goes to the top for
+  // each height it takes until a person scrolls, so the clamp at the list's end uses the right one.
+  const double height = tableView->frame().height();
+  if (height <= 0 || height == morningHeight_ || tableView->contentOffset.y != morningOffset_)
+    return;
   tableView->scrollToRowAtIndexPath(ui::IndexPath{0, 8}, false);
+  morningHeight_ = height;
+  morningOffset_ = tableView->contentOffset.y;
 }
 
 void SelectDayHoursController::onSave() {

@@ -27,6 +27,7 @@ class SelectDayHoursController : public AbstractViewController, public SelectHou
   Ref<ui::View> headerView;
 
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
   void onSave();
 
   int numberOfRowsInSection(ui::TableView&, int) override { return 24; }
@@ -38,4 +39,10 @@ class SelectDayHoursController : public AbstractViewController, public SelectHou
   Ref<ui::View> viewForHeaderInSection(ui::TableView&, int) override;
 
   void didSelectDay(int day, int hour, bool include) override;
+
+ private:
+  // The list's height when 8:00 was last put at the top, and the offset that gave; a person's
+  // own scrolling is kept.
+  double morningHeight_ = -1;
+  double morningOffset_ = 0;
 };

@@ -40,6 +40,7 @@ void EditBackupController::viewDidLoad() {
   textField->textColor = theme->logsCellLabelDurationColor.value_or(ui::Color::blackColor());
   textField->backgroundColor = ui::Color::clearColor();
   textField->autocorrection = false;
+  textField->returnKeyType = ui::ReturnKeyType::Done;
   textField->shouldReturn = [](ui::TextField& field) {
     field.resignFirstResponder();
     return true;

@@ -36,6 +36,9 @@ void SignUpController::viewDidLoad() {
   passwordCell = fieldCell("PasswordCellId", L("Password"), true);
   repeatPasswordCell = fieldCell("RepeatPasswordCellId", L("Repeat password"), true);
   // Return moves on to the next field; in the last one it sends the form.
+  emailCell->nameValueField->returnKeyType = ui::ReturnKeyType::Next;
+  passwordCell->nameValueField->returnKeyType = ui::ReturnKeyType::Next;
+  repeatPasswordCell->nameValueField->returnKeyType = ui::ReturnKeyType::Join;
   emailCell->nameValueField->shouldReturn = [this](ui::TextField&) {
     passwordCell->nameValueField->becomeFirstResponder();
     return true;

@@ -86,8 +86,9 @@ Ref<ui::TableViewCell> SyncController::cellForRowAtIndexPath(ui::TableView& tabl
   return cell;
 }
 
-double SyncController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath path) {
-  return accountStatus() != AccountStatusNone && path.section == 0 ? 62 : 44;
+double SyncController::heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) {
+  if (accountStatus() == AccountStatusNone || path.section != 0) return 44;
+  return SyncInfoCell::heightForSyncInfo(syncService().syncInfo(), table.frame().width());
 }
 
 void SyncController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path) {

@@ -1,6 +1,7 @@
 #include "Classes/UI/More/Sync/SyncInfoCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Classes/Model/User.h"
 #include "Classes/Service/FormatterService.h"
@@ -20,9 +21,8 @@ SyncInfoCell::SyncInfoCell(const std::string& reuseIdentifier)
   syncStatus = cellLabelWithFrame(ui::Rect(10, 40, 280, 16), color);
   syncStatus->font = ui::Font::systemFontOfSize(11);
   // The longest status ("conflicts occurred …") is wider than a phone's row: the lines take the
-  // row's width and the status shrinks to fit rather than lose its end.
-  syncStatus->adjustsFontSizeToFitWidth = true;
-  syncStatus->minimumScaleFactor = 0.6;
+  // row's width and the status wraps to a second line rather than shrink or lose its end.
+  syncStatus->numberOfLines = 2;
   const double width = customContentView()->bounds().width();
   for (const auto& label : {lastSyncDate, syncStatus}) {
     ui::Rect r = label->frame();
@@ -32,6 +32,29 @@ SyncInfoCell::SyncInfoCell(const std::string& reuseIdentifier)
     label->autoresizingMask = ui::kAutoresizingFlexibleWidth;
     customContentView()->addSubview(label);
   }
+}
+
+namespace {
+constexpr double kRowHeight = 62;
+constexpr double kBottomMargin = 6;
+}  // namespace
+
+void SyncInfoCell::layoutSubviews() {
+  AbstractGroupedCell::layoutSubviews();
+  const ui::Rect f = syncStatus->frame();
+  const double lines =
+      syncStatus->text.empty() ? 1 : syncStatus->font.wrappedLines(syncStatus->text, f.width()).size();
+  const double height = std::max(16.0, std::ceil(std::min(lines, 2.0) * syncStatus->font.lineHeight()));
+  if (height != f.height()) syncStatus->setFrame(ui::Rect(f.minX(), f.minY(), f.width(), height));
+}
+
+double SyncInfoCell::heightForSyncInfo(const Ref<SyncInfo>& info, double width) {
+  SyncInfoCell probe;
+  probe.setFrame(ui::Rect(0, 0, width, kRowHeight));
+  probe.setupWithSyncInfo(info);
+  probe.layoutIfNeeded();
+  const double below = probe.customContentView()->frame().minY();
+  return std::max(kRowHeight, std::ceil(below + probe.syncStatus->frame().maxY() + kBottomMargin));
 }
 
 void SyncInfoCell::setupWithSyncInfo(const Ref<SyncInfo>& info) {

@@ -14,4 +14,8 @@ class SyncInfoCell : public AbstractGroupedCell {
   Ref<ui::Label> nameLabel, lastSyncDate, syncStatus;
 
   void setupWithSyncInfo(const Ref<SyncInfo>& info);
+  void layoutSubviews() override;
+  // The row's height for the info at a table's width: the screen's 62 points, and more where the
+  // status needs its second line.
+  static double heightForSyncInfo(const Ref<SyncInfo>& info, double width);
 };
