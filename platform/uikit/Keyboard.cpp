@@ -30,8 +30,12 @@ Editing editing() {
 }
 
 // What the keys remember between touches, and the frame the last notification announced.
+// The letters, the digits and punctuation ("123"), the other symbols ("#+=").
+enum class Layer { Letters, Numbers, Symbols };
+
 struct State {
   bool shifted = false;
+  Layer layer = Layer::Letters;
   bool syncPending = false;
   std::optional<Rect> announced;
   unsigned generation = 0;  // a reset forgets the notifications still queued
@@ -40,10 +44,26 @@ struct State {
 State& state() {
   static auto* s = [] {
     auto* made = new State();
-    SharedInstances::registerReset([made] { *made = State{false, false, {}, made->generation + 1}; });
+    SharedInstances::registerReset([made] {
+      const unsigned next = made->generation + 1;
+      *made = State();
+      made->generation = next;
+    });
     return made;
   }();
   return *s;
+}
+
+// The keys of the digits' and the symbols' layers, row by row (UTF-8, one key a character).
+const std::vector<std::string>& layerRow(Layer layer, int row) {
+  static const std::vector<std::string> rows[2][3] = {
+      {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"},
+       {"-", "/", ":", ";", "(", ")", "$", "&", "@", "\""},
+       {".", ",", "?", "!", "'"}},
+      {{"[", "]", "{", "}", "#", "%", "^", "*", "+", "="},
+       {"_", "\\", "|", "~", "<", ">", "\u20AC", "\u00A3", "\u00A5", "\u2022"},
+       {".", ",", "?", "!", "'"}}};
+  return rows[layer == Layer::Symbols ? 1 : 0][row];
 }
 
 // The screen's bottom safe-area inset: a notched phone keeps its home-indicator strip there.
@@ -221,23 +241,43 @@ std::vector<Keyboard::Key> Keyboard::keys() {
   const double keyW = (width - 2 * side - 9 * gap) / 10;
   const double keyH = (area - topPad - 4 - 3 * rowGap) / 4;
   auto rowY = [&](int row) { return top + topPad + row * (keyH + rowGap); };
-  const char* const rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  for (int row = 0; row < 3; ++row) {
-    const std::string letters = rows[row];
-    const double n = double(letters.size());
-    double x = (width - (n * keyW + (n - 1) * gap)) / 2;
-    for (char ch : letters) {
-      std::string text(1, s.shifted ? char(ch - 'a' + 'A') : ch);
-      add(Key::Kind::Character, text, text, Rect(x, rowY(row), keyW, keyH));
-      x += keyW + gap;
+  // A row of character keys `w` wide, centred between `left` and `right`.
+  auto row = [&](const std::vector<std::string>& texts, int r, double w, double left,
+                 double right) {
+    const double n = double(texts.size());
+    double x = left + (right - left - (n * w + (n - 1) * gap)) / 2;
+    for (const std::string& text : texts) {
+      add(Key::Kind::Character, text, text, Rect(x, rowY(r), w, keyH));
+      x += w + gap;
     }
-  }
+  };
   const double wide = keyW * 1.3;
-  add(Key::Kind::Shift, "", "\u21E7", Rect(side, rowY(2), wide, keyH));
+  if (s.layer == Layer::Letters) {
+    const char* const rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    for (int r = 0; r < 3; ++r) {
+      std::vector<std::string> texts;
+      for (const char* ch = rows[r]; *ch; ++ch)
+        texts.emplace_back(1, s.shifted ? char(*ch - 'a' + 'A') : *ch);
+      row(texts, r, keyW, 0, width);
+    }
+    add(Key::Kind::Shift, "", "\u21E7", Rect(side, rowY(2), wide, keyH));
+  } else {
+    row(layerRow(s.layer, 0), 0, keyW, 0, width);
+    row(layerRow(s.layer, 1), 1, keyW, 0, width);
+    // The punctuation between the two wide keys, on wider keys.
+    const double left = side + wide + gap, right = width - side - wide - gap;
+    const double n = double(layerRow(s.layer, 2).size());
+    row(layerRow(s.layer, 2), 2, std::min(keyW * 1.4, (right - left - (n + 1) * gap) / n), left,
+        right);
+    const char* other = s.layer == Layer::Numbers ? "#+=" : "123";
+    add(Key::Kind::Layer, other, other, Rect(side, rowY(2), wide, keyH));
+  }
   add(Key::Kind::Delete, "", "\u232B", Rect(width - side - wide, rowY(2), wide, keyH));
-  const double returnW = keyW * 2.4;
+  const double returnW = keyW * 2.4, layerW = keyW * 1.3;
+  const char* layer = s.layer == Layer::Letters ? "123" : "ABC";
+  add(Key::Kind::Layer, layer, layer, Rect(side, rowY(3), layerW, keyH));
   add(Key::Kind::Space, " ", "space",
-      Rect(side, rowY(3), width - 2 * side - returnW - gap, keyH));
+      Rect(side + layerW + gap, rowY(3), width - 2 * side - layerW - returnW - 2 * gap, keyH));
   add(Key::Kind::Return, "", returnKeyTitle(), Rect(width - side - returnW, rowY(3), returnW, keyH));
   return keys;
 }
@@ -254,6 +294,12 @@ bool Keyboard::press(Point at) {
       }
       case Key::Kind::Shift:
         s.shifted = !s.shifted;
+        return true;
+      case Key::Kind::Layer:
+        s.layer = key.text == "123" ? Layer::Numbers
+                  : key.text == "#+=" ? Layer::Symbols
+                                      : Layer::Letters;
+        s.shifted = false;
         return true;
       case Key::Kind::Delete:
         return backspace();
@@ -278,7 +324,7 @@ void Keyboard::draw(Canvas& c) {
   const bool numbers = isNumberPad();
   for (const Key& key : keys()) {
     const bool special = key.kind == Key::Kind::Shift || key.kind == Key::Kind::Delete ||
-                         key.kind == Key::Kind::Return;
+                         key.kind == Key::Kind::Return || key.kind == Key::Kind::Layer;
     // A key is a rounded cap with a darker lip under it.
     c.beginPath();
     c.addRoundedRect(key.rect.offsetBy(0, 1), 5);
@@ -289,7 +335,8 @@ void Keyboard::draw(Canvas& c) {
     const bool lit = key.kind == Key::Kind::Shift && state().shifted;
     c.setFillColor(special && !lit ? look.special : look.key);
     c.fillPath();
-    const bool word = key.kind == Key::Kind::Return || key.kind == Key::Kind::Space;
+    const bool word = key.kind == Key::Kind::Return || key.kind == Key::Kind::Space ||
+                      key.kind == Key::Kind::Layer;
     Font font = Font::systemFontOfSize(word ? 16 : numbers ? 25 : 22);
     Rect label = key.rect;
     if (numbers && key.kind == Key::Kind::Character) {
@@ -318,7 +365,11 @@ void Keyboard::drawCaret(Canvas& canvas, Point top, double height) {
 
 void Keyboard::editingChanged() {
   State& s = state();
-  if (!editedView()) s.shifted = false;
+  if (!editedView()) {
+    // The next editing starts on the letters.
+    s.shifted = false;
+    s.layer = Layer::Letters;
+  }
   if (s.syncPending) return;
   s.syncPending = true;
   const unsigned generation = s.generation;

@@ -2,8 +2,9 @@
 // view being edited (the first responder), as the phone's keyboard sends them; each call answers
 // false when no field is being edited or the field refused the key.
 // While a field or text view is being edited the on-screen keyboard stands at the bottom of the
-// screen: one letter layout (shift, delete, space, return), or the number pad for a field that
-// asks for numbers; 216 points high on a phone with a 20-point status bar, 291 on a notched phone
+// screen: the letters (shift, delete, "123", space, return), whose "123" key turns to the digits
+// and punctuation and, from there, "#+=" to the other symbols ("ABC" back to the letters), or
+// the number pad for a field that asks for numbers; 216 points high on a phone with a 20-point status bar, 291 on a notched phone
 // (its home-indicator strip included), 264 on a tablet, with the editor's input accessory view
 // right above it. Coming up and going, it posts the will/did show and hide notifications with
 // its end frame in screen points ("UIKeyboardFrameEndUserInfoKey": x, y, width, height, the
@@ -48,7 +49,8 @@ class Keyboard {
   static View* accessoryView();
 
   struct Key {
-    enum class Kind { Character, Shift, Delete, Return, Space };
+    // Layer: turns the keys to the layer it names ("123", "#+=", "ABC").
+    enum class Kind { Character, Shift, Delete, Return, Space, Layer };
     Kind kind = Kind::Character;
     std::string text;  // what a character key types (as shown, shift applied)
     std::string label;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/AutoreleasePool.h"
+#include "platform/uikit/FirstResponder.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/TabBarController.h"
@@ -134,6 +135,20 @@ void ViewController::presentViewController(const Ref<ViewController>& vc, bool a
   if (completion) completion();
 }
 
+namespace {
+
+// Ends the editing of a field inside `vc`'s views or those of the screens it contains.
+void resignEditingWithin(ViewController& vc) {
+  if (vc.isViewLoaded()) FirstResponder::resignWithin(*vc.view());
+  for (const auto& child : vc.childViewControllers()) resignEditingWithin(*child);
+  if (auto* nav = dynamic_cast<NavigationController*>(&vc))
+    for (const auto& shown : nav->viewControllers()) resignEditingWithin(*shown);
+  if (auto* tabs = dynamic_cast<TabBarController*>(&vc))
+    for (const auto& tab : tabs->viewControllers()) resignEditingWithin(*tab);
+}
+
+}  // namespace
+
 void ViewController::dismissViewControllerAnimated(bool animated,
                                                    std::function<void()> completion) {
   ViewController* from = presented_ ? this : presenting_;
@@ -151,6 +166,8 @@ void ViewController::dismissViewControllerAnimated(bool animated,
   if (onScreen && covers) from->beginAppearanceTransition(true, animated);
   for (auto& v : chain) v->endAppearanceTransition();
   if (onScreen && covers) from->endAppearanceTransition();
+  // A field of a leaving screen gives up the keyboard: it is off the screen from now on.
+  for (auto& v : chain) resignEditingWithin(*v);
   // The presenter lets go now; the screens themselves go at the end of the event, which may be
   // one of their own buttons' actions.
   for (auto& v : chain) {

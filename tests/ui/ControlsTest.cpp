@@ -343,6 +343,49 @@ TEST_F(OnScreenKeyboardTest, TheKeyboardStandsAtTheBottomWhileAFieldIsEditedAndI
   EXPECT_EQ(heard.back(), "DidHide 377 290 0.25");
 }
 
+// The "123" key turns the letters to digits and punctuation, "#+=" to the other symbols and
+// "ABC" back: an address is typed by touch alone. Editing anew starts on the letters.
+TEST_F(OnScreenKeyboardTest, TheDigitAndSymbolLayersTypeWhatTheLettersCannot) {
+  TouchPath touches(*window);
+  ASSERT_TRUE(touches.tap(mid(*touches.frameOf(*screen->name))));
+  for (const char* label : {"a", "n", "123", "2", "@", "ABC", "x", "123", ".", "#+=", "_", "#",
+                            "123", "9", "ABC", "i", "o"})
+    ASSERT_TRUE(touches.tap(*key(label))) << label;
+  EXPECT_EQ(screen->name->text, "an2@x._#9io");
+  // Every key of each layer lies on the keyboard, apart from the others.
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+  };
+  for (const char* layer : {"ABC", "123", "#+="}) {
+    if (key(layer)) {
+      ASSERT_TRUE(touches.tap(*key(layer))) << layer;
+    }
+    const auto keys = Keyboard::keys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_TRUE(Keyboard::frame()->contains(keys[i].rect.origin)) << keys[i].label;
+      for (size_t j = i + 1; j < keys.size(); ++j)
+        EXPECT_FALSE(overlap(keys[i].rect, keys[j].rect)) << keys[i].label << " " << keys[j].label;
+    }
+  }
+  ASSERT_TRUE(screen->name->resignFirstResponder());
+  ASSERT_TRUE(screen->name->becomeFirstResponder());
+  EXPECT_TRUE(key("q"));
+}
+
+// A screen presented with a field being edited takes the keyboard with it when it is dismissed:
+// the next picture shows no keys.
+TEST_F(OnScreenKeyboardTest, ADismissedScreenTakesItsKeyboardAlong) {
+  auto presented = std::make_shared<FieldsScreen>();
+  auto nav = std::make_shared<NavigationController>(presented);
+  screen->presentViewController(nav, false);
+  presented->view();  // loaded: its fields exist
+  ASSERT_TRUE(presented->code->becomeFirstResponder());
+  ASSERT_TRUE(Keyboard::isNumberPad());
+  nav->dismissViewControllerAnimated(true);
+  EXPECT_FALSE(Keyboard::frame());
+  EXPECT_EQ(ScreenRenderer::snapshot(*window)->pixelAtPoint(2, 667 - 100).r, 255);
+}
+
 TEST_F(OnScreenKeyboardTest, TheKeyboardsHeightFollowsTheDevice) {
   struct Device {
     Size size;
