@@ -1,5 +1,6 @@
 #include "platform/services/MailComposer.h"
 
+#include <memory>
 #include <mutex>
 
 #include "platform/foundation/SharedInstances.h"
@@ -9,7 +10,7 @@ namespace {
 struct State {
   std::mutex mutex;
   bool canSend = true;
-  std::vector<MailMessage> history;
+  std::vector<std::shared_ptr<const MailMessage>> history;
   MailComposer::Completion pending;
   bool presenting = false;
   bool askingAboutDraft = false;
@@ -45,7 +46,7 @@ void MailComposer::setCanSendMail(bool can) {
 
 void MailComposer::present(const MailMessage& message, Completion completion) {
   std::lock_guard lock(state().mutex);
-  state().history.push_back(message);
+  state().history.push_back(std::make_shared<const MailMessage>(message));
   state().pending = std::move(completion);
   state().presenting = true;
   state().askingAboutDraft = false;
@@ -91,5 +92,12 @@ bool MailComposer::keepWriting() {
 
 std::vector<MailMessage> MailComposer::history() {
   std::lock_guard lock(state().mutex);
-  return state().history;
+  std::vector<MailMessage> out;
+  for (const auto& m : state().history) out.push_back(*m);
+  return out;
+}
+
+std::shared_ptr<const MailMessage> MailComposer::presented() {
+  std::lock_guard lock(state().mutex);
+  return state().history.empty() ? nullptr : state().history.back();
 }

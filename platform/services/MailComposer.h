@@ -4,6 +4,7 @@
 // Nothing is sent anywhere. Forgotten on a SharedInstances reset. Main thread.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,4 +48,7 @@ class MailComposer {
   static bool keepWriting();
   // Messages presented in this process, oldest first.
   static std::vector<MailMessage> history();
+  // The message presented last (the one the sheet shows while open), unchanged while kept;
+  // null before the first.
+  static std::shared_ptr<const MailMessage> presented();
 };

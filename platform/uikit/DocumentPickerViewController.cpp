@@ -39,6 +39,9 @@ DocumentPickerViewController::DocumentPickerViewController(std::vector<std::stri
                                                            Mode mode)
     : documentTypes(std::move(types)), mode(mode), folder_(Home::documents()) {}
 
+DocumentPickerViewController::DocumentPickerViewController(std::string exportedPath)
+    : mode(Mode::Export), folder_(Home::documents()), exported_(std::move(exportedPath)) {}
+
 DocumentPickerViewController::~DocumentPickerViewController() {
   if (table_) {
     table_->dataSource = nullptr;
@@ -85,7 +88,7 @@ void DocumentPickerViewController::reload() {
     std::error_code kind;
     if (it->is_directory(kind)) {
       found.push_back(Entry{name, true});
-    } else if (it->is_regular_file(kind) && offers(name)) {
+    } else if (mode != Mode::Export && it->is_regular_file(kind) && offers(name)) {
       found.push_back(Entry{name, false});
     }
   }
@@ -97,12 +100,19 @@ void DocumentPickerViewController::reload() {
 }
 
 void DocumentPickerViewController::viewDidLoad() {
-  setTitle(mode == Mode::Import ? "Import" : "Open");
+  setTitle(mode == Mode::Import ? "Import" : mode == Mode::Open ? "Open" : "Save to Files");
   auto cancelButton = std::make_shared<Button>(ButtonType::System, Rect(0, 0, 80, 44));
   cancelButton->setTitle("Cancel", ControlState::Normal);
   cancelButton->addTarget(kTouchUpInside, [this](Control&) { cancel(); });
   view()->addSubview(cancelButton);
   Rect b = view()->bounds();
+  if (mode == Mode::Export) {
+    auto saveButton = std::make_shared<Button>(ButtonType::System, Rect(b.width() - 80, 0, 80, 44));
+    saveButton->setTitle("Save", ControlState::Normal);
+    saveButton->autoresizingMask = kAutoresizingFlexibleLeftMargin;
+    saveButton->addTarget(kTouchUpInside, [this](Control&) { save(); });
+    view()->addSubview(saveButton);
+  }
   table_ = std::make_shared<TableView>(Rect(0, 44, b.width(), std::max(0.0, b.height() - 44)));
   table_->dataSource = this;
   table_->delegate = this;
@@ -141,6 +151,26 @@ void DocumentPickerViewController::pick(const std::string& path) {
   auto handler = didPickDocumentAtURL;
   dismissViewControllerAnimated(true);
   if (handler) handler(path);
+}
+
+bool DocumentPickerViewController::save() {
+  if (mode != Mode::Export) return false;
+  const fs::path from(exported_);
+  // A file of the same name already there is kept: the copy takes the next free name.
+  fs::path to = fs::path(folder_) / from.filename();
+  std::error_code ec;
+  for (int n = 2; fs::exists(to, ec) && n < 1000; ++n)
+    to = fs::path(folder_) / (from.stem().string() + " " + std::to_string(n) +
+                              from.extension().string());
+  if (!fs::copy_file(from, to, fs::copy_options::none, ec)) {
+    setTitle("Not saved: " + (ec ? ec.message() : std::string("the file is there")));
+    return false;
+  }
+  Ref<ViewController> keep = self();
+  auto handler = didPickDocumentAtURL;
+  dismissViewControllerAnimated(true);
+  if (handler) handler(to.string());
+  return true;
 }
 
 void DocumentPickerViewController::cancel() {

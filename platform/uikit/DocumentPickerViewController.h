@@ -2,7 +2,10 @@
 // types ("public.png", "public.image", ...) and its sub-folders, with Cancel. The person opens a
 // folder, goes up, or chooses a file by tapping its row (pick), which closes the picker and hands
 // the file's path to the delegate; Cancel closes it without a file. It starts in the home's
-// Documents folder; showFolder() is the person browsing elsewhere. Main thread only.
+// Documents folder; showFolder() is the person browsing elsewhere. In the export mode it saves a
+// file instead: it lists the folders, and its Save puts a copy of the file into the folder on
+// show (under a name no file there has yet), closes the picker and hands the copy's path to the
+// delegate. Main thread only.
 #pragma once
 #include <functional>
 #include <string>
@@ -19,9 +22,11 @@ class DocumentPickerViewController : public ViewController,
                                      public TableViewDataSource,
                                      public TableViewDelegate {
  public:
-  enum class Mode { Import, Open };
+  enum class Mode { Import, Open, Export };
 
   DocumentPickerViewController(std::vector<std::string> documentTypes, Mode mode);
+  // The picker that saves a copy of the file at `path` (the export mode).
+  explicit DocumentPickerViewController(std::string exportedPath);
   ~DocumentPickerViewController() override;
   std::string kind() const override { return "DocumentPickerViewController"; }
 
@@ -41,6 +46,11 @@ class DocumentPickerViewController : public ViewController,
   // The person chooses a file.
   void pick(const std::string& path);
   void cancel();
+  // Export mode: the person saves the file into the folder on show; false (the picker stays,
+  // saying why in its title) when it cannot be written there.
+  bool save();
+  // Export mode: the file saved.
+  const std::string& exportedPath() const { return exported_; }
 
   void viewDidLoad() override;
   int numberOfRowsInSection(TableView&, int) override;
@@ -55,6 +65,7 @@ class DocumentPickerViewController : public ViewController,
   };
   void reload();
   std::string folder_;
+  std::string exported_;
   std::vector<Entry> entries_;
   Ref<TableView> table_;
 };

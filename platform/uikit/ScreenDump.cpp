@@ -19,6 +19,7 @@
 #include "platform/uikit/HomeScreen.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/LockScreen.h"
+#include "platform/uikit/MailBody.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/ScreenLayout.h"
 #include "platform/uikit/ScreenRenderer.h"
@@ -256,8 +257,8 @@ void ScreenDump::sheets(Window& window) {
     for (Target& t : targets_) t.blocked = true;
     switch (sheet.kind) {
       case SystemSheet::Kind::Mail: {
-        std::vector<MailMessage> all = MailComposer::history();
-        MailMessage m = all.empty() ? MailMessage{} : all.back();
+        const auto shown = MailComposer::presented();
+        const MailMessage m = shown ? *shown : MailMessage{};
         line(0, "[Mail]");
         std::string to;
         for (auto& r : m.toRecipients) to += (to.empty() ? "" : ", ") + r;
@@ -265,6 +266,18 @@ void ScreenDump::sheets(Window& window) {
         line(1, "Subject: " + m.subject);
         for (auto& a : m.attachments)
           line(1, "Attachment: " + a.fileName + " (" + std::to_string(a.data.size()) + " bytes)");
+        if (m.bodyIsHTML) {
+          // A rich body as it reads: its headings, paragraphs and table rows, cells apart.
+          MailBody::readHTML(m.body, [this](const MailBody::Block& b) {
+            if (b.kind == MailBody::Block::Kind::TableEnd) return true;
+            std::string text = b.text;
+            for (size_t i = 0; i < b.cells.size(); ++i)
+              text += (i ? " | " : "") + b.cells[i].text;
+            line(1, "| " + text);
+            return true;
+          });
+          break;
+        }
         const std::string& body = m.body;
         size_t start = 0;
         while (start <= body.size()) {

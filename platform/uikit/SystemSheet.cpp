@@ -8,8 +8,12 @@
 #include "platform/services/DocumentInteractionController.h"
 #include "platform/services/MailComposer.h"
 #include "platform/services/SocialClientKit.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/DocumentPickerViewController.h"
+#include "platform/uikit/MailBody.h"
 #include "platform/uikit/ScreenLayout.h"
 #include "platform/uikit/WebPage.h"
+#include "platform/uikit/Window.h"
 
 namespace ui {
 
@@ -26,9 +30,21 @@ Font buttonFont(bool bold) {
   return bold ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(17);
 }
 
-MailMessage shownMessage() {
-  std::vector<MailMessage> all = MailComposer::history();
-  return all.empty() ? MailMessage{} : all.back();
+// The shown message's body laid out for its room: made again only for another message or room.
+const std::vector<MailBody::Line>& bodyLines(const std::shared_ptr<const MailMessage>& m,
+                                             const Rect& room) {
+  struct Laid {
+    std::shared_ptr<const MailMessage> message;
+    Rect room;
+    std::vector<MailBody::Line> lines;
+  };
+  static Laid laid;
+  if (laid.message != m || laid.room != room) {
+    laid.lines = m ? MailBody::layout(m->body, m->bodyIsHTML, room) : std::vector<MailBody::Line>{};
+    laid.message = m;
+    laid.room = room;
+  }
+  return laid.lines;
 }
 
 std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
@@ -54,7 +70,9 @@ void hairline(Canvas& c, double x, double y, double width) {
 // The mail composer: its bar (Cancel, the subject, Send), the header fields, the attachments and
 // the body, as the person checks them before sending.
 void drawMail(Canvas& c, const SystemSheet& s) {
-  const MailMessage m = shownMessage();
+  const auto shown = MailComposer::presented();
+  const MailMessage empty;
+  const MailMessage& m = shown ? *shown : empty;
   const Rect& sheet = s.panel;
   fillRounded(c, sheet, 10, Color::whiteColor());
   drawButton(c, s.buttons[0], TextAlignment::Left);
@@ -92,20 +110,9 @@ void drawMail(Canvas& c, const SystemSheet& s) {
                Color::blackColor());
     y += kRowHeight;
   }
-  std::string body;
-  bool inTag = false;
-  for (char ch : m.body) {
-    // A rich body is shown as its text, tags left out.
-    if (m.bodyIsHTML && ch == '<') inTag = true;
-    else if (m.bodyIsHTML && ch == '>') inTag = false;
-    else if (!inTag) body += ch;
-  }
-  if (!body.empty()) {
-    double h = std::min(std::max(0.0, sheet.maxY() - y - 10),
-                        fieldFont.sizeOfText(body, text.width()).height);
-    drawWrappedText(c, body, Rect(text.minX(), y, text.width(), h), fieldFont, Color::blackColor(),
-                    TextAlignment::Left);
-  }
+  // The body is laid out once for the message and drawn as far as the sheet shows it.
+  const Rect room(text.minX(), y, text.width(), std::max(0.0, sheet.maxY() - y - 10));
+  MailBody::draw(c, bodyLines(shown, room), Color::blackColor(), separator());
 }
 
 // The post composer: a card with Cancel and Post over the text to be posted.
@@ -124,12 +131,16 @@ void drawPost(Canvas& c, const SystemSheet& s) {
                   Color::blackColor(), TextAlignment::Left);
 }
 
-// A file's options menu: a card naming the file above its cancel button, at the bottom.
+// A file's options menu: a card naming the file over its one option, above the cancel button, at
+// the bottom.
 void drawShare(Canvas& c, const SystemSheet& s, const std::string& path) {
   const Rect& card = s.panel;
   const Rect& cancel = s.buttons[0].rect;
+  const SystemSheet::Button& save = s.buttons[1];
   fillRounded(c, Rect(card.minX(), card.minY(), card.width(), cancel.minY() - 8 - card.minY()), 13,
               Color::colorWithWhite(0.97, 0.98));
+  hairline(c, card.minX(), save.rect.minY(), card.width());
+  drawButton(c, save, TextAlignment::Center);
   Rect icon(card.minX() + 16, card.minY() + 14, 26, 32);
   c.setFillColor(Color::whiteColor());
   c.fillRect(icon);
@@ -193,6 +204,18 @@ void drawWeb(Canvas& c, const SystemSheet& s, const std::string& url) {
                   TextAlignment::Center);
 }
 
+// The document picker over the screen on show, saving a copy of the file at `path`.
+bool presentSavePicker(const std::string& path) {
+  Window* window = Application::sharedApplication().keyWindow();
+  ViewController* top = window ? window->rootViewController.get() : nullptr;
+  while (top && top->presentedViewController()) top = top->presentedViewController().get();
+  if (!top) return false;
+  auto picker = std::make_shared<DocumentPickerViewController>(path);
+  picker->modalPresentationStyle = ModalPresentationStyle::FormSheet;
+  top->presentViewController(picker, true);
+  return true;
+}
+
 }  // namespace
 
 bool SystemSheet::anyOnShow() {
@@ -250,15 +273,21 @@ std::vector<SystemSheet> SystemSheet::onShow(Rect bounds, double statusBar) {
   if (auto menu = DocumentInteractionController::menuOnShow()) {
     SystemSheet s;
     s.kind = Kind::Share;
-    const double cancelH = 57, headerH = 60;
-    const Rect cancel(cardX, bounds.maxY() - ScreenLayout::sheetBottomMargin() - cancelH, cardWidth,
-                      cancelH);
-    s.panel = Rect(cardX, cancel.minY() - 8 - headerH, cardWidth, headerH + 8 + cancelH);
+    const double rowH = 57, headerH = 60;
+    const Rect cancel(cardX, bounds.maxY() - ScreenLayout::sheetBottomMargin() - rowH, cardWidth,
+                      rowH);
+    const Rect save(cardX, cancel.minY() - 8 - rowH, cardWidth, rowH);
+    s.panel = Rect(cardX, save.minY() - headerH, cardWidth, headerH + rowH + 8 + rowH);
     auto close = [menu] {
       menu->dismissMenu();
       return true;
     };
     s.buttons.push_back({"Cancel", cancel, close, true});
+    // The one option: a copy of the file in a folder the person picks.
+    s.buttons.push_back({"Save to Files", save, [menu] {
+                           menu->dismissMenu();
+                           return presentSavePicker(menu->path());
+                         }});
     s.outside = close;
     out.push_back(std::move(s));
   }
