@@ -1,5 +1,6 @@
 #include "app/wiring/DeviceBridge.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -17,10 +18,12 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedInstances.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/DynamicIsland.h"
 #include "platform/uikit/LockScreen.h"
 #include "platform/uikit/Shell.h"
+#include "platform/uikit/TickingImageView.h"
 #include "platform/watch/PairedWatchApp.h"
 #include "platform/watch/WatchSession.h"
 #include "platform/widgets/LiveActivityCenter.h"
@@ -98,20 +101,45 @@ void watchCommand(const std::string& arg, std::ostream& out) {
 
 // The application's Live Activities on the lock screen, drawn by the widget extension's views.
 // Their buttons run the intent here, in the application; a link (before iOS 17) unlocks the
-// device and opens the application with it.
+// device and opens the application with it. An activity keeps its view while it shows the same
+// state and buttons at the same width (its timer draws itself each second), so a press on the
+// lock screen stays with the view it found.
 std::vector<Ref<ui::View>> liveActivitiesOnLockScreen(double width) {
-  std::vector<Ref<ui::View>> out;
+  struct Made {
+    std::string key;
+    Ref<ui::View> view;
+  };
+  static auto* made = [] {
+    auto* list = new std::vector<Made>();
+    SharedInstances::registerReset([list] { list->clear(); });
+    return list;
+  }();
+  std::vector<Made> now;
   LiveActivityWidget widget;
   for (const auto& live : LiveActivityCenter::shared().activities(ActivityAttribute::kTypeName)) {
     auto state = ActivityAttribute::ContentState::decode(live.contentState);
     if (!state) continue;
-    out.push_back(liveActivityOnLockScreen(
-        widget.lockScreen(*state, ColorScheme::Light), width, Clock::now(),
-        [](const std::string& link) {
-          ui::LockScreen::unlock();
-          ui::Application::sharedApplication().receiveURL(link);
-        }));
+    const LockScreenLiveActivityView view = widget.lockScreen(*state, ColorScheme::Light);
+    std::string key = live.id + "\n" + live.contentState + "\n" + std::to_string(width);
+    for (const WidgetButton& b : view.buttons) key += "\n" + b.operation;
+    auto same = std::find_if(made->begin(), made->end(), [&key](const Made& m) { return m.key == key; });
+    if (same != made->end()) {
+      // Its timer as of now, for a reader of the screen as well as for the picture.
+      if (auto* ticking = dynamic_cast<ui::TickingImageView*>(same->view.get()))
+        ticking->refresh(Clock::now());
+      now.push_back(*same);
+      continue;
+    }
+    now.push_back({key, liveActivityOnLockScreen(view, width, Clock::now(),
+                                                 [](const std::string& link) {
+                                                   ui::LockScreen::unlock();
+                                                   ui::Application::sharedApplication().receiveURL(
+                                                       link);
+                                                 })});
   }
+  *made = now;
+  std::vector<Ref<ui::View>> out;
+  for (const Made& m : now) out.push_back(m.view);
   return out;
 }
 

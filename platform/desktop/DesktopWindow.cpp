@@ -110,6 +110,7 @@ double requestedScale(const char* requested) {
 }
 
 long long minuteNow() { return (long long)std::floor(Clock::now().timeIntervalSince1970() / 60); }
+long long secondNow() { return (long long)std::floor(Clock::now().timeIntervalSince1970()); }
 
 }  // namespace
 
@@ -255,10 +256,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
   // the launch is done and the display's answers are still coming. Shown unless something runs
   // or is touched before it.
   Ref<Image> drawn;
-  long long drawnMinute = -1;
+  long long drawnMinute = -1, drawnSecond = -1;
   const double early = a.awaitScale();
   if (early > 0 && window->client_.draw) {
     drawnMinute = minuteNow();
+    drawnSecond = secondNow();
     drawn = window->client_.draw(early);
   }
   a.join();
@@ -280,6 +282,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
   if (drawn && window->scale_ == early) {
     window->prepared_ = std::move(drawn);
     window->drawnMinute_ = drawnMinute;
+    window->drawnSecond_ = drawnSecond;
   }
   window->sdl_->wakeEvent = SDL_RegisterEvents(1);
   SDL_StartTextInput();
@@ -328,9 +331,17 @@ void DesktopWindow::present() {
   Ref<Image> frame = std::move(prepared_);  // drawn while the window opened, if still true
   if (!frame) {
     drawnMinute_ = minuteNow();
+    drawnSecond_ = secondNow();
     frame = client_.draw ? client_.draw(scale_) : nullptr;
   }
+  const bool answering = std::exchange(answering_, false), exposed = std::exchange(exposed_, false);
   if (!frame) return;
+  // Work that changed nothing on show (a timer whose labels read the same) puts up no frame; a
+  // frame that answers input or repaints the window always goes up.
+  const Ref<Image>& shown = sdl_->shown;
+  if (!answering && !exposed && shown && shown->pixelWidth() == frame->pixelWidth() &&
+      shown->pixelHeight() == frame->pixelHeight() && shown->pixels() == frame->pixels())
+    return;
   sdl_->shown = frame;
   SDL_Surface* target = SDL_GetWindowSurface(sdl_->window);
   if (target && (target->w != frame->pixelWidth() || target->h != frame->pixelHeight())) {
@@ -356,7 +367,8 @@ void DesktopWindow::present() {
   SDL_UpdateWindowSurface(sdl_->window);
   if (timings_) {
     const double now = monotonicSeconds();
-    if (!firstFrameShown_) std::fprintf(stderr, "window: first frame at %.6f\n", now);
+    std::fprintf(stderr, firstFrameShown_ ? "window: frame at %.6f\n" : "window: first frame at %.6f\n",
+                 now);
     if (inputAt_ >= 0) std::fprintf(stderr, "window: frame %.3f ms after the press\n",
                                     (now - inputAt_) * 1000);
     std::fflush(stderr);
@@ -377,7 +389,7 @@ void DesktopWindow::handle(const void* raw) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) sdl_->closing = true;
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        dirty_ = true;
+        dirty_ = exposed_ = true;
       return;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button != SDL_BUTTON_LEFT) return;
@@ -426,9 +438,11 @@ void DesktopWindow::handle(const void* raw) {
     AutoreleasePool::Scope event;  // what the touch lets go of stays until it has been handled
     client_.input(input);
   }
-  dirty_ = true;
+  dirty_ = answering_ = true;
   prepared_ = nullptr;
 }
+
+bool DesktopWindow::counting() const { return client_.counting && client_.counting(); }
 
 void DesktopWindow::run() {
   RunLoop& loop = RunLoop::main();
@@ -436,14 +450,14 @@ void DesktopWindow::run() {
   loop.setWaker([sdl] { sdl->wake(); });
   // A signal that asks the process to end closes the window: the loop wakes and sees it.
   ProcessThreads::onEndRequested([] { RunLoop::main().perform([] {}); });
-  double untilMinute = 0;
+  double untilChange = 0;
   for (bool first = true; !sdl_->closing && !ProcessThreads::ending(); first = false) {
     // One turn: the events that came, the work they queued, and the frame that shows them. What
     // the turn let go of (a screen's former data) is freed after that frame is on the screen, as
     // the device's run loop drains its pool once it has drawn.
     AutoreleasePool::Scope turn;
     if (!first) {
-      const double wait = loop.secondsUntilWork(untilMinute);
+      const double wait = dirty_ ? 0 : loop.secondsUntilWork(untilChange);
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000)))) {
         handle(&event);
@@ -457,14 +471,21 @@ void DesktopWindow::run() {
     }
     if (client_.idle) client_.idle();
     if (sdl_->closing) break;
-    // The status bar's clock shows the minute.
+    // The status bar's clock shows the minute; a running timer on show, the second.
     const double now = Clock::now().timeIntervalSince1970();
-    if ((long long)std::floor(now / 60) != drawnMinute_) {
+    if ((long long)std::floor(now / 60) != drawnMinute_ ||
+        (counting() && (long long)std::floor(now) != drawnSecond_)) {
       dirty_ = true;
       prepared_ = nullptr;
     }
-    if (dirty_) present();
-    untilMinute = 60 - std::fmod(now, 60) + 0.001;
+    if (dirty_) {
+      // What the turn's work let go of (a screen dismissed by its own button) is still there
+      // while this frame is drawn: once it has gone, the next turn draws again, at once.
+      const bool letGo = AutoreleasePool::pendingCount() > 0;
+      present();
+      if (letGo) dirty_ = true;
+    }
+    untilChange = counting() ? 1 - std::fmod(now, 1) + 0.001 : 60 - std::fmod(now, 60) + 0.001;
   }
   loop.setWaker(nullptr);
 }

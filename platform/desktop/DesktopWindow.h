@@ -2,7 +2,10 @@
 // pixels per point and reports the mouse and the keyboard in the picture's points. SDL is opened
 // when the first window opens (see SdlLibrary.h). run() is the process's main loop while the
 // window is open: it waits on the window's events and on the main run loop's own work and timers,
-// in real time, and draws again whenever something ran. Main thread only; one window at a time.
+// in real time, and draws again whenever something ran, a turn let go of what was on show, the
+// minute changed, or a second passed while the picture shows a running clock; a picture that is
+// the one on show goes up only to answer input or to repaint the window. Main thread only; one
+// window at a time.
 #pragma once
 #include <functional>
 #include <iosfwd>
@@ -40,6 +43,9 @@ class DesktopWindow {
     std::function<void()> idle;
     // The picture covers the window (no transparent pixels): it is copied, not blended.
     bool opaque = false;
+    // Whether the picture drawn last shows a clock counting seconds: while it does, the picture
+    // is drawn again at each new second. Absent: it shows none.
+    std::function<bool()> counting;
   };
 
   // Keeps the connection from starting a helper process: where no session bus is reachable,
@@ -96,18 +102,23 @@ class DesktopWindow {
   DesktopWindow() = default;
   struct Sdl;
   void present();
+  bool counting() const;
   void handle(const void* event);
   std::unique_ptr<Sdl> sdl_;
   std::shared_ptr<std::function<bool(const std::string&)>> command_;
   Client client_;
   double scale_ = 1;
   bool dirty_ = true;
+  // The frame to come answers input / the window's surface must be painted again: it goes up
+  // even when its picture is the one on show.
+  bool answering_ = false, exposed_ = true;
   // The first frame, drawn while the window was opening; shown by the first turn unless work or
   // input came first.
   Ref<Image> prepared_;
   long long drawnMinute_ = -1;
-  // Times frames (ZENTREL_WINDOW_TIMINGS): the monotonic time of the first frame and, for each
-  // frame that answers a press, the milliseconds from the press to the frame on screen.
+  long long drawnSecond_ = -1;
+  // Times frames (ZENTREL_WINDOW_TIMINGS): the monotonic time of each frame and, for each frame
+  // that answers a press, the milliseconds from the press to the frame on screen.
   bool timings_ = false;
   bool firstFrameShown_ = false;
   double inputAt_ = -1;

@@ -17,6 +17,7 @@
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/Shell.h"
+#include "platform/uikit/TickingImageView.h"
 #include "platform/uikit/Window.h"
 
 namespace ui {
@@ -97,7 +98,15 @@ int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,
   };
 
   DesktopWindow::Client client;
-  client.draw = [&device](double scale) { return ScreenRenderer::snapshot(device, scale); };
+  // Whether the picture drawn last showed a running timer (the lock screen's Live Activity).
+  bool counting = false;
+  client.draw = [&device, &counting](double scale) {
+    const unsigned long before = TickingImageView::drawCount();
+    Ref<Image> picture = ScreenRenderer::snapshot(device, scale);
+    counting = TickingImageView::drawCount() != before;
+    return picture;
+  };
+  client.counting = [&counting] { return counting; };
   client.opaque = true;
   client.input = [&](const WindowInput& input) {
     switch (input.kind) {

@@ -1,6 +1,7 @@
 #include "platform/uikit/HomeScreen.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/foundation/SharedInstances.h"
 #include "platform/services/Bundle.h"
@@ -17,13 +18,29 @@ namespace ui {
 
 namespace {
 
-Ref<View>& current() {
+// The home screen on show and what it was made from: it is made again only when one changes.
+struct Shown {
+  Ref<View> view;
+  Size size;
+  std::string icon, name;
+  Ref<View> island;
+};
+
+Shown& current() {
   static auto* made = [] {
-    auto* v = new Ref<View>();
-    SharedInstances::registerReset([v] { v->reset(); });
+    auto* v = new Shown();
+    SharedInstances::registerReset([v] { *v = Shown(); });
     return v;
   }();
   return *made;
+}
+
+// The Live Activities of the application that went away, in the island over the icons: the
+// island as it stands now, in place of the one shown before.
+void showIsland(Shown& shown, Rect bounds) {
+  if (shown.island) shown.island->removeFromSuperview();
+  shown.island = DynamicIsland::view(bounds);
+  if (shown.island) shown.view->addSubview(shown.island);
 }
 
 }  // namespace
@@ -34,6 +51,15 @@ bool HomeScreen::isShown() {
 }
 
 View& HomeScreen::view(Rect bounds) {
+  Shown& shown = current();
+  const std::string iconName =
+      Application::sharedApplication().alternateIconName().value_or("AppIcon");
+  const std::string name = Bundle::displayName();
+  // The one on show stays while it shows the same: a touch on it keeps the view it found.
+  if (shown.view && shown.size == bounds.size && shown.icon == iconName && shown.name == name) {
+    showIsland(shown, bounds);
+    return *shown.view;
+  }
   auto root = std::make_shared<View>(Rect(Point{}, bounds.size));
   root->backgroundColor = Color::colorWithRed(0.16, 0.24, 0.36);
   // The first place of the icon grid, below the status bar.
@@ -41,10 +67,9 @@ View& HomeScreen::view(Rect bounds) {
   const double cell = 84;
   const Rect place(bounds.width() > 500 ? 40 : 14, top, cell, kIconSize + 24);
   auto icon = std::make_shared<Button>(ButtonType::Custom, place);
-  const std::string name = Bundle::displayName();
   icon->accessibilityLabel = name;
   auto image = std::make_shared<ImageView>(Rect((cell - kIconSize) / 2, 0, kIconSize, kIconSize));
-  image->image = imageNamed(Application::sharedApplication().alternateIconName().value_or("AppIcon"));
+  image->image = imageNamed(iconName);
   image->userInteractionEnabled = false;
   icon->addSubview(image);
   auto title = std::make_shared<Label>(Rect(0, kIconSize + 5, cell, 16));
@@ -57,9 +82,8 @@ View& HomeScreen::view(Rect bounds) {
   icon->addTarget(kTouchUpInside,
                   [](Control&) { Application::sharedApplication().enterForeground(); });
   root->addSubview(icon);
-  // The Live Activities of the application that went away, in the island over the icons.
-  if (Ref<View> island = DynamicIsland::view(bounds)) root->addSubview(island);
-  current() = root;
+  shown = Shown{root, bounds.size, iconName, name, nullptr};
+  showIsland(shown, bounds);
   return *root;
 }
 
@@ -72,7 +96,7 @@ View* HomeScreen::cover(Rect bounds) {
 
 View* HomeScreen::coverShown() {
   if (LockScreen::isLocked()) return LockScreen::shown();
-  if (isShown()) return current().get();
+  if (isShown()) return current().view.get();
   return nullptr;
 }
 

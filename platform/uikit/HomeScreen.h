@@ -15,8 +15,8 @@ class HomeScreen {
  public:
   // Whether the home screen is on show: the application is in the background, not locked away.
   static bool isShown();
-  // The home screen as it looks now for a screen of `bounds`: made afresh on each call and kept
-  // until the next one.
+  // The home screen as it looks now for a screen of `bounds`: the one on show while it shows the
+  // same icon at that size, else made afresh.
   static View& view(Rect bounds);
 
   // What the device shows in front of the application, when anything: the lock screen while

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/AutoreleasePool.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/SharedInstances.h"
@@ -18,6 +19,11 @@ struct State {
   bool locked = false;
   LockScreen::Activities activities;
   Ref<View> current;
+  // What the one on show was made from: it is made again only when one of them changes.
+  Size size;
+  std::vector<Ref<View>> shownActivities;
+  std::vector<LocalNotification> shownNotifications;
+  Ref<Label> date, time;
 };
 
 State& state() {
@@ -82,6 +88,17 @@ Ref<View> notificationView(const LocalNotification& n, Rect frame) {
   return button;
 }
 
+// Lets go of the lock screen on show; it may be the one whose swipe unlocks, so it goes at the
+// end of the event.
+void forget(State& s) {
+  if (s.current) AutoreleasePool::autorelease(s.current);
+  s.current.reset();
+  s.shownActivities.clear();
+  s.shownNotifications.clear();
+  s.date.reset();
+  s.time.reset();
+}
+
 }  // namespace
 
 bool LockScreen::isLocked() { return state().locked; }
@@ -89,6 +106,7 @@ bool LockScreen::isLocked() { return state().locked; }
 bool LockScreen::lock() {
   if (state().locked) return false;
   state().locked = true;
+  forget(state());
   Application::sharedApplication().enterBackground();
   return true;
 }
@@ -96,6 +114,7 @@ bool LockScreen::lock() {
 bool LockScreen::unlock() {
   if (!state().locked) return false;
   state().locked = false;
+  forget(state());
   Application::sharedApplication().enterForeground();
   return true;
 }
@@ -107,37 +126,54 @@ bool LockScreen::openNotification(size_t index) {
   if (index >= app.notificationCentre().size()) return false;
   // Unlocked by opening it: the application comes to the front with the notification.
   state().locked = false;
+  forget(state());
   return app.openNotification(index);
 }
 
 void LockScreen::setLiveActivities(Activities provider) { state().activities = std::move(provider); }
 
 View& LockScreen::view(Rect bounds) {
+  State& s = state();
+  const Date now = Clock::now();
+  const std::string date = DateFormatter("EEEE d MMMM").stringFromDate(now);
+  const std::string time = DateFormatter("HH:mm").stringFromDate(now);
+  const double width = bounds.width();
+  const double platter = std::min(364.0, width - 16);
+  // The Live Activities' views stay the same while they show the same activity.
+  std::vector<Ref<View>> activities;
+  if (s.activities) activities = s.activities(platter);
+  const auto& centre = Application::sharedApplication().notificationCentre();
+  // The one on show stays while it shows the same: a touch on it (a swipe up, a button held) is
+  // followed by the view that took it.
+  if (s.current && s.size == bounds.size && activities == s.shownActivities &&
+      centre == s.shownNotifications) {
+    s.date->text = date;
+    s.time->text = time;
+    return *s.current;
+  }
+  forget(s);
   auto root = std::make_shared<LockView>(Rect(Point{}, bounds.size));
   root->backgroundColor = Color::colorWithRed(0.11, 0.15, 0.27);
-  const double width = bounds.width();
-  const Date now = Clock::now();
-  root->addSubview(label(DateFormatter("EEEE d MMMM").stringFromDate(now), Rect(0, 56, width, 26),
-                         Font::systemFontOfSize(20), TextAlignment::Center));
-  root->addSubview(label(DateFormatter("HH:mm").stringFromDate(now), Rect(0, 82, width, 90),
-                         Font::systemFontOfSize(80), TextAlignment::Center));
-  const double platter = std::min(364.0, width - 16);
+  s.date = label(date, Rect(0, 56, width, 26), Font::systemFontOfSize(20), TextAlignment::Center);
+  s.time = label(time, Rect(0, 82, width, 90), Font::systemFontOfSize(80), TextAlignment::Center);
+  root->addSubview(s.date);
+  root->addSubview(s.time);
   double y = 190;
-  if (state().activities) {
-    for (const Ref<View>& activity : state().activities(platter)) {
-      Rect f = activity->frame();
-      activity->setFrame(Rect((width - f.width()) / 2, y, f.width(), f.height()));
-      root->addSubview(activity);
-      y += f.height() + 8;
-    }
+  for (const Ref<View>& activity : activities) {
+    Rect f = activity->frame();
+    activity->setFrame(Rect((width - f.width()) / 2, y, f.width(), f.height()));
+    root->addSubview(activity);
+    y += f.height() + 8;
   }
   // The newest notification first.
-  const auto& centre = Application::sharedApplication().notificationCentre();
   for (auto it = centre.rbegin(); it != centre.rend() && y + 72 < bounds.height(); ++it) {
     root->addSubview(notificationView(*it, Rect((width - platter) / 2, y, platter, 64)));
     y += 72;
   }
-  state().current = root;
+  s.current = root;
+  s.size = bounds.size;
+  s.shownActivities = std::move(activities);
+  s.shownNotifications = centre;
   return *root;
 }
 

@@ -27,12 +27,15 @@ class LockScreen {
   static bool openNotification(size_t index);
 
   // The Live Activities' lock-screen presentations as views at most `width` points wide, one
-  // per activity running now, their buttons live. Set by whoever carries the extension's views.
+  // per activity running now, their buttons live: the same views again while the activities
+  // show the same (a running timer draws itself afresh). Set by whoever carries the extension's
+  // views.
   using Activities = std::function<std::vector<Ref<View>>(double width)>;
   static void setLiveActivities(Activities provider);
 
-  // The lock screen as it looks now for a screen of `bounds`: made afresh on each call and kept
-  // until the next one (a touch holds on to what it found).
+  // The lock screen as it looks now for a screen of `bounds`: the one on show while it shows the
+  // same activities and notifications at that size (its clock set to now), else made afresh.
+  // A touch on it is followed by the view that took it until the finger lifts.
   static View& view(Rect bounds);
   // The one made last (null before the first).
   static View* shown();

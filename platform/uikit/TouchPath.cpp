@@ -147,6 +147,9 @@ struct TouchPath::Touch {
   Point start, last;
   Hit hit;
   std::weak_ptr<View> view;  // the view under the finger when it went down
+  // The lock or home screen the finger went down on: what it touched stays until the lift, should
+  // that screen be made afresh meanwhile.
+  Ref<View> cover;
   bool dragging = false;
   Follower follower = Follower::None;
   std::weak_ptr<View> followed;  // the view following the drag
@@ -453,6 +456,8 @@ TouchPath::Result TouchPath::touchBegan(Point at) {
   touch_->start = touch_->last = at;
   touch_->hit = hitTest(at);
   if (touch_->hit.view) touch_->view = touch_->hit.view->weak_from_this();
+  if (touch_->hit.layer == Hit::Layer::Overlay)
+    if (View* cover = HomeScreen::coverShown()) touch_->cover = cover->shared_from_this();
   if (touch_->hit.layer == Hit::Layer::Blocked) return refused(touch_->hit.why);
   return done();
 }

@@ -1,17 +1,22 @@
 // What the device itself puts on the screen around and in front of the application: the notched
 // phones' edges (status bar, home indicator, the bars standing over them), the system's sheets
 // touched by point, and the home screen in front of an application in the background.
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "platform/foundation/Home.h"
 #include "platform/services/DocumentInteractionController.h"
 #include "platform/services/MailComposer.h"
 #include "platform/services/SocialClientKit.h"
 #include "platform/foundation/Localization.h"
 #include "platform/uikit/DynamicIsland.h"
 #include "platform/uikit/GestureRecognizer.h"
-#include "platform/uikit/HomeScreen.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/DocumentPickerViewController.h"
+#include "platform/uikit/HomeScreen.h"
+#include "platform/uikit/LockScreen.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/ScreenDump.h"
@@ -363,6 +368,69 @@ TEST_F(DeviceScreenTest, TwoLiveActivitiesShowMinimalAndRightToLeftTurnsTheSides
     EXPECT_TRUE(DynamicIsland::restingFrame().isEmpty()) << other;
     EXPECT_FALSE(DynamicIsland::view(Screen::mainScreen().bounds())) << other;
   }
+}
+
+// The lock screen stays the same views while it shows the same, so the view that took a press
+// follows the drag: a swipe up a quarter of the screen unlocks, a shorter one does not. A
+// notification delivered meanwhile makes it afresh, and the touch keeps what it found.
+TEST_F(DeviceScreenTest, ASwipeUpTheLockScreenUnlocks) {
+  show();
+  const Rect bounds = Screen::mainScreen().bounds();
+  ASSERT_TRUE(LockScreen::lock());
+  View* shown = HomeScreen::cover(bounds);
+  ASSERT_TRUE(shown);
+  ScreenRenderer::snapshot(*window, 1);
+  EXPECT_EQ(HomeScreen::cover(bounds), shown);
+  TouchPath touches(*window);
+  const double x = bounds.midX(), bottom = bounds.maxY() - 40;
+  EXPECT_TRUE(touches.drag(Point{x, bottom}, Point{x, bottom - bounds.height() / 5}));
+  EXPECT_TRUE(LockScreen::isLocked());
+
+  ASSERT_TRUE(touches.touchBegan(Point{x, bottom}));
+  for (double y = bottom - 20; y > bottom - bounds.height() / 2; y -= 60) {
+    ASSERT_TRUE(touches.touchMoved(Point{x, y}));
+    ScreenRenderer::snapshot(*window, 1);
+  }
+  Application::sharedApplication().presentLocalNotificationNow(LocalNotification{});
+  EXPECT_NE(HomeScreen::cover(bounds), shown);
+  EXPECT_TRUE(touches.touchEnded(Point{x, bottom - bounds.height() / 2}));
+  EXPECT_FALSE(LockScreen::isLocked());
+  EXPECT_EQ(Application::sharedApplication().applicationState(), ApplicationState::Active);
+}
+
+// The options menu of a file offers one thing, "Save to Files": the document picker, which saves
+// a copy into the folder on show, under a free name when the file is there already.
+TEST_F(DeviceScreenTest, TheOptionsMenuSavesTheFileThroughTheDocumentPicker) {
+  show();
+  TouchPath touches(*window);
+  Shell shell(*window);
+  const std::string exported = home() + "/tmp/Report.html";
+  std::filesystem::create_directories(home() + "/tmp");
+  std::filesystem::create_directories(Home::documents());
+  std::ofstream(exported) << "<h1>Report</h1>";
+  const std::string saved = Home::documents() + "/Report.html";
+  for (const std::string& expected : {saved, Home::documents() + "/Report 2.html"}) {
+    auto menu = DocumentInteractionController::interactionControllerWithPath(exported);
+    menu->presentOptionsMenu(true);
+    const std::string shown = ScreenDump::dump(*window);
+    EXPECT_NE(shown.find("[Share] Report.html\n  (Cancel) #"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("(Save to Files) #"), std::string::npos) << shown;
+    std::ostringstream out;
+    ASSERT_TRUE(shell.execute("tap Save to Files", out)) << out.str();
+    EXPECT_FALSE(DocumentInteractionController::menuOnShow());
+    auto* picker = dynamic_cast<DocumentPickerViewController*>(tabs->presentedViewController().get());
+    ASSERT_TRUE(picker) << ScreenDump::dump(*window);
+    EXPECT_EQ(picker->mode, DocumentPickerViewController::Mode::Export);
+    std::string picked;
+    picker->didPickDocumentAtURL = [&picked](const std::string& path) { picked = path; };
+    ASSERT_TRUE(shell.execute("tap Save", out)) << out.str();
+    EXPECT_EQ(picked, expected);
+    EXPECT_FALSE(tabs->presentedViewController());
+    std::ifstream copy(expected);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "<h1>Report</h1>");
+  }
+  // The exported file itself stays where it was.
+  EXPECT_TRUE(std::filesystem::exists(exported));
 }
 
 }  // namespace

@@ -6,10 +6,18 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "Classes/Model/GUID.h"
+#include "Classes/Model/TimeLog.h"
+#include "Classes/Service/DAO.h"
+#include "Classes/Service/UserService.h"
+#include "platform/foundation/Keychain.h"
 #include "platform/graphics/Image.h"
+#include "platform/sqlite/DatabaseQueue.h"
 #include "platform/uikit/Keyboard.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/TextField.h"
@@ -355,6 +363,203 @@ TEST_F(DeviceWindowTest, ANotchedPhoneItsSheetsAndTheHomeScreenByMouse) {
       << app->out();
   ASSERT_TRUE(clickOn("Zentrel")) << app->out();
   EXPECT_TRUE(app->waitFor("Videos").has_value()) << app->out();
+  EXPECT_EQ(app->quit(), 0) << app->err();
+}
+
+// How many frames the window has reported drawing so far (the first one included).
+size_t framesDrawn(const std::string& err) {
+  size_t n = 0;
+  for (size_t at = 0; (at = err.find("window: ", at)) != std::string::npos; ++at)
+    n += err.compare(at, 14, "window: frame ") == 0 || err.compare(at, 20, "window: first frame ") == 0;
+  return n;
+}
+
+double wallClock() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// The pixels of two captures that differ within rows [top, bottom).
+size_t differing(const Capture& a, const Capture& b, int top, int bottom) {
+  size_t n = 0;
+  for (int y = top; y < bottom && y < a.height && y < b.height; ++y)
+    for (int x = 0; x < a.width && x < b.width; ++x)
+      n += a.rgb[size_t(y) * a.width + x] != b.rgb[size_t(y) * b.width + x];
+  return n;
+}
+
+// With nothing on show changing, the window draws no frame. The lock screen lives: its Live
+// Activity's timer is drawn anew each second. A swipe up the lock screen by mouse unlocks.
+TEST_F(DeviceWindowTest, TheLockScreensTimerCountsAndASwipeUpUnlocks) {
+  ASSERT_TRUE(start(1)) << app->err();
+  ASSERT_TRUE(app->waitFor("Work").has_value()) << app->out();
+  // Left alone for two seconds (a minute turning meanwhile redraws the status bar's clock once).
+  bool quiet = false;
+  for (int attempt = 0; attempt < 3 && !quiet; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const size_t before = framesDrawn(app->err());
+    const double from = wallClock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const bool minuteTurned = std::floor(from / 60) != std::floor(wallClock() / 60);
+    quiet = framesDrawn(app->err()) == before;
+    if (!quiet && !minuteTurned) break;
+  }
+  EXPECT_TRUE(quiet) << app->err();
+
+  ASSERT_TRUE(clickOn("Work")) << app->out();
+  ASSERT_TRUE(clickOn("Start")) << app->out();
+  ASSERT_TRUE(eventually([&] { return running("Work") == 1; })) << app->out();
+  app->key("F4");
+  ASSERT_TRUE(eventually([&] { return app->out().find("[Lock screen]") != std::string::npos; }))
+      << app->out();
+  auto card = app->waitFor("Stop");
+  ASSERT_TRUE(card) << app->out();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const Capture first = captureWindow(*display, app->windowId());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  const Capture second = captureWindow(*display, app->windowId());
+  ASSERT_EQ(first.width, 375);
+  // The card from the top of the lock screen's activities down to its buttons: the timer.
+  EXPECT_GT(differing(first, second, 190, int(card->maxY())), 0u);
+
+  // A drag up from near the bottom, as a finger swipes.
+  app->drag(ui::Point{187, 620}, ui::Point{187, 300});
+  EXPECT_TRUE(eventually([&] { return app->where("Activities", 5).has_value(); }, 20))
+      << app->out();
+  EXPECT_EQ(running("Work"), 1);
+  EXPECT_EQ(app->quit(), 0) << app->err();
+}
+
+// Once the passcode screen has closed, the frame that follows shows no number pad, with no input
+// to ask for it. The on-screen keys type an e-mail address by clicks alone, through the "123"
+// layer.
+TEST_F(DeviceWindowTest, ThePadGoesWithThePasscodeScreenAndTheKeysTypeAnAddress) {
+  ASSERT_TRUE(start(1)) << app->err();
+  for (const char* step : {"More", "Settings", "Passcode Lock", "Turn Passcode On"})
+    ASSERT_TRUE(clickOn(step)) << step << "\n" << app->out();
+  ASSERT_TRUE(app->waitFor("Cancel").has_value()) << app->out();
+  std::error_code ec;
+  const auto before = std::filesystem::last_write_time(Keychain::path(), ec);
+  app->type("13571357");  // the passcode and, on the next panel, again
+  // The passcode is stored as the last digit is handled; the frame that ends that turn follows.
+  ASSERT_TRUE(eventually([&] {
+    std::error_code now;
+    const auto written = std::filesystem::last_write_time(Keychain::path(), now);
+    return !now && (ec || written != before);
+  })) << app->out();
+  const size_t frames = framesDrawn(app->err());
+  ASSERT_TRUE(eventually([&] { return framesDrawn(app->err()) > frames; })) << app->err();
+  // The keys' grey (0xD1D4D9) fills the gaps of the pad; none is left once it is gone.
+  auto padPixels = [](const Capture& c) {
+    size_t n = 0;
+    for (int y = c.height - 216; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) n += c.rgb[size_t(y) * c.width + x] == 0xD1D4D9u;
+    return n;
+  };
+  EXPECT_TRUE(eventually([&] { return padPixels(captureWindow(*display, app->windowId())) == 0; },
+                         0.5));
+  EXPECT_TRUE(app->waitFor("Turn Passcode Off").has_value()) << app->out();
+  ASSERT_TRUE(clickOn("Back")) << app->out();
+  ASSERT_TRUE(clickOn("More")) << app->out();
+  ASSERT_TRUE(app->waitFor("Settings").has_value()) << app->out();
+
+  // The type editor's name, typed by clicks on the keys; this process follows the same keys to
+  // know where each one is on the layer on show.
+  openTypes();
+  ASSERT_TRUE(clickOn("Work")) << app->out();
+  ASSERT_TRUE(clickOn("Edit")) << app->out();
+  ASSERT_TRUE(app->waitFor("Archive").has_value()) << app->out();
+  ASSERT_TRUE(clickOn("#4")) << app->out();  // the name field, "Work"
+  app->key("BackSpace", 4);
+  ui::Screen::mainScreen().configure(ui::Size{375, 667}, 2, ui::UserInterfaceIdiom::Phone);
+  auto field = std::make_shared<ui::TextField>();
+  ASSERT_TRUE(field->becomeFirstResponder());
+  for (const char* label : {"a", "n", "n", "123", "1", "@", "ABC", "x", "123", ".", "ABC", "i", "o"}) {
+    std::optional<ui::Point> at;
+    for (const ui::Keyboard::Key& k : ui::Keyboard::keys())
+      if (k.label == label) at = ui::Point{k.rect.midX(), k.rect.midY()};
+    ASSERT_TRUE(at) << label;
+    ui::Keyboard::press(*at);
+    app->click(*at);
+  }
+  EXPECT_EQ(field->text, "ann1@x.io");
+  ASSERT_TRUE(clickOn("Save")) << app->out();
+  EXPECT_TRUE(eventually([&] {
+    return count("SELECT count(*) FROM categories WHERE name = 'ann1@x.io'") == 1;
+  })) << app->out();
+  EXPECT_EQ(app->quit(), 0) << app->err();
+}
+
+// A year's worth of activities as an HTML report in the mail sheet: the sheet opens, reads as
+// the report (its text on the screen, not its markup), and its Cancel answers.
+TEST_F(DeviceWindowTest, AYearsHtmlReportInTheMailSheetOpensAndAnswers) {
+  // The application's first start makes its database; then 8,000 one-minute activities of the
+  // last six days, a year of a working person's records.
+  markWhatsNewSeen(home());
+  ASSERT_EQ(runBinary(home(), "app/zentrel", "", "quit\n").status, 0);
+  {
+    Ref<DAO> dao = UserService::sharedInstance().dao();
+    ASSERT_TRUE(dao && dao->isReady());
+    Ref<LogCategory> type = DAO::categoryWithName("Ledger", 0x3366cc, "cat_1");
+    ASSERT_TRUE(dao->saveCategory(type));
+    const double end = std::floor(wallClock()) - 600;
+    const bool stored = dao->dbQueue()->inTransaction([&](Database& db, bool& rollback) {
+      for (int i = 8000; i > 0; --i) {
+        auto log = std::make_shared<TimeLog>();
+        log->guid = generateGUID();
+        log->setCategoryGuid(*type->guid);
+        log->comment = "note <" + std::to_string(i) + "> & more";
+        auto interval = std::make_shared<TimeInterval>();
+        interval->range = DateRange::dateRangeFrom(Date(end - i * 60.0), Date(end - i * 60.0 + 50));
+        log->timeIntervals.push_back(interval);
+        if (!dao->saveLog(log, db, rollback)) return;
+      }
+    });
+    ASSERT_TRUE(stored);
+  }
+  ASSERT_TRUE(start(1, "app/zentrel", {"--window"}, {{"ZENTREL_SCREEN", "428x926"}})) << app->err();
+  for (const char* step : {"More", "Reports", "Create report"})
+    ASSERT_TRUE(clickOn(step)) << step << "\n" << app->out();
+  // The report is made on a loaded machine slowly: its type's row shows when it is done.
+  ASSERT_TRUE(app->waitFor("Ledger", 120).has_value()) << app->out();
+  // Each click is tried again should the next choice not come (a press the busy report did
+  // not take).
+  const char* const steps[] = {"Export", "HTML", "Send by email", "Cancel"};
+  for (size_t i = 0; i + 1 < std::size(steps); ++i) {
+    bool next = false;
+    for (int attempt = 0; attempt < 3 && !next; ++attempt) {
+      auto button = app->waitFor(steps[i], 60);
+      ASSERT_TRUE(button) << steps[i] << "\n" << app->out();
+      app->click(centre(*button));
+      next = app->waitFor(steps[i + 1], 30).has_value();
+    }
+    ASSERT_TRUE(next) << steps[i + 1] << "\n" << app->out();
+  }
+  auto cancel = app->waitFor("Cancel", 60);
+  ASSERT_TRUE(cancel) << app->out();
+  // The sheet reads as the report: headings and the table's cells apart, references decoded.
+  app->send("show");
+  ASSERT_TRUE(eventually([&] { return app->out().find("[Mail]") != std::string::npos; }))
+      << app->out();
+  const std::string shown = app->out().substr(app->out().find("[Mail]"));
+  EXPECT_NE(shown.find("| Activity type | Duration | From | To | Comment"), std::string::npos);
+  EXPECT_NE(shown.find("note <8000> & more"), std::string::npos);
+  EXPECT_EQ(shown.find("font-family"), std::string::npos);
+  const Capture sheet = captureWindow(*display, app->windowId());
+  ASSERT_EQ(sheet.width, 428);
+  size_t ink = 0;
+  for (int y = 300; y < 800; ++y)
+    for (int x = 16; x < 412; ++x) ink += (sheet.rgb[size_t(y) * sheet.width + x] & 0xFF) < 100;
+  EXPECT_GT(ink, 2000u) << "the body's text on the sheet";
+
+  app->click(centre(*cancel));
+  ASSERT_TRUE(app->waitFor("Delete Draft", 30).has_value()) << app->out();
+  ASSERT_TRUE(clickOn("Delete Draft")) << app->out();
+  EXPECT_TRUE(eventually([&] { return !app->where("Delete Draft", 5); }, 30)) << app->out();
+  // What the clicks cost, for the record: the press-to-frame times the window measured.
+  std::istringstream lines(app->err());
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("after the press") != std::string::npos) std::cout << line << "\n";
   EXPECT_EQ(app->quit(), 0) << app->err();
 }
 

@@ -1,12 +1,16 @@
 // The window's turns: the first frame is drawn while the window is still opening and shown by the
 // first turn, unless work ran before that turn (then the window draws again, so what it shows is
-// never older than the work); what a turn lets go of is freed once its frame is drawn. Each case
+// never older than the work); what a turn lets go of is freed once its frame is drawn; a picture
+// with a running clock is drawn each second, and nothing is drawn while nothing changes. Each case
 // opens its window in a child process of its own on the test's virtual display.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop/DesktopWindow.h"
@@ -99,6 +103,37 @@ void releasedAfterTheFrame(const std::string& display) {
   std::_Exit(aliveWhileDrawn && goneNextTurn ? 0 : 1);
 }
 
+// Opens a window whose picture shows a running clock or not and leaves it alone for 2.5 s. Exits
+// 0 when, past the first half second, it was drawn at least at each new second (a clock) or not
+// at all (none; once more when the minute turned meanwhile), else with the number of draws + 10.
+void drawsWhileLeftAlone(const std::string& display, bool clock) {
+  const ui::Size points = openingAhead(display);
+  std::vector<double> drawnAt;
+  ui::DesktopWindow::Client client;
+  client.opaque = true;
+  client.draw = [&](double scale) {
+    drawnAt.push_back(Clock::now().timeIntervalSince1970());
+    return blackPicture(points, scale);
+  };
+  client.counting = [clock] { return clock; };
+  std::string error;
+  auto window = ui::DesktopWindow::open("first frame", points, client, &error);
+  if (!window) std::_Exit(3);
+  const double start = Clock::now().timeIntervalSince1970();
+  std::thread closer([&window] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    window->close();
+  });
+  window->run();
+  closer.join();
+  const double end = Clock::now().timeIntervalSince1970();
+  int later = 0;
+  for (double at : drawnAt) later += at > start + 0.5;
+  const bool minuteTurned = std::floor((start + 0.5) / 60) != std::floor(end / 60);
+  const bool ok = clock ? later >= 2 : later <= (minuteTurned ? 1 : 0);
+  std::_Exit(ok ? 0 : 10 + later);
+}
+
 TEST(FirstFrameTest, TheFrameDrawnWhileOpeningIsShownUnlessWorkCameFirst) {
   VirtualDisplay display(640, 480);
   ASSERT_TRUE(display.ok()) << "Xvfb did not start";
@@ -106,6 +141,14 @@ TEST(FirstFrameTest, TheFrameDrawnWhileOpeningIsShownUnlessWorkCameFirst) {
   EXPECT_EXIT(drawnStates(display.name(), false, {0}), testing::ExitedWithCode(0), "");
   // Work was waiting: its effect is drawn before anything is shown.
   EXPECT_EXIT(drawnStates(display.name(), true, {0, 1}), testing::ExitedWithCode(0), "");
+}
+
+// A picture with a running clock is drawn again each second; with nothing changing, no frame.
+TEST(FirstFrameTest, ARunningClockIsDrawnEachSecondAndNothingElseWhileNothingChanges) {
+  VirtualDisplay display(640, 480);
+  ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+  EXPECT_EXIT(drawsWhileLeftAlone(display.name(), true), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(drawsWhileLeftAlone(display.name(), false), testing::ExitedWithCode(0), "");
 }
 
 TEST(FirstFrameTest, WhatATurnLetsGoOfIsFreedAfterItsFrame) {

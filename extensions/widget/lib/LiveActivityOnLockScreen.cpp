@@ -4,19 +4,24 @@
 
 #include "extensions/widget/lib/WidgetDrawing.h"
 #include "platform/uikit/Button.h"
-#include "platform/uikit/ImageView.h"
+#include "platform/uikit/TickingImageView.h"
 
 Ref<ui::View> liveActivityOnLockScreen(const LockScreenLiveActivityView& view, double width,
                                        Date now,
                                        std::function<void(const std::string& link)> openLink) {
   const ui::Size full = kLockScreenLiveActivitySize;
   const double scale = std::min(1.0, width / full.width);
-  auto picture = std::make_shared<ui::ImageView>(drawLockScreenLiveActivity(view, now));
+  // The timer counts on: the card is drawn afresh at each second it is shown at. What the card
+  // shows, for a reader of the screen: the activity, its timer and its start.
+  auto picture = std::make_shared<ui::TickingImageView>(
+      [view](Date at) { return drawLockScreenLiveActivity(view, at); },
+      [view](Date at) {
+        return view.state.typeName + "  " + view.timer.text(at) + "  " +
+               LockScreenLiveActivityView::fromText() + view.startTime.text(at);
+      });
+  picture->refresh(now);
   picture->setFrame(ui::Rect(0, 0, full.width * scale, full.height * scale));
   picture->userInteractionEnabled = true;
-  // What the card shows, for a reader of the screen: the activity, its timer and its start.
-  picture->accessibilityLabel = view.state.typeName + "  " + view.timer.text(now) + "  " +
-                                LockScreenLiveActivityView::fromText() + view.startTime.text(now);
   const std::vector<ui::Rect> frames = lockScreenLiveActivityButtonFrames(view);
   for (size_t i = 0; i < frames.size(); ++i) {
     const ui::Rect& f = frames[i];
