@@ -166,6 +166,9 @@ Ref<ui::TableViewCell> AboutViewController::cellForRowAtIndexPath(ui::TableView&
                                      "telegram.png", "wechat2.png"};
       // The two messenger names are shown as they are.
       cell->titleLabel->text = row >= 3 ? std::string(kTitles[row]) : L(kTitles[row]);
+      // Without the installation's store identifier there is no rating page to open.
+      if (row == 0 && !ServiceKeys::load().storeIdentifier)
+        cell->detailLabel->text = L("Not available in this build");
       configureCell(*cell, kIcons[row]);
       break;
     }
