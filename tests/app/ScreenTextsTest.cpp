@@ -200,12 +200,13 @@ TEST_F(ScreenTextsTest, StoreLinksOpenTheirPagesOrSayTheyAreNotAvailable) {
   EXPECT_NE(screenAfter(run, "show").find("[Web] itms-apps://apps.apple.com/app/"),
             std::string::npos)
       << screenAfter(run, "show");
-  // No store identifier in this installation: the row says so, and a tap opens nothing.
-  run = runZentrel(home(), "tab 5\ntap About\nshow\ntap Review us\nshow\nquit\n");
+  // No store identifier in this installation: the row says so when tapped, and opens nothing.
+  run = runZentrel(home(), "tab 5\ntap About\ntap Review us\nshow\nquit\n");
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(screenAfter(run, "show").find("Not available in this build"), std::string::npos)
+  EXPECT_NE(screenAfter(run, "show").find("The rating page is not available in this build"),
+            std::string::npos)
       << screenAfter(run, "show");
-  EXPECT_EQ(screenAfter(run, "show", 2), screenAfter(run, "show"));
+  EXPECT_EQ(screenAfter(run, "show").find("[Web]"), std::string::npos) << screenAfter(run, "show");
 
   // With one, the rating page opens.
   std::ofstream(home() + "/Library/ServiceKeys.plist")

@@ -166,9 +166,6 @@ Ref<ui::TableViewCell> AboutViewController::cellForRowAtIndexPath(ui::TableView&
                                      "telegram.png", "wechat2.png"};
       // The two messenger names are shown as they are.
       cell->titleLabel->text = row >= 3 ? std::string(kTitles[row]) : L(kTitles[row]);
-      // Without the installation's store identifier there is no rating page to open.
-      if (row == 0 && !ServiceKeys::load().storeIdentifier)
-        cell->detailLabel->text = L("Not available in this build");
       configureCell(*cell, kIcons[row]);
       break;
     }
@@ -233,6 +230,9 @@ void AboutViewController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath 
           // The store identifier is a setting of the installation, never part of the build.
           if (auto id = ServiceKeys::load().storeIdentifier)
             app.openURL("https://apps.apple.com/app/id" + *id + "?action=write-review");
+          else  // the identifier is the installation's; without it there is no page to open
+            showAlertTitle(L("Review us on iTunes"),
+                           L("The rating page is not available in this build"));
           break;
         case 1: {
           std::vector<std::string> urls;
