@@ -187,8 +187,9 @@ TEST_F(ScreenTextsTest, AScreenThatAppearsAgainShowsTheCurrentValues) {
       "tab 5\ntap Settings\ntap Advanced\ntap Remind\ntap Interval\ntap 10 minutes\nback\nshow\n"
       "quit\n");
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(screenAfter(run, "show").find("Work | 00:06 | 40"), std::string::npos) << run.out;
-  EXPECT_NE(screenAfter(run, "show", 2).find("Work | 00:08 | 40"), std::string::npos) << run.out;
+  // The clock is the machine's, moved on by "wait": the seconds depend on how fast the run went.
+  EXPECT_NE(screenAfter(run, "show").find("Work | 00:06 | "), std::string::npos) << run.out;
+  EXPECT_NE(screenAfter(run, "show", 2).find("Work | 00:08 | "), std::string::npos) << run.out;
   EXPECT_NE(screenAfter(run, "show", 3).find("Every 10 minutes"), std::string::npos) << run.out;
 }
 
