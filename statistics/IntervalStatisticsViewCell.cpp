@@ -85,7 +85,9 @@ std::string IntervalStatisticsViewCell::intervalText(const TimeInterval& interva
   if (DateExtension::isTheSameDayWithDate(from, to) || onDay(to)) {
     text = fillPattern("%@, %@ - %@", {f.formatDate(from), f.formatTime(from), f.formatTime(to)});
   } else if (onDay(from)) {
-    text = fillPattern("%@ - %@, %@", {f.formatTime(from), f.formatDate(to), f.formatTime(to)});
+    // Already starts with its start time: cutting at the first ", " would leave only the end,
+    // which reads as a moment on the day it began.
+    return fillPattern("%@ - %@, %@", {f.formatTime(from), f.formatDate(to), f.formatTime(to)});
   } else {
     text = fillPattern("%@, %@ -  %@, %@",
                        {f.formatDate(from), f.formatTime(from), f.formatDate(to), f.formatTime(to)});

@@ -54,11 +54,6 @@ bool isValidUtf8(const std::string& s) {
   return true;
 }
 
-std::string socialApiAddress() {
-  return UserDefaults::standardUserDefaults()
-      .stringForKey(Utils::kSocialApiAddressKey)
-      .value_or("");
-}
 }  // namespace
 
 void Utils::postToTwitter(const std::string& text, const SocialAccount& usingAccount,

@@ -13,7 +13,7 @@
 class Utils {
  public:
   // The standard-defaults key of the social network's API base address (https only).
-  static constexpr const char* kSocialApiAddressKey = "socialApiAddress";
+  static constexpr const char* kSocialApiAddressKey = ::kSocialApiAddressKey;
   static constexpr const char* kStatusUpdatePath = "1/statuses/update.json";
 
   // Sends the text as a status update ("status") with the account, through the platform's signed

@@ -19,11 +19,15 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/services/Bundle.h"
+#include "platform/services/SocialAccountStore.h"
+#include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/DynamicIsland.h"
 #include "platform/uikit/LockScreen.h"
 #include "platform/uikit/Shell.h"
 #include "platform/uikit/TickingImageView.h"
+#include "platform/uikit/Window.h"
 #include "platform/watch/PairedWatchApp.h"
 #include "platform/watch/WatchSession.h"
 #include "platform/widgets/LiveActivityCenter.h"
@@ -162,6 +166,53 @@ std::vector<ui::DynamicIsland::Presentation> liveActivitiesInIsland(
   return out;
 }
 
+// The system's question before the application first reads the device's social accounts, over
+// whatever is on screen; its words are the system's, not the application's.
+bool askForSocialAccounts(std::function<void(bool allowed)> answer) {
+  ui::Window* window = ui::Application::sharedApplication().keyWindow();
+  ui::ViewController* top = window && window->isVisible() ? window->topViewController() : nullptr;
+  if (!top) return false;
+  auto alert = ui::AlertController::alertControllerWithTitle(
+      "\u201C" + Bundle::displayName() + "\u201D Would Like to Access Your Twitter Accounts",
+      std::nullopt, ui::AlertControllerStyle::Alert);
+  alert->addAction(ui::AlertAction::actionWithTitle("Don\u2019t Allow",
+                                                    ui::AlertActionStyle::Cancel,
+                                                    [answer](ui::AlertAction&) { answer(false); }));
+  alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default,
+                                                    [answer](ui::AlertAction&) { answer(true); }));
+  top->presentViewController(alert, true);
+  return true;
+}
+
+constexpr const char* kAccountsUsage = "[add <user name> | remove <user name>]";
+
+// The device's social accounts, as a person keeps them in the device's settings.
+void accountsCommand(const ui::Shell::Context& c) {
+  SocialAccountStore& store = SocialAccountStore::sharedInstance();
+  const std::string& arg = c.arg;
+  if (arg.empty()) {
+    const std::vector<SocialAccount> accounts = store.accounts();
+    if (accounts.empty()) c.out << "(no Twitter accounts on the device)\n";
+    for (const SocialAccount& account : accounts) c.out << "  @" << account.username << "\n";
+    return;
+  }
+  const size_t space = arg.find(' ');
+  const std::string verb = arg.substr(0, space);
+  const std::string name = space == std::string::npos ? "" : arg.substr(space + 1);
+  if (verb == "add" && !name.empty()) {
+    if (!store.addAccount(name))
+      return c.fail("not added: " + name + " (an empty name, a blank in it, or there already)");
+    c.out << "(added @" << socialUserName(name).value_or(name) << ")\n";
+    return;
+  }
+  if (verb == "remove" && !name.empty()) {
+    if (!store.removeAccount(name)) return c.fail("no such account: " + name);
+    c.out << "(removed)\n";
+    return;
+  }
+  c.fail(std::string("accounts ") + kAccountsUsage);
+}
+
 }  // namespace
 
 void DeviceBridge::install(ZentrelAppDelegate& delegate) {
@@ -178,6 +229,7 @@ void DeviceBridge::install(ZentrelAppDelegate& delegate) {
   delegate.bridge.saveCloudSubscription = saveSubscriptionIfMissing;
   ui::LockScreen::setLiveActivities(liveActivitiesOnLockScreen);
   ui::DynamicIsland::setPresentations(liveActivitiesInIsland);
+  SocialAccountStore::sharedInstance().askPerson = askForSocialAccounts;
   WatchManager::setRemindMeScheduler([] {
     if (ZentrelAppDelegate* d = ZentrelAppDelegate::shared()) d->scheduleRemindMeNotifications();
   });
@@ -204,4 +256,7 @@ void DeviceBridge::addShellCommands(ui::Shell& shell) {
                     "act as the paired watch app: change activities, send them, repeat the last "
                     "batch, ask for icons, post data or send any action",
                     [](const ui::Shell::Context& c) { watchCommand(c.arg, c.out); }});
+  shell.addCommand({"accounts", kAccountsUsage,
+                    "the device's Twitter accounts: list them, add or remove one by user name",
+                    accountsCommand});
 }

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   // Every thread started from here on ends before main returns; a signal lets the intent finish.
   ProcessThreads::Scope threads;
   LanguageChoice::applyAtStart(false);  // extensions follow the system language
-  Log::addFileLogger(Utils::groupedPathByAppendingFileName("applog-kickvane"), 7, Log::kDailyRolling);
+  Log::addFileLogger(Utils::groupedPathByAppendingFileName("applog-kickvane"), 7,
+                     Log::kDailyRolling, "kickvane");
   Log::addConsoleLogger();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   // Every thread started from here on ends before main returns (see ProcessThreads).
   ProcessThreads::Scope threads;
   LanguageChoice::applyAtStart(false);  // extensions follow the system language
-  Log::addFileLogger(Utils::groupedPathByAppendingFileName("applog-tickwell"), 7, Log::kDailyRolling);
+  Log::addFileLogger(Utils::groupedPathByAppendingFileName("applog-tickwell"), 7,
+                     Log::kDailyRolling, "tickwell");
   Log::addConsoleLogger();
   std::vector<std::string> args(argv + 1, argv + argc);
   const int status =

@@ -4,13 +4,13 @@
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
-// The same setting the device-account status update reads.
-constexpr const char* kApiAddressKey = "socialApiAddress";
+constexpr const char* kSessionKey = "socialSessionUserID";
 }  // namespace
 
 SocialClientKit& SocialClientKit::sharedInstance() {
   static SocialClientKit* made = [] {
     auto* s = new SocialClientKit();
+    s->sessionUserID = UserDefaults::standardUserDefaults().stringForKey(kSessionKey);
     SharedInstances::registerReset([s] {
       s->sessionUserID.reset();
       s->composerText_.reset();
@@ -21,11 +21,16 @@ SocialClientKit& SocialClientKit::sharedInstance() {
   return *made;
 }
 
+void SocialClientKit::signIn(const std::string& userID) {
+  sessionUserID = userID;
+  UserDefaults::standardUserDefaults().setObject(Value(userID), kSessionKey);
+}
+
 std::optional<SocialRequest> SocialClientKit::requestWithMethod(
     const std::string& userID, const std::string& method, const std::string& path,
     const std::map<std::string, std::string>& parameters) const {
   if (!sessionUserID || *sessionUserID != userID) return std::nullopt;
-  std::string base = UserDefaults::standardUserDefaults().stringForKey(kApiAddressKey).value_or("");
+  std::string base = socialApiAddress();
   if (base.rfind("https://", 0) != 0) return std::nullopt;
   if (base.back() != '/') base += '/';
   SocialRequest request;

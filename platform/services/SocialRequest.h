@@ -22,6 +22,10 @@ struct SocialAccount {
   std::string username;
 };
 
+// A user name as a person types it, made plain: surrounding blanks and a leading "@" go;
+// absent when nothing is left or a blank or control character remains inside.
+std::optional<std::string> socialUserName(const std::string& typed);
+
 struct SocialRequest {
   std::string method;  // "POST"
   std::string url;     // absolute
@@ -37,6 +41,11 @@ struct SocialResponse {
 using SocialRequestHandler = std::function<void(
     const std::string& data, const SocialResponse& response, const std::optional<Error>& error)>;
 
+// The network's API address the signed requests go to: the standard-defaults value under
+// kSocialApiAddressKey when set, else the network's own. Only https addresses are used.
+inline constexpr const char* kSocialApiAddressKey = "socialApiAddress";
+std::string socialApiAddress();
+
 class SocialRequestTransport {
  public:
   virtual ~SocialRequestTransport() = default;
@@ -46,7 +55,7 @@ class SocialRequestTransport {
   static void setShared(Ref<SocialRequestTransport> transport);
 };
 
-// The default transport: records and answers 200 on the calling thread.
+// The default transport: records and answers 200 with an empty object on the calling thread.
 class RecordingSocialRequestTransport : public SocialRequestTransport {
  public:
   void perform(const SocialRequest& request, SocialRequestHandler handler) override;

@@ -77,7 +77,9 @@ void Application::post(const char* name) { NotificationCenter::defaultCenter().p
 bool Application::canOpenURL(const std::string& url) const {
   std::string s = schemeOf(url);
   if (s.empty()) return false;
-  static const std::set<std::string> builtIn = {"http", "https", "mailto", "tel", "sms"};
+  // The store's links open in the browser stand-in like any outside page.
+  static const std::set<std::string> builtIn = {"http", "https", "mailto",
+                                                "tel",  "sms",   "itms-apps"};
   return builtIn.count(s) > 0 || installedSchemes_.count(s) > 0;
 }
 

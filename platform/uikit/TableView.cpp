@@ -214,6 +214,15 @@ void TableView::placeRows() {
     y += tableFooterView->frame().height();
   }
   contentSize = Size{w, y};
+  // Content that shrank under a scrolled list (a reload with fewer rows) leaves the offset past
+  // its end; the list comes back to its last screenful instead of showing nothing.
+  if (const double h = frame().height(); h > 0) {
+    const double last = std::max(0.0, y + contentInset.bottom - h);
+    if (contentOffset.y > last) {
+      setContentOffset(Point{contentOffset.x, last});  // places the rows again from there
+      if (loaded_) return;
+    }
+  }
 
   // Rows that left the bounds give their cells back; rows that came in get theirs.
   // Plain copies: a lambda may not capture structured bindings in every compiler we build with.

@@ -29,7 +29,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Bundle.h"
 #include "platform/services/MailComposer.h"
-#include "platform/services/SocialAccountStore.h"
+#include "platform/services/SocialClientKit.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/sqlite/Database.h"
 #include "platform/uikit/AlertController.h"
@@ -392,12 +392,24 @@ TEST_F(TwitterTest, EditorRestoresOnlyItsOwnDefaultAndUndoes) {
 
 TEST_F(TwitterTest, SignInSetsTheAccountAndTheClientKitFlag) {
   EXPECT_EQ(text(twitter->tableView->cellForRowAtIndexPath({1, 2}), true), "Select account");
-  twitter->tableView->tapRow({1, 2});  // no account on the device
-  EXPECT_EQ(events(UsageAnalytics::second()), std::vector<std::string>{"TwitterSignInFailure"});
+  // The kit asks for a user name only; cancelling, or a name with a blank, fails.
+  auto signIn = [&](const std::string& typed, const std::string& button) {
+    twitter->tableView->tapRow({1, 2});
+    auto ask = std::dynamic_pointer_cast<ui::AlertController>(presented());
+    ASSERT_TRUE(ask && ask->textFields().size() == 1u);
+    EXPECT_EQ(ask->alertTitle, "Sign in to Twitter");
+    ask->textFields()[0]->text = typed;
+    ASSERT_TRUE(ask->answer(button));
+  };
+  signIn("reader", "Cancel");
+  signIn("two words", "Sign in");
+  EXPECT_EQ(events(UsageAnalytics::second()),
+            (std::vector<std::string>{"TwitterSignInFailure", "TwitterSignInFailure"}));
+  EXPECT_EQ(text(twitter->tableView->cellForRowAtIndexPath({1, 2}), true), "Select account");
+  EXPECT_FALSE(SocialClientKit::sharedInstance().sessionUserID);
 
-  SocialAccountStore::sharedInstance().accessGranted = true;
-  SocialAccountStore::sharedInstance().accounts = {{"42", "reader"}};
-  twitter->tableView->tapRow({1, 2});
+  signIn(" @reader ", "Sign in");
+  EXPECT_EQ(SocialClientKit::sharedInstance().sessionUserID, "reader");
   EXPECT_EQ(text(twitter->tableView->cellForRowAtIndexPath({1, 2}), true), "reader");
   EXPECT_TRUE(twitter->twitterSettings->useTwitterSDK);
   EXPECT_EQ(events(UsageAnalytics::second()).back(), "TwitterSignInSuccess");

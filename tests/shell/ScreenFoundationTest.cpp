@@ -350,8 +350,8 @@ TEST_F(ScreenFoundationTest, DeviceAccountPostWarnsWhenNothingCanBePostedAndAler
   // Access refused, then no matching account: nothing is posted, but the failure is recorded.
   SocialAccountStore& store = SocialAccountStore::sharedInstance();
   screen->tweetMessage("Started Reading", user);
-  store.accessGranted = true;
-  store.accounts = {SocialAccount{"1", "someone"}};
+  store.setAccess(SocialAccountStore::Access::Granted);
+  ASSERT_TRUE(store.addAccount("someone"));
   screen->tweetMessage("Started Reading", user);
   EXPECT_TRUE(transport->requests().empty());
   EXPECT_EQ(events(), (std::vector<std::string>{"TwitterMessageFailure", "TwitterMessageFailure"}));
@@ -371,7 +371,7 @@ TEST_F(ScreenFoundationTest, DeviceAccountPostWarnsWhenNothingCanBePostedAndAler
   };
   auto refusing = std::make_shared<Refusing>();
   SocialRequestTransport::setShared(refusing);
-  store.accounts.push_back(SocialAccount{"2", "walker"});
+  ASSERT_TRUE(store.addAccount("walker"));
   AlertRecorder::sharedInstance().clear();
   screen->tweetMessage("Started Reading", user);
   ASSERT_EQ(refusing->sent.size(), 1u);

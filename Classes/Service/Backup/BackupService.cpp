@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -85,12 +86,22 @@ std::optional<std::vector<std::string>> namesInPath(const std::string& path,
   std::error_code ec;
   fs::directory_iterator it(path, ec);
   if (ec) return std::nullopt;
-  std::vector<std::string> names;
+  // Newest first (by when each file was last written), then by name for files of one moment.
+  std::vector<std::pair<fs::file_time_type, std::string>> found;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) return std::nullopt;
     std::string name = it->path().filename().string();
-    if (keep(name)) names.push_back(std::move(name));
+    if (!keep(name)) continue;
+    std::error_code timeError;
+    const fs::file_time_type written = it->last_write_time(timeError);
+    found.emplace_back(timeError ? fs::file_time_type::min() : written, std::move(name));
   }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  std::vector<std::string> names;
+  names.reserve(found.size());
+  for (auto& entry : found) names.push_back(std::move(entry.second));
   return names;
 }
 

@@ -68,11 +68,11 @@ class BackupService {
   // YES when the text ends with "znr2bkp" or "znrbkp".
   bool isBackupURL(const std::string& url) const;
   std::string backupsDirectory() const;  // the Documents folder
-  // Names ending with "znr2bkp" or "znrbkp", in directory-listing order; absent when the folder
+  // Names ending with "znr2bkp" or "znrbkp", the last written first; absent when the folder
   // cannot be listed.
   std::optional<std::vector<std::string>> backups() const;
   std::optional<std::vector<std::string>> backupsInPath(const std::string& path) const;
-  // Names ending with ".dbb".
+  // Names ending with ".dbb", in the same order.
   std::optional<std::vector<std::string>> dbBackups() const;
   std::optional<std::vector<std::string>> dbBackupsInPath(const std::string& path) const;
   // The summary of a backup in the Documents folder; empty when the name is not a plain file

@@ -114,6 +114,9 @@ void ActivitiesController::viewWillAppear(bool animated) {
   AbstractViewController::viewWillAppear(animated);
   invalidateTimer();
   activityTimer = Timer::scheduledTimerWithTimeInterval(1.0, true, [this] { onTick(); });
+  // The running rows kept the time of when the screen was last seen; show the current one now,
+  // not a second later.
+  onTick();
   Ref<User> user = currentUser();
   ui::Application::sharedApplication().idleTimerDisabled = !(user && user->lockActivitiesScreen);
   toOrientation = ui::Screen::mainScreen().orientation();

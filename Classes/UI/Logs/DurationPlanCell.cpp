@@ -36,6 +36,7 @@ DurationPlanCell::DurationPlanCell(const std::string& reuseIdentifier)
   plannedDurationLabel->minimumScaleFactor = 8 / plannedDurationLabel->font.pointSize();
   plannedDurationContainer->addSubview(plannedDurationLabel);
   bellImageView = std::make_shared<ui::ImageView>(ui::Rect(0, 4, 14, 14));
+  bellImageView->image = theme->imageBell();
   bellImageView->hidden = true;
   plannedDurationContainer->addSubview(bellImageView);
   customContentView()->addSubview(plannedDurationContainer);

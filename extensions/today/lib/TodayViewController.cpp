@@ -42,11 +42,13 @@ std::vector<Ref<WidgetType>> withGoBack(const Ref<WidgetGroup>& group) {
 // Donations exist from iOS 12; a failure is only logged.
 void donate(const Ref<Intent>& intent, const char* errorMessage) {
   if (!SystemVersion::atLeast(12)) return;
-  Interaction(intent, nullptr).donateInteraction([errorMessage](const Error* error) {
-    if (error)
-      ZLOG_ERROR("{}", errorMessage);
-    else
-      ZLOG_DEBUG("Donated successfully");
+  // The completion's lines name this function: a lambda's own name ("operator()") tells nothing.
+  const char* const function = __func__;
+  Interaction(intent, nullptr).donateInteraction([errorMessage, function](const Error* error) {
+    const LogLevel level = error ? LogLevel::Error : LogLevel::Debug;
+    if (Log::isEnabled(level))
+      Log::write(level, __FILE__, function, __LINE__,
+                 error ? errorMessage : "Donated successfully");
   });
 }
 

@@ -230,6 +230,9 @@ void AboutViewController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath 
           // The store identifier is a setting of the installation, never part of the build.
           if (auto id = ServiceKeys::load().storeIdentifier)
             app.openURL("https://apps.apple.com/app/id" + *id + "?action=write-review");
+          else  // the identifier is the installation's; without it there is no page to open
+            showAlertTitle(L("Review us on iTunes"),
+                           L("The rating page is not available in this build"));
           break;
         case 1: {
           std::vector<std::string> urls;

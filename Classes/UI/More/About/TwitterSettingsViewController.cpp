@@ -8,21 +8,35 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
-#include "platform/services/SocialAccountStore.h"
 #include "platform/services/SocialClientKit.h"
 #include "platform/services/UsageAnalytics.h"
+#include "platform/uikit/AlertController.h"
 
-std::function<void(TwitterSettingsViewController::SignInCompletion)>
-    TwitterSettingsViewController::signIn = [](SignInCompletion done) {
-      SocialAccountStore::sharedInstance().requestAccessToAccounts(
-          [done](bool granted, const std::vector<SocialAccount>& accounts) {
-            if (!granted || accounts.empty()) {
-              done(std::nullopt, Error{"SocialClientKit", 1, "Sign-in failed", ""});
+std::function<void(ui::ViewController&, TwitterSettingsViewController::SignInCompletion)>
+    TwitterSettingsViewController::signIn = [](ui::ViewController& from, SignInCompletion done) {
+      auto alert = ui::AlertController::alertControllerWithTitle(L("Sign in to Twitter"),
+                                                                 L("Enter your Twitter user name"),
+                                                                 ui::AlertControllerStyle::Alert);
+      alert->addTextFieldWithConfigurationHandler(
+          [](ui::TextField& field) { field.placeholder = L("User name"); });
+      std::weak_ptr<ui::AlertController> weak = alert;
+      alert->addAction(ui::AlertAction::actionWithTitle(
+          L("Cancel"), ui::AlertActionStyle::Cancel, [done](ui::AlertAction&) {
+            done(std::nullopt, Error{"SocialClientKit", 1, "Sign-in cancelled", ""});
+          }));
+      alert->addAction(ui::AlertAction::actionWithTitle(
+          L("Sign in"), ui::AlertActionStyle::Default, [done, weak](ui::AlertAction&) {
+            Ref<ui::AlertController> shown = weak.lock();
+            const std::optional<std::string> name = socialUserName(
+                shown && !shown->textFields().empty() ? shown->textFields()[0]->text : "");
+            if (!name) {
+              done(std::nullopt, Error{"SocialClientKit", 2, "Sign-in failed", "No user name"});
               return;
             }
-            SocialClientKit::sharedInstance().sessionUserID = accounts.front().identifier;
-            done(accounts.front(), std::nullopt);
-          });
+            SocialClientKit::sharedInstance().signIn(*name);
+            done(SocialAccount{*name, *name}, std::nullopt);
+          }));
+      from.presentViewController(alert, true);
     };
 
 TwitterSettingsViewController::TwitterSettingsViewController()
@@ -103,7 +117,7 @@ void TwitterSettingsViewController::save() {
 void TwitterSettingsViewController::signInTapped() {
   if (!signIn) return;
   std::weak_ptr<ui::ViewController> weak = self();
-  signIn([weak](std::optional<SocialAccount> account, std::optional<Error> error) {
+  signIn(*this, [weak](std::optional<SocialAccount> account, std::optional<Error> error) {
     if (error || !account) {
       UsageAnalytics::second().track(kSignInFailureEvent);
       return;

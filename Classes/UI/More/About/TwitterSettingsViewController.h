@@ -20,9 +20,9 @@ class TwitterSettingsViewController : public SettingsTableController {
 
   using SignInCompletion =
       std::function<void(std::optional<SocialAccount> account, std::optional<Error> error)>;
-  // The client kit's sign-in. By default it asks the device's account store and signs the kit's
-  // session in with the first account; tests and the shell may replace it.
-  static std::function<void(SignInCompletion)> signIn;
+  // The client kit's sign-in, over `from`. This device's kit asks for the user name only and
+  // signs its session in under it; cancelling, or a name with blanks, fails. Tests may replace it.
+  static std::function<void(ui::ViewController& from, SignInCompletion)> signIn;
 
   TwitterSettingsViewController();
   std::string kind() const override { return "TwitterSettingsViewController"; }

@@ -81,6 +81,12 @@ void AdvancedSettingsController::viewDidLoad() {
                                                   });
 }
 
+void AdvancedSettingsController::viewWillAppear(bool animated) {
+  SettingsTableController::viewWillAppear(animated);
+  // The reminder screen pushed from here changes its interval and hours without a notice.
+  if (tableView) tableView->reloadData();
+}
+
 std::string AdvancedSettingsController::languageDetail() {
   const std::string code = storedLanguage();
   if (code.empty()) return L("System");

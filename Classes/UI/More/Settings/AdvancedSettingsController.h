@@ -2,7 +2,8 @@
 // style, picker step, first weekday, reminders, precision, automatic backup, interface language,
 // application icon and, on narrow phones, the third tab). Every value lives in the User except the
 // language (the standard "AppleLanguages" and the app group's "language") and the icon (the
-// system's alternate icon). Reloads when the reminders change. Main thread only.
+// system's alternate icon). Reloads when the reminders change and whenever it appears. Main thread
+// only.
 #pragma once
 #include "Classes/UI/More/Settings/SettingsTableController.h"
 
@@ -33,6 +34,7 @@ class AdvancedSettingsController : public SettingsTableController {
   std::string kind() const override { return "AdvancedSettingsController"; }
 
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
 
   // The "Language" detail for the stored app-group code.
   static std::string languageDetail();
