@@ -269,9 +269,6 @@ struct Surface {
   std::optional<Rect> screen;
   // Where the navigation bars on show put their titles: a title must stand out from its bar.
   std::vector<Rect> barTitles;
-  // Whether a view cut at the bottom or the top is a fault: not on a surface drawn alone, which
-  // may show less than its view on purpose (a widget cut to the height it asked for).
-  bool topAndBottom = false;
 };
 
 bool opaqueEnough(const View& v) {
@@ -431,7 +428,6 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
     }
     // A view standing partly below the bottom of its screen's area or above its top (under the
     // bars) is cut there; what it draws past its own frame was named as a spill already.
-    if (!s.topAndBottom) continue;
     if (auto past = pastEdge(intersection(drawn, p.frame), screen, true)) {
       fault("edge", name(p) + *past);
       named.push_back(p.view);
@@ -607,7 +603,6 @@ std::vector<LayoutFault> LayoutCheck::check(Window& window, const Image& shot) {
     return run(s, &shot);
   }
   s.views = ScreenFrames::visibleViews(window);
-  s.topAndBottom = true;
   s.tabBar = ScreenFrames::tabBarFrame(window);
   s.underTabBar = tabContentScreen(window);
   // A screen presented over the root keeps the tab bar out of sight.

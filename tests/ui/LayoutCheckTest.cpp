@@ -91,6 +91,10 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsNamedAndWhatLooksRightIsNot) {
   const Case cases[] = {
       {"a box past the right edge",
        [](View& root) { root.addSubview(box(Rect(290, 10, 40, 40), Color::redColor())); }, "edge"},
+      {"a wheel hanging past the bottom edge",
+       [](View& root) { root.addSubview(box(Rect(0, 120, 320, 216), Color::redColor())); }, "edge"},
+      {"a box above the top edge",
+       [](View& root) { root.addSubview(box(Rect(10, -20, 40, 40), Color::redColor())); }, "edge"},
       {"a one-line text wider than its frame",
        [](View& root) { root.addSubview(label("Everything this week", Rect(10, 10, 60, 21))); },
        "clipped"},
@@ -324,23 +328,6 @@ TEST_F(TabScreenTest, AViewUnderTheTabBarIsNamedUntilAnAlertCoversTheScreen) {
   alert->addAction(AlertAction::actionWithTitle("OK", AlertActionStyle::Default, nullptr));
   tabs->presentViewController(alert, false, nullptr);
   EXPECT_EQ(kinds(check()), "");
-}
-
-TEST_F(TabScreenTest, AViewCutAtTheBottomOrUnderTheBarIsNamed) {
-  auto sheet = std::make_shared<ViewController>();
-  tabs->presentViewController(std::make_shared<NavigationController>(sheet), false, nullptr);
-  Application::sharedApplication().runUntilIdle();
-  sheet->view()->backgroundColor = Color::whiteColor();
-  const double height = sheet->view()->bounds().height();
-  auto wheel = box(Rect(0, height - 100, 320, 216), Color::redColor());
-  sheet->view()->addSubview(wheel);
-  std::vector<LayoutFault> faults = check();
-  ASSERT_EQ(kinds(faults), "edge") << LayoutCheck::describe(faults);
-  EXPECT_NE(faults[0].what.find("past the bottom edge"), std::string::npos) << faults[0].what;
-  wheel->setFrame(Rect(10, -20, 40, 40));
-  faults = check();
-  ASSERT_EQ(kinds(faults), "edge") << LayoutCheck::describe(faults);
-  EXPECT_NE(faults[0].what.find("past the top edge"), std::string::npos) << faults[0].what;
 }
 
 TEST_F(TabScreenTest, ANavigationTitleThatDoesNotStandOutFromItsBarIsNamed) {
