@@ -72,7 +72,8 @@ class ExitPathsTest : public ZentrelTest {
   std::vector<Ending> starts(int count, const std::string& program,
                              const std::vector<std::string>& args, const Env& env,
                              const std::function<void(const std::string&)>& prepare = nullptr,
-                             const std::function<void(int, pid_t)>& started = nullptr) {
+                             const std::function<void(int, pid_t)>& started = nullptr,
+                             double limitSeconds = kLimitSeconds) {
     // Side by side, yet leaving room for the tests that run beside this one.
     const int parallel =
         std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, std::min(count, 4));
@@ -125,7 +126,7 @@ class ExitPathsTest : public ZentrelTest {
         for (int i = first; i < last; ++i) {
           const pid_t pid = running[i - first].pid;
           eventually([pid] { return catchesSigterm(pid) || waitpid(pid, nullptr, WNOHANG) != 0; },
-                     kLimitSeconds);
+                     limitSeconds);
           started(i, pid);
         }
       }
@@ -137,7 +138,7 @@ class ExitPathsTest : public ZentrelTest {
           if (waitpid(r.pid, &raw, WNOHANG) == r.pid) break;
           const double elapsed =
               std::chrono::duration<double>(std::chrono::steady_clock::now() - r.at).count();
-          if (elapsed > kLimitSeconds) {
+          if (elapsed > limitSeconds) {
             e.killed = true;
             kill(r.pid, SIGKILL);
             waitpid(r.pid, &raw, 0);
@@ -198,7 +199,10 @@ TEST_F(ExitPathsTest, TheFontLoadingHeldWhileMainReturnsEndsWithTheProcess) {
     const auto endings = starts(
         1, "app/zentrel", {"--window"},
         {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}, {"ZENTREL_TEST_HOLD_WARMUP", "1"}},
-        c.unusable ? makeDatabaseUnusable : std::function<void(const std::string&)>());
+        c.unusable ? makeDatabaseUnusable : std::function<void(const std::string&)>(), nullptr,
+        // The hold itself lasts up to 5 s and the face it then loads is slow under the
+        // sanitizers on a busy machine; a hang still meets this limit.
+        3 * kLimitSeconds);
     ASSERT_EQ(endings.size(), 1u);
     const std::string home = folder.path() + "/home-0";
     const std::string refusal =
