@@ -34,6 +34,7 @@ class TableEditingTest : public ZentrelTest {};
 TEST_F(TableEditingTest, EachRowShowsTheEditingControlsItsDataSourceAllows) {
   Rows rows;
   auto table = std::make_shared<TableView>(Rect(0, 0, 320, 200));
+  table->backgroundColor = Color::whiteColor();
   table->dataSource = &rows;
   table->delegate = &rows;
   table->reloadData();
@@ -46,7 +47,7 @@ TEST_F(TableEditingTest, EachRowShowsTheEditingControlsItsDataSourceAllows) {
     table->layoutIfNeeded();
     return ScreenRenderer::snapshotView(*table);
   };
-  // Grey is the chevron or the grip; red the delete control.
+  // Red is the delete control's disc (above the white bar across its middle).
   auto redAt = [](const Image& shot, double x, double y) {
     const RGBA8 p = shot.pixelAtPoint(x, y);
     return p.r > 200 && p.g < 100 && p.b < 100;
@@ -67,9 +68,9 @@ TEST_F(TableEditingTest, EachRowShowsTheEditingControlsItsDataSourceAllows) {
     EXPECT_EQ(bool(cell->reorderControl()), expected[row].moves);
     EXPECT_EQ(cell->contentView()->frame().minX(), expected[row].deletes ? plainX + 38 : plainX);
     const double midY = 44 * row + 22;
-    EXPECT_EQ(redAt(*shot, 19, midY), expected[row].deletes);
+    EXPECT_EQ(redAt(*shot, 19, midY - 6), expected[row].deletes);
     // The grip's middle bar where the chevron was; no chevron while editing.
-    const RGBA8 grip = shot->pixelAtPoint(320 - 19, midY);
+    const RGBA8 grip = shot->pixelAtPoint(320 - 19 - 8, midY);
     EXPECT_EQ(grip.r < 200, expected[row].moves) << int(grip.r);
   }
 
@@ -78,7 +79,7 @@ TEST_F(TableEditingTest, EachRowShowsTheEditingControlsItsDataSourceAllows) {
   EXPECT_FALSE(cellAt(0)->editingControl());
   EXPECT_FALSE(cellAt(0)->reorderControl());
   EXPECT_EQ(cellAt(0)->contentView()->frame().minX(), plainX);
-  EXPECT_FALSE(redAt(*shot, 19, 22));
+  EXPECT_FALSE(redAt(*shot, 19, 22 - 6));
 }
 
 TEST_F(TableEditingTest, ADisabledLabelIsDrawnFaded) {
