@@ -81,7 +81,7 @@ class Window:
             line = self.proc.stderr.readline()
             if not line:
                 raise SystemExit("the window ended")
-            if line.startswith("window: frame "):
+            if line.startswith("window: frame ") and line.rstrip().endswith("after the press"):
                 return float(line.split()[2])
 
     def quit(self):

@@ -202,12 +202,14 @@ std::vector<Ref<TimeLog>> DAO::currentActivities(Database& db, bool&) {
 
 Ref<TimeLog> DAO::timeLogByGUID(const std::string& guid, Error* error) {
   Ref<TimeLog> found;
-  const bool ok = read([&](Database& db) {
-    ResultSet rs = db.executeQuery(
-        std::string(kLogRowSet) + "WHERE l.guid = ? ORDER BY ti.start DESC", {guid});
-    auto logs = timeLogsForResultSet(rs);
-    if (logs.size() == 1) found = logs.front();
-  }, error);
+  const bool ok = read(
+      [&](Database& db) {
+        ResultSet rs = db.executeQuery(
+            std::string(kLogRowSet) + "WHERE l.guid = ? ORDER BY ti.start DESC", {guid});
+        auto logs = timeLogsForResultSet(rs);
+        if (logs.size() == 1) found = logs.front();
+      },
+      error);
   return ok ? found : nullptr;
 }
 
@@ -365,8 +367,7 @@ bool DAO::updateLog(const Ref<TimeLog>& log, Database& db, bool&) {
             log->categoryGuid().value_or(""));
   // Only a live row is rewritten: a copy of an activity deleted meanwhile (here or by another
   // process) must not bring it back.
-  const auto storedDeleted =
-      db.int64ForQuery("SELECT is_deleted FROM logs WHERE guid = ?", {guid});
+  const auto storedDeleted = db.int64ForQuery("SELECT is_deleted FROM logs WHERE guid = ?", {guid});
   if (!storedDeleted) {
     ZLOG_WARN("Log {} is not stored; not updated", guid);
     return false;
@@ -401,21 +402,22 @@ bool DAO::updateLog(const Ref<TimeLog>& log, Database& db, bool&) {
       // A GUID stored as a deleted row of this activity is brought back rather than inserted
       // again (the insert would collide with the old row and lose the interval). A GUID that
       // belongs to another activity is refused: moving it would take the interval away there.
-      auto owner = db.stringForQuery("SELECT log_guid FROM time_intervals WHERE guid = ?",
-                                     {interval->guid});
+      auto owner =
+          db.stringForQuery("SELECT log_guid FROM time_intervals WHERE guid = ?", {interval->guid});
       if (owner && *owner != guid) {
         ZLOG_ERROR("Interval {} belongs to activity {}; not moved to {}", *interval->guid, *owner,
                    guid);
         return false;
       }
-      const bool readLive = log->storedIntervalGuids &&
-                            std::find(log->storedIntervalGuids->begin(),
-                                      log->storedIntervalGuids->end(),
-                                      *interval->guid) != log->storedIntervalGuids->end();
+      const bool readLive =
+          log->storedIntervalGuids &&
+          std::find(log->storedIntervalGuids->begin(), log->storedIntervalGuids->end(),
+                    *interval->guid) != log->storedIntervalGuids->end();
       if (owner && readLive) {
         // It was live when the copy was read and was removed since: it stays removed.
-        ZLOG_INFO("Interval {{guid: {}, log: {}}} was removed since the copy was read; kept removed",
-                  *interval->guid, guid);
+        ZLOG_INFO(
+            "Interval {{guid: {}, log: {}}} was removed since the copy was read; kept removed",
+            *interval->guid, guid);
         interval->deleted = true;
         continue;
       }
@@ -439,8 +441,8 @@ bool DAO::updateLog(const Ref<TimeLog>& log, Database& db, bool&) {
     stored.erase(it);
     if (interval->merge(*old)) continue;
     ZLOG_INFO("Updating interval {{guid: {}, log: {}}}", *interval->guid, guid);
-    if (!db.executeUpdate(updateSql, {t.start, t.finish, t.startM, t.finishM, 1, 0,
-                                      log->modifiedBy, at, interval->guid}))
+    if (!db.executeUpdate(updateSql, {t.start, t.finish, t.startM, t.finishM, 1, 0, log->modifiedBy,
+                                      at, interval->guid}))
       return false;
   }
   // What is stored and not listed: removed only when the object was read with it, so that an
@@ -486,9 +488,8 @@ bool DAO::updateLog(const Ref<TimeLog>& log, Database& db, bool&) {
 
 bool DAO::removeLogSilently(const Ref<TimeLog>& log) {
   if (!log || !log->hasGuid()) return false;
-  return write("Removing log", [&](Database& db, bool& rollback) {
-    return removeLogSilently(log, db, rollback);
-  });
+  return write("Removing log",
+               [&](Database& db, bool& rollback) { return removeLogSilently(log, db, rollback); });
 }
 
 bool DAO::removeLogSilently(const Ref<TimeLog>& log, Database& db, bool&) {
@@ -537,37 +538,60 @@ std::vector<Ref<TimeInterval>> DAO::dateIntervalsForDateRange(const Ref<DateRang
   return intervalsForRange(db, range, {});
 }
 
+namespace {
+// The condition of live intervals overlapping the range (absent: any time) of the types (empty:
+// any type).
+std::string rangeCondition(const Ref<DateRange>& range, const std::vector<std::string>& categories,
+                           SqlArgs& args) {
+  std::string sql = "WHERE ti.is_deleted = 0";
+  if (range) {
+    // The unary plus keeps the last term on the finish index, which holds the start too; on
+    // the start index it would read every earlier interval.
+    sql +=
+        " AND ((ti.start >= ? AND ti.start < ?) OR (ti.finish > ? AND ti.finish <= ?) OR "
+        "(+ti.start < ? AND ti.finish > ?))";
+    SqlValue from(range->fromDate()), to(range->toDate());
+    args = {from, to, from, to, from, to};
+  }
+  bindTypeCondition(sql, args, categories, range != nullptr);
+  return sql;
+}
+}  // namespace
+
 std::vector<Ref<TimeInterval>> DAO::intervalsForRange(Database& db, const Ref<DateRange>& range,
                                                       const std::vector<std::string>& categories) {
-  {
-    std::string sql = std::string(kIntervalColumns) + "WHERE ti.is_deleted = 0";
+  SqlArgs args;
+  const std::string sql = std::string(kIntervalColumns) + rangeCondition(range, categories, args);
+  // The planner reads the range or type index rather than walking the whole start index for its
+  // order, and the matching rows are put in order here, newest first: SQLite's sorter would first
+  // copy every whole row (with its texts) into a buffer it keeps growing, the larger part of
+  // reading a year or a type's whole history.
+  std::vector<double> starts;
+  std::vector<Ref<TimeInterval>> found = intervalList(db, sql, args, &starts);
+  std::vector<size_t> order(found.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return starts[a] > starts[b]; });
+  std::vector<Ref<TimeInterval>> newestFirst;
+  newestFirst.reserve(found.size());
+  for (size_t i : order) newestFirst.push_back(std::move(found[i]));
+  return newestFirst;
+}
+
+IntervalSpans DAO::intervalSpansForDateRange(const Ref<DateRange>& range) {
+  IntervalSpans spans;
+  read([&](Database& db) {
     SqlArgs args;
-    if (range) {
-      // The unary plus keeps the last term on the finish index, which holds the start too; on
-      // the start index it would read every earlier interval.
-      sql +=
-          " AND ((ti.start >= ? AND ti.start < ?) OR (ti.finish > ? AND ti.finish <= ?) OR "
-          "(+ti.start < ? AND ti.finish > ?))";
-      SqlValue from(range->fromDate()), to(range->toDate());
-      args = {from, to, from, to, from, to};
-    }
-    bindTypeCondition(sql, args, categories, range != nullptr);
-    if (!range) return intervalList(db, sql + " ORDER BY ti.start DESC", args);
-    // With a range the planner uses the range indexes rather than walking the whole start index
-    // for its order, and the matching rows are put in order here, newest first: SQLite's sorter
-    // would first copy every whole row (with its texts) into a buffer it keeps growing, the
-    // larger part of reading a year.
-    std::vector<double> starts;
-    std::vector<Ref<TimeInterval>> found = intervalList(db, sql, args, &starts);
-    std::vector<size_t> order(found.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return starts[a] > starts[b]; });
-    std::vector<Ref<TimeInterval>> newestFirst;
-    newestFirst.reserve(found.size());
-    for (size_t i : order) newestFirst.push_back(std::move(found[i]));
-    return newestFirst;
-  }
+    const std::string sql =
+        (secondsPrecision_ ? "SELECT ti.start, ti.finish, ti.category_guid "
+                           : "SELECT ti.start_m, ti.finish_m, ti.category_guid ") +
+        std::string("FROM time_intervals ti ") + rangeCondition(range, {}, args);
+    ResultSet rs = db.executeQuery(sql, args);
+    // The bounds as the interval objects hold them: whole seconds of the stored times.
+    while (rs.next())
+      spans.add(Date(rs.doubleAt(0)).seconds(), Date(rs.doubleAt(1)).seconds(), rs.stringAt(2));
+  });
+  return spans;
 }
 
 std::vector<Ref<TimeInterval>> DAO::dateIntervalsForDateRange(const Ref<DateRange>& range) {
@@ -648,8 +672,8 @@ bool DAO::saveOrUpdateInterval(const Ref<TimeInterval>& interval, Database& db, 
       "sync_status, is_deleted, modified_by, updated_on, category_guid, comment) VALUES (?, ?, "
       "?, ?, ?, ?, ?, ?, ?, ?, COALESCE((SELECT category_guid FROM logs WHERE guid = ?), ''), "
       "(SELECT comment FROM logs WHERE guid = ?))",
-      {guid, t.start, t.finish, t.startM, t.finishM, interval->logGuid, 1, 0,
-       interval->modifiedBy, at, interval->logGuid, interval->logGuid});
+      {guid, t.start, t.finish, t.startM, t.finishM, interval->logGuid, 1, 0, interval->modifiedBy,
+       at, interval->logGuid, interval->logGuid});
   if (ok) interval->guid = guid;
   return ok;
 }
@@ -706,19 +730,17 @@ CategoryTotals DAO::totalStatisticsForCategories(const std::vector<std::string>&
   read([&](Database& db) {
     SqlArgs args(categories.begin(), categories.end());
     const std::string in = "(" + placeholders(categories.size()) + ")";
-    totals.duration = db.int64ForQuery(
-                            "SELECT SUM(finish - start) FROM time_intervals WHERE is_deleted = 0 "
-                            "AND category_guid IN " +
-                                in,
-                            args)
-                          .value_or(0);
-    totals.numberOfIntervals =
-        db.int64ForQuery(
-              "SELECT COUNT(guid) FROM time_intervals WHERE is_deleted = 0 AND "
-              "category_guid IN " +
-                  in,
-              args)
-            .value_or(0);
+    // Both interval figures in one pass over the type's rows.
+    ResultSet rs = db.executeQuery(
+        "SELECT SUM(finish - start), COUNT(guid) FROM time_intervals WHERE is_deleted = 0 AND "
+        "category_guid IN " +
+            in,
+        args);
+    if (rs.next()) {
+      totals.duration = rs.int64At(0);
+      totals.numberOfIntervals = rs.int64At(1);
+    }
+    rs.close();
     totals.numberOfActivities =
         db.int64ForQuery(
               "SELECT COUNT(guid) FROM logs WHERE is_deleted = 0 AND category_guid IN " + in, args)

@@ -35,6 +35,7 @@
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Model/TimeInterval.h"
 #include "Classes/Model/TimeLog.h"
+#include "Classes/Service/IntervalSpans.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Ref.h"
 
@@ -186,6 +187,8 @@ class DAO {
   std::vector<Ref<TimeInterval>> dateIntervalsForDateRange(
       const Ref<DateRange>& range, const std::vector<std::string>& categories);
   std::vector<Ref<TimeInterval>> dateIntervalsForDateRange(const Ref<DateRange>& range);
+  // The same intervals of any type as spans, in no order.
+  IntervalSpans intervalSpansForDateRange(const Ref<DateRange>& range);
   // At most 500 live intervals of live types whose type name or comments contain the text
   // literally (any case), newest first.
   std::vector<Ref<TimeInterval>> dateIntervalsForSearchString(const std::string& text);

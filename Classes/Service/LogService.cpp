@@ -1109,6 +1109,11 @@ std::vector<Ref<TimeInterval>> LogService::logsForDateRange(const Ref<DateRange>
   return d ? d->dateIntervalsForDateRange(range) : std::vector<Ref<TimeInterval>>{};
 }
 
+IntervalSpans LogService::spansForDateRange(const Ref<DateRange>& range) {
+  Ref<DAO> d = dao();
+  return d ? d->intervalSpansForDateRange(range) : IntervalSpans{};
+}
+
 std::vector<Ref<TimeInterval>> LogService::logsForSearchString(const std::string& text) {
   Ref<DAO> d = dao();
   return d ? d->dateIntervalsForSearchString(text) : std::vector<Ref<TimeInterval>>{};

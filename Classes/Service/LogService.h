@@ -31,6 +31,7 @@
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Model/TimeInterval.h"
 #include "Classes/Model/TimeLog.h"
+#include "Classes/Service/IntervalSpans.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Ref.h"
@@ -166,6 +167,8 @@ class LogService {
   // --- Queries (the DAO's results) ---
   std::vector<Ref<TimeInterval>> logsForDateRange(const Ref<DateRange>& range);
   std::vector<Ref<TimeInterval>> logsForSearchString(const std::string& text);
+  // The intervals of logsForDateRange(range) as spans, in no order.
+  IntervalSpans spansForDateRange(const Ref<DateRange>& range);
   std::vector<Ref<TimeInterval>> logsForDateRange(const Ref<DateRange>& range,
                                                   const std::vector<std::string>& typeIds);
   // Restricted to the types and every type below them (an empty list: all types; a list none of

@@ -172,6 +172,13 @@ Ref<LogsStatistics> StatisticsService::logStatisticsForDateRange(
   return statisticsOf(filterByComment(std::move(intervals), comment), range, round);
 }
 
+Ref<LogsStatistics> StatisticsService::logTotalsForDateRange(const Ref<DateRange>& range) {
+  if (reversed(range)) return statisticsOf({}, range, false);
+  std::vector<Ref<CategoryDuration>> tree = statisticsByDurationForSpans(
+      LogService::sharedInstance().spansForDateRange(range), *range, roundFromSettings());
+  return LogsStatistics::statisticsWithIntervals({}, std::move(tree), range);
+}
+
 Ref<LogsStatistics> StatisticsService::emptyStatisticsForDateRange(const Ref<DateRange>& range) {
   return statisticsOf({}, range, roundFromSettings());
 }
@@ -196,26 +203,29 @@ std::vector<Ref<CategoryDuration>> StatisticsService::statisticsByDurationForInt
 
 std::vector<Ref<CategoryDuration>> StatisticsService::statisticsByDurationForIntervals(
     const std::vector<Ref<TimeInterval>>& intervals, const DateRange& inRange, bool round) {
-  // Types are numbered so that the key of a piece is a short sorted list of small integers.
-  struct Span {
-    int64_t from, to;
-    uint32_t type;
-  };
-  std::vector<std::string> typeGuids;
-  std::unordered_map<std::string, uint32_t> typeNumbers;
-  std::vector<Span> sorted;
-  sorted.reserve(intervals.size());
-  const int64_t start = inRange.fromDateSeconds(), end = inRange.toDateSeconds();
-  std::vector<int64_t> bounds{start, end};
+  IntervalSpans spans;
+  spans.spans.reserve(intervals.size());
   for (const auto& interval : intervals) {
     if (!interval || !interval->range) continue;
-    const int64_t from = interval->range->fromDateSeconds(), to = interval->range->toDateSeconds();
-    if (from > start && from < end) bounds.push_back(from);
-    if (to > start && to < end) bounds.push_back(to);
-    if (!interval->categoryGuid) continue;  // counted nowhere, but still cuts the range
-    auto [it, added] = typeNumbers.try_emplace(*interval->categoryGuid, uint32_t(typeGuids.size()));
-    if (added) typeGuids.push_back(*interval->categoryGuid);
-    sorted.push_back({from, to, it->second});
+    spans.add(interval->range->fromDateSeconds(), interval->range->toDateSeconds(),
+              interval->categoryGuid);
+  }
+  return statisticsByDurationForSpans(spans, inRange, round);
+}
+
+std::vector<Ref<CategoryDuration>> StatisticsService::statisticsByDurationForSpans(
+    const IntervalSpans& spans, const DateRange& inRange, bool round) {
+  // Types are numbered so that the key of a piece is a short sorted list of small integers.
+  using Span = IntervalSpans::Span;
+  const std::vector<std::string>& typeGuids = spans.typeGuids;
+  std::vector<Span> sorted;
+  sorted.reserve(spans.spans.size());
+  const int64_t start = inRange.fromDateSeconds(), end = inRange.toDateSeconds();
+  std::vector<int64_t> bounds{start, end};
+  for (const Span& span : spans.spans) {
+    if (span.from > start && span.from < end) bounds.push_back(span.from);
+    if (span.to > start && span.to < end) bounds.push_back(span.to);
+    if (span.type != IntervalSpans::kNoType) sorted.push_back(span);
   }
   if (end <= start) return {};
   std::sort(bounds.begin(), bounds.end());

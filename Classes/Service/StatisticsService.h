@@ -23,6 +23,7 @@
 #include "Classes/Model/TimeInterval.h"
 #include "Classes/Service/CategoryDuration.h"
 #include "Classes/Service/DayStatistics.h"
+#include "Classes/Service/IntervalSpans.h"
 #include "Classes/Service/IntervalStatistics.h"
 #include "Classes/Service/LogsStatistics.h"
 #include "platform/foundation/DateComponents.h"
@@ -58,6 +59,9 @@ class StatisticsService {
   static Ref<LogsStatistics> logStatisticsForDateRange(
       const Ref<DateRange>& range, const std::vector<Ref<LogCategory>>& categories,
       const std::optional<std::string>& comment, bool round);
+  // Every type's tree and times without the intervals themselves (timeIntervals stays empty),
+  // read without an object per interval: for a view that shows the tree alone.
+  static Ref<LogsStatistics> logTotalsForDateRange(const Ref<DateRange>& range);
   // No intervals at all: a choice of types none of which is known any more covers nothing.
   static Ref<LogsStatistics> emptyStatisticsForDateRange(const Ref<DateRange>& range);
   // Over intervals recorded on exactly these type GUIDs (no group expansion).
@@ -71,6 +75,8 @@ class StatisticsService {
       const std::vector<Ref<TimeInterval>>& intervals, const DateRange& inRange);
   static std::vector<Ref<CategoryDuration>> statisticsByDurationForIntervals(
       const std::vector<Ref<TimeInterval>>& intervals, const DateRange& inRange, bool round);
+  static std::vector<Ref<CategoryDuration>> statisticsByDurationForSpans(
+      const IntervalSpans& spans, const DateRange& inRange, bool round);
 
   // The sum of the expanded top-level list (with the other node when the statistics show it).
   static uint64_t totalDurationForStatistics(const LogsStatistics& statistics);

@@ -270,4 +270,40 @@ TEST_F(PieChartModeTest, TheListShownAfterThePieHasThePeriodsDaysWithTheirTotals
   EXPECT_EQ(pie->tableView->numberOfSections(), 3);
 }
 
+TEST_F(PieChartModeTest, ThePieOfAPeriodReadsItsTreeWithoutIntervalObjects) {
+  // Overlapping types, a piece under a minute and seconds off the minute: the pie's own reading
+  // gives the tree the full statistics give, at either precision.
+  std::string work = colouredType("Work", 0xFF0000), rest = colouredType("Rest", 0x00FF00);
+  const Date nine = at(2026, 2, 20, 9);
+  activity(work, {{nine.dateByAddingTimeInterval(17), at(2026, 2, 20, 12)}});
+  activity(rest, {{at(2026, 2, 20, 11), at(2026, 2, 20, 13).dateByAddingTimeInterval(41)}});
+  activity(rest, {{at(2026, 2, 3, 8), at(2026, 2, 3, 8).dateByAddingTimeInterval(30)}});
+  auto pie = show(std::make_shared<HistoryViewController>());
+  pie->currInterval = std::make_shared<MonthInterval>(at(2026, 2, 10, 12));
+  pie->segmentedControl->setSelectedSegmentIndex(1);
+  pie->viewTypeChanged();
+  for (TimePrecision precision : {TimePrecisionSeconds, TimePrecisionMinutes}) {
+    Ref<User> u = user();
+    u->timePrecision = precision;
+    saveUser(u);
+    pie->updateData();
+    EXPECT_TRUE(pie->logsStatistics->timeIntervals.empty());
+    Ref<LogsStatistics> full =
+        StatisticsService::logStatisticsForDateRange(pie->currInterval->dateRange());
+    full->setShowOther(pie->logsStatistics->showOther());
+    full->setOtherGuid(pie->logsStatistics->otherGuid());
+    EXPECT_EQ(pie->logsStatistics->loggedDuration, full->loggedDuration);
+    EXPECT_EQ(pie->logsStatistics->otherDuration, full->otherDuration);
+    const auto a = pie->logsStatistics->activityTypeDurations(), b = full->activityTypeDurations();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i]->categories, b[i]->categories);
+      EXPECT_EQ(a[i]->duration, b[i]->duration);
+    }
+    // What needs the intervals reads them then: a new entry starts where the latest ended.
+    Ref<TimeInterval> next = pie->smartTimeInterval();
+    EXPECT_EQ(next->range->fromDate(), full->timeIntervals.front()->range->toDate());
+  }
+}
+
 }  // namespace

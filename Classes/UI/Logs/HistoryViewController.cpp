@@ -28,12 +28,12 @@
 #include "Classes/UI/Logs/EditIntervalViewController.h"
 #include "Classes/UI/Logs/GroupedLogsViewCell.h"
 #include "Classes/UI/Logs/HistoryText.h"
+#include "Classes/UI/Logs/IntervalRemovalPrompt.h"
 #include "Classes/UI/Logs/LogViewCell.h"
 #include "Classes/UI/Logs/SelectIntervalTypeViewCell.h"
+#include "Classes/UI/Logs/SelectIntervalViewCell.h"
 #include "app/lib/NGTestTabBarController.h"
 #include "app/lib/ZentrelAppDelegate.h"
-#include "Classes/UI/Logs/SelectIntervalViewCell.h"
-#include "Classes/UI/Logs/IntervalRemovalPrompt.h"
 #include "platform/foundation/ErrorExtension.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
@@ -41,10 +41,10 @@
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/UsageAnalytics.h"
-#include "platform/uikit/ShakeResponder.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/ShakeResponder.h"
 #include "theme/ApplicationTheme.h"
 #include "theme/UILabelApplicationTheme.h"
 
@@ -214,14 +214,17 @@ void HistoryViewController::updateData() {
         LogService::sharedInstance().logsForSearchString(searchBar->text));
   if (!currInterval) return;
   Ref<User> user = currentUser();
-  daysPending_ = false;
-  logsStatistics = StatisticsService::logStatisticsForDateRange(currInterval->dateRange());
-  logsStatistics->setShowOther(user && user->showUntrackedTime);
-  logsStatistics->setOtherGuid(LogCategory::unloggedCategory()->guid);
   FormatterService& formatter = FormatterService::sharedInstance();
   const Ref<DateRange>& period = currInterval->dateRange();
   const bool dayPeriod = dynamic_cast<DayInterval*>(currInterval.get()) != nullptr;
   const bool weekPeriod = dynamic_cast<WeekInterval*>(currInterval.get()) != nullptr;
+  daysPending_ = intervalsPending_ = (!user || user->historyViewType == HistoryViewTypeByEntry) &&
+                                     !dayPeriod && !weekPeriod &&
+                                     viewMode == HistoryViewModePieChart;
+  logsStatistics = intervalsPending_ ? StatisticsService::logTotalsForDateRange(period)
+                                     : StatisticsService::logStatisticsForDateRange(period);
+  logsStatistics->setShowOther(user && user->showUntrackedTime);
+  logsStatistics->setOtherGuid(LogCategory::unloggedCategory()->guid);
   const Date from = period->fromDate().value_or(Date());
 
   auto oneDay = [&]() {
@@ -248,10 +251,9 @@ void HistoryViewController::updateData() {
     } else if (weekPeriod) {
       dateIntervalsGroupedByDay = daysWithTotals();
       calendarIntervalsGroupedByDay = sevenDayList(from, *dateIntervalsGroupedByDay);
-    } else if (viewMode == HistoryViewModePieChart) {
+    } else if (daysPending_) {
       dateIntervalsGroupedByDay.reset();
       calendarIntervalsGroupedByDay.reset();
-      daysPending_ = true;
     } else {
       dateIntervalsGroupedByDay = daysWithTotals();
       calendarIntervalsGroupedByDay.reset();
@@ -474,7 +476,16 @@ void HistoryViewController::motionEnded() {
   }
 }
 
+void HistoryViewController::loadPendingIntervals() {
+  if (!intervalsPending_) return;
+  intervalsPending_ = false;
+  if (logsStatistics && currInterval)
+    logsStatistics->timeIntervals =
+        LogService::sharedInstance().logsForDateRange(currInterval->dateRange());
+}
+
 Ref<TimeInterval> HistoryViewController::smartTimeInterval() {
+  loadPendingIntervals();
   auto interval = std::make_shared<TimeInterval>();
   std::optional<Date> latest;
   if (logsStatistics) {
@@ -553,8 +564,9 @@ void HistoryViewController::onCancel() {
 
 void HistoryViewController::viewTypeChanged() {
   viewMode = int(segmentedControl->selectedSegmentIndex());
-  if (daysPending_ && viewMode != HistoryViewModePieChart && logsStatistics && currInterval) {
-    dateIntervalsGroupedByDay = daysWithTotals();
+  if (daysPending_ && viewMode != HistoryViewModePieChart) {
+    loadPendingIntervals();
+    if (logsStatistics && currInterval) dateIntervalsGroupedByDay = daysWithTotals();
     daysPending_ = false;
   }
   if (viewMode == HistoryViewModeCalendar) {

@@ -133,7 +133,11 @@ class HistoryViewController : public AbstractViewController, public LogViewCellD
   bool hasDays() const { return dateIntervalsGroupedByDay && !dateIntervalsGroupedByDay->empty(); }
   // The days of the period in `logsStatistics`, each with its tracked time.
   DayList daysWithTotals() const;
+  // The pie chart of a longer period shows the tree alone: its days, and the intervals they are
+  // made of, are read when another view asks for them.
   bool daysPending_ = false;
+  bool intervalsPending_ = false;
+  void loadPendingIntervals();
   bool contentIsEmpty() const;
   bool isPhone() const;
   void openActivity(const Ref<TimeInterval>& interval);
