@@ -1,9 +1,12 @@
 // The backup files in Documents: listing, describing, renaming and deleting backups, names from
 // outside that must stay inside the folder, database copies and automatic backups.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "Classes/Model/User.h"
 #include "platform/foundation/RunLoop.h"
@@ -198,6 +201,60 @@ TEST_F(AutoBackupTest, DueMakesOneAndKeepsThreeEarlier) {
                              Database::OpenMode::kReadOnly);
   ASSERT_TRUE(copy);
   EXPECT_GT(copy->int64ForQuery("SELECT COUNT(*) FROM categories").value_or(0), 0);
+}
+
+TEST_F(AutoBackupTest, DueDuringALongWriteWaitsForItAndCopiesWhatItCommitted) {
+  // A bulk delete of many rows holds the file locked against readers once its changes outgrow
+  // the page cache, and for as long as it takes; an automatic backup that falls due meanwhile
+  // waits for it rather than fail as busy, then copies what it committed.
+  ASSERT_TRUE(dao()->write("Filling", [](Database& db, bool&) {
+    for (int i = 0; i < 3000; ++i)
+      if (!db.executeUpdate("INSERT INTO time_intervals (guid, start, finish, log_guid, "
+                            "category_guid, comment, is_deleted) VALUES (?, ?, ?, 'L', 'T', "
+                            "'a comment long enough to fill some pages', 0)",
+                            {"I-" + std::to_string(i), int64_t(1772000000 + i * 60),
+                             int64_t(1772000000 + i * 60 + 30)}))
+        return false;
+    return true;
+  }));
+  std::promise<void> locked, release;
+  std::thread deleting([&] {
+    dao()->write("Removing a period", [&](Database& db, bool&) {
+      db.executeUpdate("PRAGMA cache_size = 8");  // the delete outgrows the cache at once
+      const bool ok = db.executeUpdate("UPDATE time_intervals SET is_deleted = 1");
+      locked.set_value();
+      release.get_future().wait();
+      db.executeUpdate("PRAGMA cache_size = -2000");
+      return ok;
+    });
+  });
+  locked.get_future().wait();
+  {
+    // The file is locked against readers: one that does not wait is told it is busy.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dao()->path().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    const int rc = sqlite3_exec(reader, "SELECT COUNT(*) FROM time_intervals", nullptr, nullptr,
+                                nullptr);
+    sqlite3_close(reader);
+    EXPECT_EQ(rc, SQLITE_BUSY);
+  }
+  // The delete goes on for a second after the backup has started.
+  std::thread finishing([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    release.set_value();
+  });
+  runAutoBackup(1, true);
+  finishing.join();
+  deleting.join();
+  ASSERT_EQ(autoBackups(), std::vector<std::string>{"sqlautobackup-2026-Mar-02.dbb"});
+  auto copy = Database::open(documentsFile("sqlautobackup-2026-Mar-02.dbb"), nullptr,
+                             Database::OpenMode::kReadOnly);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->int64ForQuery("SELECT COUNT(*) FROM time_intervals").value_or(-1), 3000);
+  EXPECT_EQ(copy->int64ForQuery("SELECT COUNT(*) FROM time_intervals WHERE is_deleted = 0")
+                .value_or(-1),
+            0);
 }
 
 }  // namespace
