@@ -44,13 +44,16 @@ def home_copy(name):
     shutil.copytree(base, target, symlinks=True)
     return target
 
+last_output = ""
+
 def run(home, script, env=None):
     """Wall seconds and process (user + system) seconds of one zentrel run fed `script`."""
+    global last_output
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     started = time.monotonic()
-    subprocess.run([zentrel], input=script, text=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=True,
-                   env=dict(os.environ, ZENTREL_HOME=home, **(env or {})))
+    last_output = subprocess.run([zentrel], input=script, text=True, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, check=True,
+                                 env=dict(os.environ, ZENTREL_HOME=home, **(env or {}))).stdout
     wall = time.monotonic() - started
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
@@ -87,17 +90,23 @@ try:
     for n in range(runs):
         email = f"bench{n}@example.com"
         first = home_copy("first")
+        # "alert Close" waits for the sync under its progress overlay to end, then closes the
+        # alert that tells how it went.
         upload = (f"tap Continue\ntab 5\ntap Synchronization\ntap Sign up\ntype #4 {email}\n"
-                  "type #6 secret1\ntype #8 secret1\ntoggle #11\ntap Go\nsleep 1\nquit\n")
-        uploads.append(run(first, upload, env)[0] - 1)
+                  "type #6 secret1\ntype #8 secret1\ntoggle #11\ntap Go\nalert Close\nquit\n")
+        uploads.append(run(first, upload, env)[0])
+        if "Synced successfully" not in last_output:
+            raise SystemExit("the first device's upload did not end well:\n" + last_output[-2000:])
         fresh = os.path.join(work, "new-device")
         shutil.rmtree(fresh, ignore_errors=True)
         download = (f"tap Continue\ntab 5\ntap Synchronization\ntap Sign in\ntype #3 {email}\n"
-                    "type #5 secret1\ntap #6\nsleep 1\nquit\n")
-        downloads.append(run(fresh, download, env)[0] - 1)
-        stored = sqlite3.connect(database(fresh)).execute("SELECT COUNT(*) FROM time_intervals")
-        if stored.fetchone()[0] < 36000:
-            raise SystemExit("the new device did not store the account's intervals")
+                    "type #5 secret1\ntap #6\nalert Close\nquit\n")
+        downloads.append(run(fresh, download, env)[0])
+        stored = sqlite3.connect(database(fresh)).execute(
+            "SELECT COUNT(*) FROM time_intervals").fetchone()[0]
+        if stored < 36000:
+            raise SystemExit(f"the new device stored {stored} of the account's intervals:\n" +
+                             last_output[-2000:])
     up, down = statistics.median(uploads), statistics.median(downloads)
     row("first sync, download (new device)", f"{down:7.2f} s", "upload (first device)",
         f"{up:7.2f} s", "<= 2x", down <= 2 * up)
