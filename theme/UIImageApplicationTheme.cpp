@@ -188,23 +188,27 @@ Ref<ui::Image> imageGroupCountCornerRight() {
 }
 
 Ref<ui::Image> imageSeparatorForCategoriesCell() {
+  // A type's details and the type chooser ask for one while their cells are set up; drawn when
+  // first shown, in the theme of when it was asked for.
   Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
-  ui::Canvas canvas(ui::Size{2, 62}, screenScale());
-  auto column = [&](double x, const std::optional<ui::Color>& color) {
-    // The grey level stands for all three components of a grey colour.
-    ui::Color c = color.value_or(ui::Color::clearColor());
-    double r = redValue(c), g = greenValue(c), b = blueValue(c);
-    canvas.save();
-    canvas.clipToRect(ui::Rect(x, 0, 1, 62));
-    canvas.drawLinearGradient(
-        {ui::Color::colorWithRed(r, g, b, 0), ui::Color::colorWithRed(r, g, b, 1),
-         ui::Color::colorWithRed(r, g, b, 0)},
-        {0, 0.5, 1}, ui::Point{0.5, 0}, ui::Point{0.5, 62});
-    canvas.restore();
-  };
-  column(0, theme->color1ForCategoriesSeparator);
-  column(1, theme->color2ForCategoriesSeparator);
-  return canvas.makeImage();
+  const std::optional<ui::Color> first = theme->color1ForCategoriesSeparator,
+                                 second = theme->color2ForCategoriesSeparator;
+  return ui::paintedLater(ui::Size{2, 62}, screenScale(), [first, second](ui::Canvas& canvas) {
+    auto column = [&](double x, const std::optional<ui::Color>& color) {
+      // The grey level stands for all three components of a grey colour.
+      ui::Color c = color.value_or(ui::Color::clearColor());
+      double r = redValue(c), g = greenValue(c), b = blueValue(c);
+      canvas.save();
+      canvas.clipToRect(ui::Rect(x, 0, 1, 62));
+      canvas.drawLinearGradient(
+          {ui::Color::colorWithRed(r, g, b, 0), ui::Color::colorWithRed(r, g, b, 1),
+           ui::Color::colorWithRed(r, g, b, 0)},
+          {0, 0.5, 1}, ui::Point{0.5, 0}, ui::Point{0.5, 62});
+      canvas.restore();
+    };
+    column(0, first);
+    column(1, second);
+  });
 }
 
 Ref<ui::Image> imageRectangle(ui::Rect rect, const std::optional<ui::Color>& fillColor) {
