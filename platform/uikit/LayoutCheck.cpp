@@ -14,6 +14,7 @@
 #include "platform/services/MailComposer.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/HomeScreen.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/LockScreen.h"
@@ -266,6 +267,11 @@ struct Surface {
   // text may come within kEdgeMargin of (unset: not judged).
   std::vector<CanvasText> drawn;
   std::optional<Rect> screen;
+  // Where the navigation bars on show put their titles: a title must stand out from its bar.
+  std::vector<Rect> barTitles;
+  // Whether a view cut at the bottom or the top is a fault: not on a surface drawn alone, which
+  // may show less than its view on purpose (a widget cut to the height it asked for).
+  bool topAndBottom = false;
 };
 
 bool opaqueEnough(const View& v) {
@@ -354,6 +360,33 @@ bool nearEdge(const Rect& glyphs, const Rect& screen) {
          glyphs.maxX() > screen.maxX() - kEdgeMargin + kSlack;
 }
 
+// Where a view's drawing leaves the area its screen is drawn in, cut off by that edge: at the
+// screen's sides, or (topAndBottom) at the bottom or under the bars at the top
+// (" past the bottom edge (955 > 852)").
+std::optional<std::string> pastEdge(const Rect& drawn, const Rect& screen, bool topAndBottom) {
+  if (empty(drawn)) return std::nullopt;
+  struct Side {
+    const char* name;
+    double at, limit;
+    bool past;
+  };
+  const Side sides[] = {
+      {"left", drawn.minX(), screen.minX(), drawn.minX() < screen.minX() - kSlack},
+      {"right", drawn.maxX(), screen.maxX(), drawn.maxX() > screen.maxX() + kSlack},
+      {"top", drawn.minY(), screen.minY(), drawn.minY() < screen.minY() - kSlack},
+      {"bottom", drawn.maxY(), screen.maxY(), drawn.maxY() > screen.maxY() + kSlack},
+  };
+  for (const Side& side : sides) {
+    const bool vertical = &side >= &sides[2];
+    if (!side.past || vertical != topAndBottom) continue;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, " past the %s edge (%g %s %g)", side.name, std::round(side.at),
+                  side.at < side.limit ? "<" : ">", std::round(side.limit));
+    return std::string(buf);
+  }
+  return std::nullopt;
+}
+
 std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   std::vector<LayoutFault> faults;
   auto fault = [&](const char* kind, const std::string& what) {
@@ -379,13 +412,8 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
     if (p.scrollPort) drawn = intersection(drawn, *p.scrollPort);
     if (empty(drawn) || covered(s, i, drawn, true)) continue;
     const Rect& screen = p.screenFrame;
-    if (drawn.minX() < screen.minX() - kSlack || drawn.maxX() > screen.maxX() + kSlack) {
-      const bool left = drawn.minX() < screen.minX() - kSlack;
-      char buf[96];
-      std::snprintf(buf, sizeof buf, " past the %s edge (%g %s %g)", left ? "left" : "right",
-                    std::round(left ? drawn.minX() : drawn.maxX()), left ? "<" : ">",
-                    std::round(left ? screen.minX() : screen.maxX()));
-      fault("edge", name(p) + buf);
+    if (auto past = pastEdge(drawn, screen, false)) {
+      fault("edge", name(p) + *past);
       named.push_back(p.view);
       continue;
     }
@@ -398,6 +426,14 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
     }
     if (s.tabBar && p.screen == s.underTabBar && p.screen && meets(drawn, *s.tabBar)) {
       fault("tabbar", name(p) + " under the tab bar at " + rectText(*s.tabBar));
+      named.push_back(p.view);
+      continue;
+    }
+    // A view standing partly below the bottom of its screen's area or above its top (under the
+    // bars) is cut there; what it draws past its own frame was named as a spill already.
+    if (!s.topAndBottom) continue;
+    if (auto past = pastEdge(intersection(drawn, p.frame), screen, true)) {
+      fault("edge", name(p) + *past);
       named.push_back(p.view);
     }
   }
@@ -477,6 +513,16 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
       continue;
     if (nearEdge(glyphs, *s.screen))
       fault("edge", "text " + rectText(c.room) + " \"" + c.text + "\"" + edgeText(glyphs, *s.screen));
+    const bool title = std::any_of(s.barTitles.begin(), s.barTitles.end(),
+                                   [&](const Rect& room) { return inside(glyphs, room); });
+    if (title && shot && glyphs.width() >= 2 && glyphs.height() >= 2) {
+      const double ratio = LayoutCheck::strongestContrast(*shot, glyphs);
+      if (ratio < kMinimumContrast) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, ": contrast %.2f:1 on its bar", ratio);
+        fault("contrast", "title " + rectText(c.room) + " \"" + c.text + "\"" + buf);
+      }
+    }
   }
   for (const auto& [owner, size] : smallestDrawn) {
     const PlacedView& p = s.views[placedAt[owner]];
@@ -550,16 +596,18 @@ std::vector<LayoutFault> LayoutCheck::check(Window& window, const Image& shot) {
   const Rect bounds = Screen::mainScreen().bounds();
   Surface s;
   s.statusBar = ScreenRenderer::statusBarHeight(window);
-  if (LockScreen::isLocked()) {
-    // Drawing makes the lock screen afresh and lets the last one go: read the views of the one
+  if (HomeScreen::cover(bounds)) {
+    // The lock screen or the home screen stands in front of the application, which is out of
+    // sight. Drawing makes the cover afresh and lets the last one go: read the views of the one
     // the texts were drawn from, after drawing.
     s.drawn = textsDrawn([&] { ScreenRenderer::snapshot(window, 1); });
-    View* shown = LockScreen::shown();
-    s.views = ScreenFrames::viewsOf(shown ? *shown : LockScreen::view(bounds));
+    View* shown = HomeScreen::coverShown();
+    s.views = ScreenFrames::viewsOf(shown ? *shown : *HomeScreen::cover(bounds));
     addViewCovers(s);
     return run(s, &shot);
   }
   s.views = ScreenFrames::visibleViews(window);
+  s.topAndBottom = true;
   s.tabBar = ScreenFrames::tabBarFrame(window);
   s.underTabBar = tabContentScreen(window);
   // A screen presented over the root keeps the tab bar out of sight.
@@ -581,6 +629,15 @@ std::vector<LayoutFault> LayoutCheck::check(Window& window, const Image& shot) {
   }
   if (auto box = ScreenLayout::progressOverlay(bounds))
     s.covers.push_back(Cover{s.views.size(), *box});
+  for (ViewController* vc = window.rootViewController.get(); vc;
+       vc = vc->presentedViewController().get()) {
+    if (!vc->isViewLoaded() || ScreenLayout::isTabletPopover(*vc)) continue;
+    ScreenLayout::place(*vc, bounds, s.statusBar, [&](const ScreenLayout::Placed& pl) {
+      if (pl.kind != ScreenLayout::Placed::Kind::NavigationBar) return;
+      auto& nav = static_cast<NavigationController&>(*pl.controller);
+      s.barTitles.push_back(ScreenLayout::navigationBar(nav, pl.rect, pl.statusBar).titleRoom);
+    });
+  }
   s.screen = bounds;
   s.drawn = textsDrawn([&] { ScreenRenderer::snapshot(window, 1); });
   return run(s, &shot);

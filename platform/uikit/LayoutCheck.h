@@ -1,12 +1,15 @@
 // Looks at a screen as it has just been drawn and names what a person would see laid out wrong:
-// a view whose drawing goes past the screen's left or right edge, or a text (the bars' titles
-// and back buttons too) standing closer than 2 points to it ("edge"); a view drawing past its
+// a view whose drawing goes past an edge of the area its screen is drawn in (the screen's sides
+// and bottom, the bars at its top), so that part of it is cut off, or a text (the bars' titles
+// and back buttons too) standing closer than 2 points to the screen's side ("edge"); a view drawing past its
 // own frame ("spill", read from its pixels drawn alone); a screen's view reaching under the tab
 // bar that the screen is kept above ("tabbar"); a text cut by its frame, an ancestor or the
 // screen's edge ("clipped"); a text drawn smaller than its label allows, or shrunk where it does
 // not shrink ("shrunk", read from the texts as drawn); two texts drawn over each other
-// ("overlap"); an image drawn over a text ("image"); and a text that does not stand out 3:1
-// from what lies under it ("contrast", read from the drawn pixels).
+// ("overlap"); an image drawn over a text ("image"); and a text, a navigation bar's title too,
+// that does not stand out 3:1 from what lies under it ("contrast", read from the drawn pixels).
+// While the lock screen or the home screen stands in front of the application, only that is
+// looked at.
 // What a person does not see is left alone: views scrolled partly out of a scrolling view,
 // views under an opaque view or an overlay drawn over them or under a dimming a view paints on
 // purpose (View::dimmedRects, a hint's), views that draw nothing (a field

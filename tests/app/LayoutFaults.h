@@ -54,6 +54,10 @@ inline bool themeFixedPair(const LayoutFaultLine& f) {
   // White Blue's "Intervals" header and the pie details' Cancel, white on its bar's 0x30ADF9.
   if (in("/White-Blue/") && (says("\"Intervals\"") || says("\"Cancel\"")))
     return true;
+  // White Blue's navigation titles, white on that same bar colour.
+  if (in("/White-Blue/") && f.what.rfind("title ", 0) == 0 && says(": contrast") &&
+      says("on its bar"))
+    return true;
   // The red of an overtime or a count down past its plan, on Dark Blue's dark cells.
   if (in("/Dark-Blue/") && says("Label") && says("\"00:")) return true;
   // The calendar's dates in dark grey on the older dark tables (Old Black, Dark): the day's

@@ -1,5 +1,5 @@
 // A screenshot tour through the real `zentrel`, `dawnpane` and `tickwell`: every screen of the
-// activities, history, types, goals, reports, sync, backup and settings areas, at each of the six
+// activities, history, types, goals, reports, sync, backup and settings areas, at each of the eight
 // screen sizes in one theme and at the default phone in an older and a dark theme too
 // (tests/app/TourMatrix.h). Each image a screen asks for is recorded by the programs themselves
 // (ZENTREL_IMAGE_REQUESTS); none may be missing or drawn as a placeholder shape, and what is drawn

@@ -1,4 +1,4 @@
-// The Activities and History screens through the real `zentrel`, at each of the six screen sizes in
+// The Activities and History screens through the real `zentrel`, at each of the eight screen sizes in
 // one theme and at the default phone in an older and a dark theme too (tests/app/TourMatrix.h): the
 // type grid and a group with its back tile, four current activities (running, paused, one over its
 // plan), the editor with its plan, comment, interval and type screens, History by day, week, month

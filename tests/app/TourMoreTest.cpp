@@ -1,6 +1,6 @@
 // A tour through the real `zentrel` of the More tab and everything under it (settings, passcode,
 // reminders, about, help, the Quick Tour, the what's-new sheet and the migration notice) and of the
-// tab bar, at each of the six screen sizes in one theme and at the default phone in an older and a
+// tab bar, at each of the eight screen sizes in one theme and at the default phone in an older and a
 // dark theme too (tests/app/TourMatrix.h). Each screenshot is checked by the program itself
 // (ZENTREL_LAYOUT_FAULTS): nothing past the screen's edges or under the tab bar, no text cut or
 // over another, every text readable on what lies under it. The views a row keeps at its right end

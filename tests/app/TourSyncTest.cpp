@@ -1,5 +1,5 @@
 // The sync and backup screens toured through the real `zentrel` against the local test server, at
-// each of the six screen sizes in one theme and at the default phone in an older and a dark theme
+// each of the eight screen sizes in one theme and at the default phone in an older and a dark theme
 // too (tests/app/TourMatrix.h): signed out, sign in, sign up, the first sync's preview, signed in
 // with its account and option screens, the conflict rows of every kind with "Deleted" badges, the
 // backup list, details, editor and mail sheet. Each screen is drawn and read back: the conflict

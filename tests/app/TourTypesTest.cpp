@@ -1,5 +1,5 @@
 // A tour of the activity type, statistics, goal and report screens through the real `zentrel`, at
-// each of the six screen sizes in one theme and at the default phone in an older and a dark theme
+// each of the eight screen sizes in one theme and at the default phone in an older and a dark theme
 // too (tests/app/TourMatrix.h). The layout check records what each screenshot shows laid out wrong
 // (views past an edge or under the tab bar, texts cut, overlapping or faint); none may be left. The
 // figures and buttons the screens anchor to the right must keep the same distance to the screen's

@@ -1,5 +1,6 @@
-// The layout check names each kind of fault on a small screen that shows it, and stays quiet
-// where a person sees nothing wrong: rows scrolled partly away, texts under an opaque view or an
+// The layout check names each kind of fault on a small screen that shows it (a view past any of
+// its edges, a bar's title lost on its bar among them), and stays quiet where a person sees
+// nothing wrong (the application hidden behind the home screen too): rows scrolled partly away, texts under an opaque view or an
 // alert, a label ending its own lines with "…", frames that overlap while their texts do not,
 // a disabled control's grey title, a bare container wider than the screen, a view that draws
 // nothing kept out of sight, an icon's background image under a whole text.
@@ -323,6 +324,42 @@ TEST_F(TabScreenTest, AViewUnderTheTabBarIsNamedUntilAnAlertCoversTheScreen) {
   alert->addAction(AlertAction::actionWithTitle("OK", AlertActionStyle::Default, nullptr));
   tabs->presentViewController(alert, false, nullptr);
   EXPECT_EQ(kinds(check()), "");
+}
+
+TEST_F(TabScreenTest, AViewCutAtTheBottomOrUnderTheBarIsNamed) {
+  auto sheet = std::make_shared<ViewController>();
+  tabs->presentViewController(std::make_shared<NavigationController>(sheet), false, nullptr);
+  Application::sharedApplication().runUntilIdle();
+  sheet->view()->backgroundColor = Color::whiteColor();
+  const double height = sheet->view()->bounds().height();
+  auto wheel = box(Rect(0, height - 100, 320, 216), Color::redColor());
+  sheet->view()->addSubview(wheel);
+  std::vector<LayoutFault> faults = check();
+  ASSERT_EQ(kinds(faults), "edge") << LayoutCheck::describe(faults);
+  EXPECT_NE(faults[0].what.find("past the bottom edge"), std::string::npos) << faults[0].what;
+  wheel->setFrame(Rect(10, -20, 40, 40));
+  faults = check();
+  ASSERT_EQ(kinds(faults), "edge") << LayoutCheck::describe(faults);
+  EXPECT_NE(faults[0].what.find("past the top edge"), std::string::npos) << faults[0].what;
+}
+
+TEST_F(TabScreenTest, ANavigationTitleThatDoesNotStandOutFromItsBarIsNamed) {
+  screen->setTitle("Settings");
+  auto& bar = static_cast<NavigationController&>(*tabs->viewControllers()[0]).navigationBar;
+  bar.barTintColor = Color::colorWithWhite(0.97);
+  bar.titleTextColor = Color::blackColor();
+  EXPECT_EQ(kinds(check()), "tabbar");
+  bar.titleTextColor = Color::whiteColor();  // an older theme's title on the system's light bar
+  const std::vector<LayoutFault> faults = check();
+  ASSERT_EQ(kinds(faults), "tabbar contrast") << LayoutCheck::describe(faults);
+  EXPECT_NE(faults[1].what.find("\"Settings\": contrast 1.0"), std::string::npos) << faults[1].what;
+}
+
+TEST_F(TabScreenTest, BehindTheHomeScreenTheHiddenApplicationIsNotChecked) {
+  ASSERT_EQ(kinds(check()), "tabbar");
+  Application::sharedApplication().enterBackground();
+  const std::vector<LayoutFault> faults = check();
+  EXPECT_EQ(kinds(faults), "") << LayoutCheck::describe(faults);
 }
 
 TEST_F(TabScreenTest, TheShellChecksByHandAndRecordsEachScreenshotsFaults) {
