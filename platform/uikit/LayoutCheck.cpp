@@ -267,8 +267,15 @@ struct Surface {
   // text may come within kEdgeMargin of (unset: not judged).
   std::vector<CanvasText> drawn;
   std::optional<Rect> screen;
-  // Where the navigation bars on show put their titles: a title must stand out from its bar.
-  std::vector<Rect> barTitles;
+  // Where the navigation bars in sight put their titles (a title must stand out from its bar),
+  // by the navigation controller each bar's texts are noted as drawn by; and the bars a screen
+  // presented later covers with its own bar, whose texts are out of sight.
+  struct BarTitle {
+    const void* nav;
+    Rect room;
+  };
+  std::vector<BarTitle> barTitles;
+  std::vector<const void*> hiddenBars;
   // Whether a view cut at the bottom or the top is a fault: not on a surface drawn alone, which
   // may show less than its view on purpose (a widget cut to the height it asked for).
   bool topAndBottom = false;
@@ -507,14 +514,18 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   // of the screens) stuck to the screen's side.
   for (const CanvasText& c : s.drawn) {
     if ((c.owner && placedAt.count(c.owner)) || !s.screen) continue;
+    if (std::find(s.hiddenBars.begin(), s.hiddenBars.end(), c.owner) != s.hiddenBars.end())
+      continue;
     const Rect glyphs = intersection(
         placed(c.room, c.font.widthOfText(c.text), c.font.pointSize(), c.alignment), c.clip);
     if (empty(glyphs) || covered(s, 0, glyphs, true))
       continue;
     if (nearEdge(glyphs, *s.screen))
       fault("edge", "text " + rectText(c.room) + " \"" + c.text + "\"" + edgeText(glyphs, *s.screen));
-    const bool title = std::any_of(s.barTitles.begin(), s.barTitles.end(),
-                                   [&](const Rect& room) { return inside(glyphs, room); });
+    const bool title =
+        c.owner && std::any_of(s.barTitles.begin(), s.barTitles.end(), [&](const auto& bar) {
+          return bar.nav == c.owner && inside(glyphs, bar.room);
+        });
     if (title && shot && glyphs.width() >= 2 && glyphs.height() >= 2) {
       const double ratio = LayoutCheck::strongestContrast(*shot, glyphs);
       if (ratio < kMinimumContrast) {
@@ -629,14 +640,33 @@ std::vector<LayoutFault> LayoutCheck::check(Window& window, const Image& shot) {
   }
   if (auto box = ScreenLayout::progressOverlay(bounds))
     s.covers.push_back(Cover{s.views.size(), *box});
+  // The navigation bars of the screens from the root up; a bar under the bar of a screen
+  // presented over it is out of sight.
+  struct Bar {
+    const void* nav;
+    Rect rect, titleRoom;
+    int layer;
+  };
+  std::vector<Bar> bars;
+  int layer = 0;
   for (ViewController* vc = window.rootViewController.get(); vc;
-       vc = vc->presentedViewController().get()) {
+       vc = vc->presentedViewController().get(), ++layer) {
     if (!vc->isViewLoaded() || ScreenLayout::isTabletPopover(*vc)) continue;
     ScreenLayout::place(*vc, bounds, s.statusBar, [&](const ScreenLayout::Placed& pl) {
       if (pl.kind != ScreenLayout::Placed::Kind::NavigationBar) return;
       auto& nav = static_cast<NavigationController&>(*pl.controller);
-      s.barTitles.push_back(ScreenLayout::navigationBar(nav, pl.rect, pl.statusBar).titleRoom);
+      bars.push_back(Bar{&nav, pl.rect,
+                         ScreenLayout::navigationBar(nav, pl.rect, pl.statusBar).titleRoom, layer});
     });
+  }
+  for (const Bar& bar : bars) {
+    const bool under = std::any_of(bars.begin(), bars.end(), [&](const Bar& over) {
+      return over.layer > bar.layer && inside(bar.titleRoom, over.rect);
+    });
+    if (under)
+      s.hiddenBars.push_back(bar.nav);
+    else
+      s.barTitles.push_back(Surface::BarTitle{bar.nav, bar.titleRoom});
   }
   s.screen = bounds;
   s.drawn = textsDrawn([&] { ScreenRenderer::snapshot(window, 1); });

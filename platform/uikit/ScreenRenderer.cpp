@@ -389,6 +389,9 @@ void drawTabBar(TabBarController& tabs, Canvas& c, Rect bar) {
 }
 
 void drawNavigationBar(NavigationController& nav, Canvas& c, Rect bar, double statusBar) {
+  // The bar's texts are noted as its own, so a check can tell them from those of a bar drawn
+  // over it.
+  CanvasTextLog::Owner owner(&nav);
   const NavigationBarStyle& style = nav.navigationBar;
   drawBarBackground(c, bar, style.backgroundImage, style.barTintColor, style.shadowImage, false);
   auto top = nav.topViewController();

@@ -353,6 +353,20 @@ TEST_F(TabScreenTest, ANavigationTitleThatDoesNotStandOutFromItsBarIsNamed) {
   const std::vector<LayoutFault> faults = check();
   ASSERT_EQ(kinds(faults), "tabbar contrast") << LayoutCheck::describe(faults);
   EXPECT_NE(faults[1].what.find("\"Settings\": contrast 1.0"), std::string::npos) << faults[1].what;
+
+  // A screen presented over it with a bar of its own hides that title; its own title is judged.
+  auto sheet = std::make_shared<ViewController>();
+  auto sheetNav = std::make_shared<NavigationController>(sheet);
+  sheetNav->navigationBar.barTintColor = Color::colorWithWhite(0.97);
+  tabs->presentViewController(sheetNav, false, nullptr);
+  Application::sharedApplication().runUntilIdle();
+  sheet->view()->backgroundColor = Color::whiteColor();
+  EXPECT_EQ(kinds(check()), "") << LayoutCheck::describe(check());
+  sheet->setTitle("Synchronization");
+  sheetNav->navigationBar.titleTextColor = Color::whiteColor();
+  const std::vector<LayoutFault> over = check();
+  ASSERT_EQ(kinds(over), "contrast") << LayoutCheck::describe(over);
+  EXPECT_NE(over[0].what.find("\"Synchronization\""), std::string::npos) << over[0].what;
 }
 
 TEST_F(TabScreenTest, BehindTheHomeScreenTheHiddenApplicationIsNotChecked) {
