@@ -41,7 +41,9 @@ void GoalDurationController::viewDidLoad() {
   const ui::Rect bounds = view()->bounds();
   pickerView = std::make_shared<ui::PickerView>();
   ui::Rect f = pickerView->frame();
-  pickerView->setFrame(ui::Rect(0, bounds.height() - f.height() + 20, bounds.width(), f.height()));
+  // The wheel rests on the view's bottom edge, which is the screen's: 20 points lower (the
+  // height of a status bar the view was once measured without) would cut its last rows off.
+  pickerView->setFrame(ui::Rect(0, bounds.height() - f.height(), bounds.width(), f.height()));
   pickerView->autoresizingMask = kAutoresizingFlexibleWidth | kAutoresizingFlexibleTopMargin;
   pickerView->showsSelectionIndicator = true;
   Ref<ApplicationTheme> theme = ApplicationTheme::currentTheme();
