@@ -23,14 +23,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One theme's walk. OUT is the theme's folder of screenshots. The passcode is turned on with
+// One theme's walk. OUT is the theme's folder of screenshots, each drawn in that theme (the theme
+// list too, opened again once the theme is chosen). The passcode is turned on with
 // 1234, a wrong code is tried once on the way to turning it off, then the right one turns it off.
 const char* const kWalk = R"(tab MORE
 tap Settings
 tap Theme
-screenshot OUT/theme-list.png
 tap THEME
 screenshot OUT/settings.png
+tap Theme
+screenshot OUT/theme-list.png
+back
 tap Warnings
 screenshot OUT/warnings.png
 back
