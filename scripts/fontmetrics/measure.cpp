@@ -49,13 +49,14 @@ bool arabic(unsigned cp) {
 int main() {
   // Latin, Greek, Cyrillic, Arabic, punctuation and symbols, CJK and Hangul, variation
   // selectors, full-width forms, and the emoji (drawn from the colour emoji face).
-  const unsigned ranges[][2] = {{0x20, 0x7E},     {0xA0, 0x24F},    {0x2B0, 0x36F},
-                                {0x370, 0x3FF},   {0x400, 0x52F},   {0x600, 0x6FF},
-                                {0x750, 0x77F},   {0xFE70, 0xFEFF}, {0x2000, 0x2BFF},
-                                {0x2E80, 0x2FDF}, {0x3000, 0x30FF}, {0x3100, 0x31FF},
-                                {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3},
-                                {0xF900, 0xFAFF}, {0xFE00, 0xFE0F}, {0xFF00, 0xFFEF},
-                                {0x1F000, 0x1FAFF}};
+  // Any order here: they are measured in the order of their code points, since layout finds a
+  // character's run by a binary search.
+  std::vector<std::pair<unsigned, unsigned>> ranges = {
+      {0x20, 0x7E},     {0xA0, 0x24F},    {0x2B0, 0x36F},   {0x370, 0x3FF},   {0x400, 0x52F},
+      {0x600, 0x6FF},   {0x750, 0x77F},   {0x2000, 0x2BFF}, {0x2E80, 0x2FDF}, {0x3000, 0x30FF},
+      {0x3100, 0x31FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+      {0xFE00, 0xFE0F}, {0xFE70, 0xFEFF}, {0xFF00, 0xFFEF}, {0x1F000, 0x1FAFF}};
+  std::sort(ranges.begin(), ranges.end());
   // One font of each weight of the table, in the order of drawingfont::Weight.
   const ui::Font fonts[] = {ui::Font("System", 1000), ui::Font("System-Bold", 1000, true),
                             ui::Font("System-Light", 1000)};
@@ -73,7 +74,7 @@ int main() {
     const double stroke = measure(tatweel);
     std::vector<Run> runs;
     for (const auto& range : ranges) {
-      for (unsigned cp = range[0]; cp <= range[1]; ++cp) {
+      for (unsigned cp = range.first; cp <= range.second; ++cp) {
         double width = arabic(cp) ? std::max(measure(tatweel + utf8(cp) + tatweel) - 2 * stroke,
                                              measure(tatweel + utf8(cp)) - stroke)
                                   : measure(utf8(cp));

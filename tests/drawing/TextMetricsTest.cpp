@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/graphics/Font.h"
+#include "platform/graphics/FontMetricsTable.h"
 #include "platform/graphics/TextDrawing.h"
 
 namespace {
@@ -28,12 +30,36 @@ TEST(TextMetricsTest, LayoutWidthIsTheDrawnWidth) {
       {"活动类型", ui::Font::boldSystemFontOfSize(20)},
       {"Attività", ui::Font::fontWithName("HelveticaNeue-Medium", 13)},
       {"WWWWW iiiii", ui::Font::systemFontOfSize(10)},
+      // General punctuation, alone so that a default width cannot hide in a longer text.
+      {"\u2013", ui::Font::systemFontOfSize(17)},
+      {"\u2014", ui::Font::boldSystemFontOfSize(17)},
+      {"\u2026", ui::Font::fontWithName("HelveticaNeue-Light", 30)},
+      {"\u201C\u2019\u201D", ui::Font::systemFontOfSize(17)},
+      {"\u2022", ui::Font::systemFontOfSize(40)},
+      {"09:00 \u2013 10:30", ui::Font::systemFontOfSize(15)},
   };
   for (const Case& c : cases) {
     double drawn = ui::realTextWidth(c.text, c.font);
     double laid = c.font.widthOfText(c.text);
     // Kerning and shaping move a text by a fraction of a point; never by a character.
     EXPECT_NEAR(laid, drawn, std::max(1.0, drawn * 0.03)) << c.text << " " << c.font.fontName();
+  }
+}
+
+TEST(TextMetricsTest, WidthTablesAreInCodePointOrder) {
+  // A character's advance is found by a binary search over its weight's runs.
+  const std::pair<const ui::fontmetrics::Run*, size_t> tables[] = {
+      {ui::fontmetrics::kRegular, ui::fontmetrics::kRegularCount},
+      {ui::fontmetrics::kBold, ui::fontmetrics::kBoldCount},
+      {ui::fontmetrics::kLight, ui::fontmetrics::kLightCount}};
+  for (const auto& [runs, count] : tables) {
+    ASSERT_GT(count, 0u);
+    for (size_t i = 0; i < count; ++i) {
+      EXPECT_LE(runs[i].first, runs[i].last) << i;
+      if (i > 0) {
+        EXPECT_GT(runs[i].first, runs[i - 1].last) << std::hex << runs[i].first;
+      }
+    }
   }
 }
 

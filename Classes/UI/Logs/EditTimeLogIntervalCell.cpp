@@ -53,9 +53,7 @@ void EditTimeLogIntervalCell::setupWithInterval(const Ref<TimeInterval>& interva
 void EditTimeLogIntervalCell::adjustLabelsFrames() {
   auto width = [](const ui::Label& l) { return l.font.widthOfText(l.text); };
   const double x0 = fromTimeLabel->frame().x();
-  // The dash gets an em: no face draws it wider, so it is never cut to "…".
-  const double wFromTime = width(*fromTimeLabel),
-               wDash = std::max(width(*dashLabel), dashLabel->font.pointSize());
+  const double wFromTime = width(*fromTimeLabel), wDash = width(*dashLabel);
   const double wFromDate = width(*fromDateLabel);
   auto place = [](ui::Label& l, double x, double w, double h) {
     ui::Rect f = l.frame();
