@@ -12,7 +12,8 @@
 // looked at.
 // What a person does not see is left alone: views scrolled partly out of a scrolling view,
 // views under an opaque view or an overlay drawn over them or under a dimming a view paints on
-// purpose (View::dimmedRects, a hint's), views that draw nothing (a field
+// purpose (View::dimmedRects, a hint's), the texts of a navigation bar under the bar of a screen
+// presented over it, views that draw nothing (a field
 // kept out of sight), empty texts, a text the label ends with its own "…". Main thread only.
 #pragma once
 #include <string>
