@@ -201,9 +201,6 @@ TEST_F(ScreenTextsTest, StoreLinksOpenTheirPagesOrSayTheyAreNotAvailable) {
   EXPECT_NE(screenAfter(run, "show").find("[Web] itms-apps://apps.apple.com/app/"),
             std::string::npos)
       << screenAfter(run, "show");
-  // Known gap: the About screen's "Review us" row does not yet show its "not available" alert
-  // through the shell; the rest of this test waits for that fix.
-  GTEST_SKIP() << "Review us without a store identifier shows no alert through the shell yet";
   // No store identifier in this installation: the row says so when tapped, and opens nothing.
   run = runZentrel(home(), "tab 5\ntap About\ntap Review us\nshow\nquit\n");
   ASSERT_EQ(run.status, 0) << run.out;
