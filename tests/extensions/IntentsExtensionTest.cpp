@@ -205,28 +205,40 @@ TEST_F(IntentsExtensionTest, AnswersAreInTheSystemsLanguageAndNameTheTypeAsStore
 
 // A stop or pause right after a start, under the minimum duration, removes the activity: the
 // answer keeps code 4 (exit 0) but says nothing was kept, in each language, instead of claiming a
-// paused activity that a resume would then not find.
+// paused activity that a resume would then not find. The widget's buttons answer the same.
 TEST_F(IntentsExtensionTest, AStopOrPauseUnderTheMinimumSaysTheActivityWasNotKept) {
   setGroup("activityMinDuration", Value(int64_t{2}));  // one minute
   setGroup("pauseEnabled", Value(true));
   group()->synchronize();
   struct Case {
+    bool widgetButton;  // the widget's button (tickwell), which names no type; else kickvane
     const char* locale;
     const char* verb;
     const char* answer;
   };
   const Case cases[] = {
-      {"en_US", "pause", "Read ran for less than the minimum duration and was not kept."},
-      {"en_US", "stop", "Read ran for less than the minimum duration and was not kept."},
-      {"ru_RU", "pause", "Не сохранено: Read — меньше минимальной длительности."},
-      {"ja_JP", "stop", "Readは最短時間に満たないため、記録されませんでした。"},
-      {"zh_TW", "pause", "Read未達最短時長，未儲存。"},
+      {false, "en_US", "pause", "Read ran for less than the minimum duration and was not kept."},
+      {false, "en_US", "stop", "Read ran for less than the minimum duration and was not kept."},
+      {false, "ru_RU", "pause", "Не сохранено: Read — меньше минимальной длительности."},
+      {false, "ja_JP", "stop", "Readは最短時間に満たないため、記録されませんでした。"},
+      {false, "zh_TW", "pause", "Read未達最短時長，未儲存。"},
+      {true, "en_US", "pause", "It ran for less than the minimum duration and was not kept."},
+      {true, "en_US", "stop", "It ran for less than the minimum duration and was not kept."},
+      {true, "ja_JP", "pause", "最短時間に満たないため、記録されませんでした。"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.locale) + " " + c.verb);
+    SCOPED_TRACE(std::string(c.widgetButton ? "tickwell " : "kickvane ") + c.locale + " " + c.verb);
     const std::vector<std::pair<std::string, std::string>> env{{"ZENTREL_LOCALE", c.locale}};
     ASSERT_EQ(runBinary("kickvane", "start Read", "", env).status, 0);
-    Run closed = runBinary("kickvane", c.verb, "", env);
+    Run closed;
+    if (c.widgetButton) {
+      const auto running = manager().findActivities();
+      ASSERT_EQ(running.size(), 1u);
+      closed = runBinary("tickwell", std::string("intent ") + c.verb + " " + *running[0]->guid, "",
+                         env);
+    } else {
+      closed = runBinary("kickvane", c.verb, "", env);
+    }
     EXPECT_EQ(closed.out, c.answer + std::string("\n"));
     EXPECT_EQ(closed.status, 0);
     EXPECT_EQ(count("1"), 0);  // nothing of it is left, paused or not

@@ -1,5 +1,6 @@
 #include "extensions/intents/lib/KickvaneCommand.h"
 
+#include "bridge/ClosedActivityAnswer.h"
 #include "bridge/Kickvane.h"
 #include "bridge/PauseIntent.h"
 #include "bridge/ResumeIntent.h"
@@ -41,13 +42,7 @@ std::string KickvaneCommand::spoken(const std::string& verb, const IntentOutcome
   if (code == IntentResponse::kCodeSuccess) {
     if (verb == "start") return named("%@ started.", "Started.");
     if (verb == "resume") return named("%@ resumed.", "Resumed.");
-    // Stopped or paused, an activity under the minimum duration is gone: saying "stopped" or
-    // "paused" would send the person looking for it.
-    if (outcome.removedAsTooShort)
-      return named("%@ ran for less than the minimum duration and was not kept.",
-                   "It ran for less than the minimum duration and was not kept.");
-    if (verb == "stop") return named("%@ stopped.", "Stopped.");
-    return named("%@ paused.", "Paused.");
+    return closedActivityAnswer(verb == "stop", outcome.removedAsTooShort, name);
   }
   const std::string asked = outcome.type.value_or("");
   if (verb == "start" && code == IntentResponse::kCodeFailure)

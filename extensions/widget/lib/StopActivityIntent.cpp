@@ -6,6 +6,7 @@
 
 StopActivityIntent::Outcome StopActivityIntent::perform() {
   failureReason_.clear();
+  removedAsTooShort_ = false;
   WidgetManager manager(WidgetManager::defaultDatabasePath());
   const std::string wanted = upperCasedGUID(activityId);
   Ref<WidgetActivity> found;
@@ -50,5 +51,6 @@ StopActivityIntent::Outcome StopActivityIntent::perform() {
     ZLOG_ERROR("Widget button: {} of {} not stored", operation, activityId);
     return manager.dataBusy() ? Outcome::Busy : Outcome::NotStored;
   }
+  removedAsTooShort_ = manager.removedAsTooShort();
   return Outcome::Stored;
 }

@@ -30,6 +30,10 @@ class StopActivityIntent {
   // "stop" stops, "pause" pauses (exactly these words); anything else changes nothing.
   Outcome perform();
 
+  // Whether the stored stop or pause removed the activity instead: its only stretch was shorter
+  // than the minimum duration.
+  bool removedAsTooShort() const { return removedAsTooShort_; }
+
   // Why the data could not be read, in the database's words, after an Unreadable outcome.
   const std::string& failureReason() const { return failureReason_; }
 
@@ -38,4 +42,5 @@ class StopActivityIntent {
 
  private:
   std::string failureReason_;
+  bool removedAsTooShort_ = false;
 };

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "bridge/ActivityAttribute.h"
+#include "bridge/ClosedActivityAnswer.h"
 #include "extensions/widget/lib/LiveActivityWidget.h"
 #include "extensions/widget/lib/RunningWidget.h"
 #include "extensions/widget/lib/StopActivityIntent.h"
@@ -79,7 +80,7 @@ int TickwellCommand::run(const std::vector<std::string>& args, std::ostream& out
       case StopActivityIntent::Outcome::UnknownOperation:
         return usage(err);
       case StopActivityIntent::Outcome::Stored:
-        out << L(rest[0] == "stop" ? "Stopped." : "Paused.") << "\n";
+        out << closedActivityAnswer(rest[0] == "stop", intent.removedAsTooShort(), "") << "\n";
         return 0;
       case StopActivityIntent::Outcome::Busy:
         out << L("Zentrel's data is busy right now; the activity is unchanged. Try again in a "
