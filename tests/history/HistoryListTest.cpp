@@ -5,6 +5,7 @@
 #include "Classes/Model/DayInterval.h"
 #include "Classes/Model/MonthInterval.h"
 #include "Classes/Model/WeekInterval.h"
+#include "Classes/Model/YearInterval.h"
 #include "Classes/Service/FormatterService.h"
 #include "Classes/UI/Logs/GroupedLogsViewCell.h"
 #include "Classes/UI/Logs/HistoryViewController.h"
@@ -207,6 +208,46 @@ TEST_F(HistoryListTest, SearchTakesThePercentSignLiterallyAndOffersNoDelete) {
   EXPECT_FALSE(screen->search);
   EXPECT_FALSE(screen->searchDateIntervalsGroupedByDay);
   EXPECT_EQ(screen->navigationItem().titleView, screen->segmentedControl);
+}
+
+// Data that begins on a year's first second belongs to that year, its January, its week and its
+// day, in any zone; the period before holds nothing of it. The interval runs into the next day, so
+// the day's list holds it only by its start.
+TEST_F(HistoryTest, AnIntervalFromAYearsFirstSecondIsListedInEveryPeriodThatHoldsIt) {
+  for (const char* zone : {"UTC", "America/New_York", "Asia/Tokyo"}) {
+    SCOPED_TRACE(zone);
+    setZone(zone);
+    auto screen = show(std::make_shared<HistoryViewController>());
+    const Date newYear = at(2026, 1, 1, 0);
+    const Ref<TimeLog> stored = activity(type("Read"), {{newYear, at(2026, 1, 2, 1)}});
+    struct Case {
+      const char* name;
+      Ref<Interval> period;
+      uint64_t logged;
+      size_t days;  // days listed, the first of them 1 January
+    };
+    const Case cases[] = {
+        {"year", std::make_shared<YearInterval>(newYear), 25 * 3600, 2},
+        {"month", std::make_shared<MonthInterval>(newYear), 25 * 3600, 2},
+        {"week", std::make_shared<WeekInterval>(newYear), 25 * 3600, 2},
+        {"day", std::make_shared<DayInterval>(newYear), 24 * 3600, 1},
+        {"year before", std::make_shared<YearInterval>(newYear)->prev(), 0, 0},
+        {"day before", std::make_shared<DayInterval>(newYear)->prev(), 0, 0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      screen->currInterval = c.period;
+      screen->updateData();
+      EXPECT_EQ(screen->logsStatistics->loggedDuration, c.logged);
+      ASSERT_TRUE(screen->dateIntervalsGroupedByDay);
+      ASSERT_EQ(screen->dateIntervalsGroupedByDay->size(), c.days);
+      if (c.days) {
+        EXPECT_EQ(screen->dateIntervalsGroupedByDay->back()->day, DateComponents::ymd(2026, 1, 1));
+      }
+    }
+    ASSERT_TRUE(dao->removeLogSilently(stored));  // the next zone's periods start elsewhere
+    LogService::sharedInstance().cleanCache();
+  }
 }
 
 TEST_F(HistoryTest, PeriodShareIsOfTheElapsedPartAndNeverInfinite) {
