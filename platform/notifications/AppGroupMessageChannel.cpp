@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/foundation/FileWrite.h"
 #include "platform/foundation/Home.h"
 
 namespace fs = std::filesystem;
@@ -34,11 +35,7 @@ int64_t AppGroupMessageChannel::counter(const std::string& identifier) const {
 void AppGroupMessageChannel::passMessage(const std::string& identifier) {
   const std::string path = filePath(identifier);
   if (path.empty()) return;
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
-  const std::string temp = path + ".tmp";
-  { std::ofstream(temp) << counter(identifier) + 1 << "\n"; }
-  fs::rename(temp, path, ec);
+  filewrite::replaceFile(path, std::to_string(counter(identifier) + 1) + "\n");
 }
 
 void AppGroupMessageChannel::listenForMessageWithIdentifier(const std::string& identifier,

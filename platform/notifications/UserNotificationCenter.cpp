@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/foundation/FileWrite.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/SharedInstances.h"
@@ -69,16 +70,7 @@ std::vector<NotificationRequest> readStore() {
 void writeStore(const std::vector<NotificationRequest>& pending) {
   Value::Array list;
   for (const auto& r : pending) list.push_back(encode(r));
-  const fs::path path = storePath();
-  const fs::path temporary = path.string() + ".tmp";
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << JSON::writeJSON(Value(std::move(list)));
-    if (!out.flush()) return;
-  }
-  fs::rename(temporary, path, ec);
+  filewrite::replaceFile(storePath().string(), JSON::writeJSON(Value(std::move(list))));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/FileWrite.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/SharedInstances.h"
 
@@ -44,16 +45,7 @@ void save(const Stored& stored) {
   nlohmann::json names = nlohmann::json::array();
   for (const SocialAccount& account : stored.accounts) names.push_back(account.username);
   doc["accounts"] = names;
-  const fs::path path = SocialAccountStore::storePath();
-  const fs::path temporary = path.string() + ".tmp";
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << doc.dump();
-    if (!out.flush()) return;
-  }
-  fs::rename(temporary, path, ec);
+  filewrite::replaceFile(SocialAccountStore::storePath(), doc.dump());
 }
 
 }  // namespace

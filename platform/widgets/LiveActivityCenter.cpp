@@ -7,6 +7,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/FileWrite.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/SharedInstances.h"
 
@@ -51,25 +52,6 @@ void LiveActivityCenter::load() const {
   }
 }
 
-namespace {
-
-// A temporary file renamed over the old one: a reader in another process sees the old or the
-// new text, never half of one.
-bool writeAtomically(const fs::path& path, const std::string& text) {
-  const fs::path temporary = path.string() + ".tmp";
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) return false;
-  }
-  fs::rename(temporary, path, ec);
-  return !ec;
-}
-
-}  // namespace
-
 void LiveActivityCenter::save() const {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& a : activities_)
@@ -78,7 +60,7 @@ void LiveActivityCenter::save() const {
                       {"attributesType", a.attributesType},
                       {"attributes", a.attributes},
                       {"contentState", a.contentState}});
-  writeAtomically(storePath(), list.dump());
+  filewrite::replaceFile(storePath(), list.dump());
 }
 
 std::string LiveActivityCenter::settingPath() {
@@ -98,7 +80,7 @@ bool LiveActivityCenter::areActivitiesEnabled() const {
 
 bool LiveActivityCenter::setActivitiesEnabled(bool enabled) {
   std::lock_guard lock(mutex_);
-  return writeAtomically(settingPath(), nlohmann::json{{"enabled", enabled}}.dump());
+  return filewrite::replaceFile(settingPath(), nlohmann::json{{"enabled", enabled}}.dump());
 }
 
 std::optional<std::string> LiveActivityCenter::request(const std::string& attributesType,
