@@ -67,6 +67,13 @@ std::string screenAfter(const ZentrelRun& run, const std::string& command, int o
   return run.after(command, occurrence);
 }
 
+// Each pair: the screen printed by that occurrence (from 1) of "show" holds the text.
+void expectShown(const ZentrelRun& run, const std::vector<std::pair<int, std::string>>& shown) {
+  for (const auto& [occurrence, text] : shown)
+    EXPECT_NE(screenAfter(run, "show", occurrence).find(text), std::string::npos)
+        << "show " << occurrence << " lacks \"" << text << "\"\n" << run.out;
+}
+
 TEST_F(ScreenTextsTest, AnIntervalOverMidnightReadsItsStartAndEndOnTheDayItBegan) {
   firstRun();
   const int64_t midnight = (now() / 86400 - 3) * 86400;  // three days ago, in UTC
@@ -188,9 +195,7 @@ TEST_F(ScreenTextsTest, AScreenThatAppearsAgainShowsTheCurrentValues) {
       "quit\n");
   ASSERT_EQ(run.status, 0) << run.out;
   // The clock is the machine's, moved on by "wait": the seconds depend on how fast the run went.
-  EXPECT_NE(screenAfter(run, "show").find("Work | 00:06 | "), std::string::npos) << run.out;
-  EXPECT_NE(screenAfter(run, "show", 2).find("Work | 00:08 | "), std::string::npos) << run.out;
-  EXPECT_NE(screenAfter(run, "show", 3).find("Every 10 minutes"), std::string::npos) << run.out;
+  expectShown(run, {{1, "Work | 00:06 | "}, {2, "Work | 00:08 | "}, {3, "Every 10 minutes"}});
 }
 
 TEST_F(ScreenTextsTest, StoreLinksOpenTheirPagesOrSayTheyAreNotAvailable) {
@@ -230,11 +235,10 @@ TEST_F(ScreenTextsTest, SocialSignInComposerAndDeviceAccountPostsAreReachable) {
                               "tap Select/deselect all\ntap Save\nback\nback\n"
                               "tab 1\ntap Work\nalert Start\nshow\ntap Post\nshow\nquit\n");
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(screenAfter(run, "show").find("Sign in to Twitter"), std::string::npos) << run.out;
-  EXPECT_NE(screenAfter(run, "show", 2).find("Twitter account | reader"), std::string::npos)
-      << run.out;
-  EXPECT_NE(screenAfter(run, "show", 3).find("[Post]\n  | "), std::string::npos) << run.out;
-  EXPECT_NE(screenAfter(run, "show", 3).find("Started Work #Zentrel"), std::string::npos) << run.out;
+  expectShown(run, {{1, "Sign in to Twitter"},
+                    {2, "Twitter account | reader"},
+                    {3, "[Post]\n  | "},
+                    {3, "Started Work #Zentrel"}});
   EXPECT_EQ(screenAfter(run, "show", 4).find("[Post]"), std::string::npos) << run.out;
 
   // Settings of an older version post through the device's account of that name, once the

@@ -134,20 +134,26 @@ TEST(LabelTextTest, ThePictureShowsTheSizeAndTheCutTheModelDecided) {
   EXPECT_NEAR(shrunk.inkHeight, whole.inkHeight * 11 / 13, 1.0);  // a pixel of rounding
 }
 
+// A 100 x 40 label of `text` drawn on white at twice the scale, its frame 10 points in from the
+// picture's left side, so that ink left of the frame shows.
+Ref<ui::Image> drawnTenPointsIn(const std::string& text, const ui::Font& font) {
+  ui::Label label(ui::Rect(0, 0, 100, 40));
+  label.text = text;
+  label.font = font;
+  ui::Canvas canvas(ui::Size{120, 40}, 2);
+  canvas.setFillColor(ui::Color::whiteColor());
+  canvas.fillRect(ui::Rect(0, 0, 120, 40));
+  canvas.translate(10, 0);
+  label.drawRect(canvas, label.bounds());
+  return canvas.makeImage();
+}
+
 // A first letter whose ink reaches left of where it begins keeps it: the tail of the "J" of
 // "Jog" reaches out of the label's frame, and the bar of the "T" of "To" and "Type" has two arms
 // as long as each other, though the label's frame starts at the letter.
 TEST(LabelTextTest, AFirstLettersInkLeftOfItsStartIsDrawn) {
   for (const ui::Font& font : {ui::Font::systemFontOfSize(28), ui::Font::boldSystemFontOfSize(28)}) {
-    ui::Label label(ui::Rect(0, 0, 100, 40));
-    label.text = "Jog";
-    label.font = font;
-    ui::Canvas canvas(ui::Size{120, 40}, 2);
-    canvas.setFillColor(ui::Color::whiteColor());
-    canvas.fillRect(ui::Rect(0, 0, 120, 40));
-    canvas.translate(10, 0);
-    label.drawRect(canvas, label.bounds());
-    Ref<ui::Image> image = canvas.makeImage();
+    Ref<ui::Image> image = drawnTenPointsIn("Jog", font);
     int left = image->pixelWidth();
     for (int y = 0; y < image->pixelHeight(); ++y)
       for (int x = 0; x < image->pixelWidth(); ++x)
@@ -160,15 +166,7 @@ TEST(LabelTextTest, AFirstLettersInkLeftOfItsStartIsDrawn) {
     for (const char* text : {"To", "Type"}) {
       SCOPED_TRACE(std::string(text) + " " + std::to_string(font.pointSize()) +
                    (font.isBold() ? " bold" : ""));
-      ui::Label label(ui::Rect(0, 0, 100, 40));
-      label.text = text;
-      label.font = font;
-      ui::Canvas canvas(ui::Size{120, 40}, 2);
-      canvas.setFillColor(ui::Color::whiteColor());
-      canvas.fillRect(ui::Rect(0, 0, 120, 40));
-      canvas.translate(10, 0);
-      label.drawRect(canvas, label.bounds());
-      Ref<ui::Image> image = canvas.makeImage();
+      Ref<ui::Image> image = drawnTenPointsIn(text, font);
       auto inked = [&](int x, int y) { return image->pixelAt(x, y).r < 128; };
       int top = -1;
       for (int y = 0; y < image->pixelHeight() && top < 0; ++y)
