@@ -146,12 +146,24 @@ TEST_F(HotStatementWorkTest, PeriodReadsOfHistoryAndStatistics) {
     expectBoundedWork(std::string("statistics of ") + name, [&] {
       EXPECT_GT(StatisticsService::logStatisticsForDateRange(range)->loggedDuration, 0);
     });
+    // The pie chart reads the period's spans alone.
+    expectBoundedWork(std::string("pie chart of ") + name, [&] {
+      EXPECT_GT(StatisticsService::logTotalsForDateRange(range)->loggedDuration, 0);
+    });
     // As a goal over every type counts a period of its history.
     expectBoundedWork(std::string("statistics of every type for ") + name, [&] {
       EXPECT_GT(StatisticsService::logStatisticsForDateRange(range, typeList, false)->loggedDuration,
                 0);
     });
   }
+}
+
+// A type's whole history reads that type's rows, not every interval in time order.
+TEST_F(HotStatementWorkTest, AWholeHistoryOfOneType) {
+  expectBoundedWork("history of one type", [&] {
+    EXPECT_FALSE(
+        logs().logsForDateRange(nullptr, std::vector<Ref<LogCategory>>{typeList[3]}).empty());
+  });
 }
 
 // Storing a download matches its rows against the GUIDs read once, never by a scan per row; a
