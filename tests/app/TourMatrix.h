@@ -2,8 +2,8 @@
 // holds (the three phone widths of the older shape, the four taller phones, the tablet both ways) in
 // one theme, where faults of size and place show; and at the default phone once more in each
 // other family of themes (an older theme with bar images, a dark one), where faults of colour
-// show. Each tour names its own theme of each family, so that together the tours draw every
-// theme.
+// show; the older theme on an island phone too, where its bars have no artwork of their own.
+// Each tour names its own theme of each family, so that together the tours draw every theme.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,7 +39,9 @@ inline std::vector<TourCase> tourMatrix(const TourThemes& themes) {
       {"Phone", "375x667", 375, 667, false, {themes.everySize, themes.older, themes.dark}},
       {"TallPhone", "390x844", 390, 844, false, {themes.everySize}},
       {"LargeTallPhone", "414x896", 414, 896, false, {themes.everySize}},
-      {"IslandPhone", "393x852", 393, 852, false, {themes.everySize}},
+      // The older theme first: what a tour does after its themes' walks runs in `everySize`,
+      // as at the other sizes.
+      {"IslandPhone", "393x852", 393, 852, false, {themes.older, themes.everySize}},
       {"LargestPhone", "428x926", 428, 926, false, {themes.everySize}},
       {"TabletPortrait", "pad", 768, 1024, false, {themes.everySize}},
       {"TabletLandscape", "pad", 1024, 768, true, {themes.everySize}},
