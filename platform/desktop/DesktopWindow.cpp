@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <malloc.h>
+#include <unicode/locid.h>
+#include <unicode/ucnv.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ProcessThreads.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/DrawingWarmUp.h"
 
 namespace ui {
 
@@ -158,6 +161,15 @@ namespace {
 SDL_Window* createWindow(const std::string& title, Size points, double* scale, std::string* why,
                          const std::function<void(double)>& chosen = nullptr) {
   setHints();
+  // SDL's X11 start switches the whole process to the environment's locale and back
+  // (setlocale(LC_ALL, "")) to open the input method; glibc frees the old locale names as it
+  // switches. ICU (its default locale and charset) and Pango (its default language) read those
+  // names once and keep what they found: read here, before the switch, they are not read on
+  // another thread while they are freed (each library's lock holds us until a first read
+  // elsewhere is done).
+  icu::Locale::getDefault();
+  ucnv_getDefaultName();
+  readDrawingLanguage();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *why = DesktopWindow::noDisplayReason(SDL_GetError());
     SDL_Quit();

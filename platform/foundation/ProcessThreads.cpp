@@ -1,6 +1,7 @@
 #include "platform/foundation/ProcessThreads.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -61,6 +62,14 @@ void onSignal(int signal) {
   markEnding();
 }
 
+// Our threads read and write numbers in the C locale, each with a locale of its own: a library
+// may switch the process's locale for a moment from another thread (SDL does, to open the input
+// method of an X display), and a preference written meanwhile would otherwise hold "1,5".
+void keepTheCLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+  if (c) uselocale(c);
+}
+
 // Never destroyed: threads may still look at it while the exit handlers run (they never should,
 // but a destroyed registry would turn that into a crash of its own).
 struct Registry {
@@ -102,6 +111,7 @@ ProcessThreads::Thread ProcessThreads::start(std::string name, std::function<voi
       return true;
     });
     entry->thread = std::thread([entry = entry.get(), body = std::move(body)] {
+      keepTheCLocale();
       body();
       entry->finished.store(true);
     });
@@ -175,6 +185,7 @@ int ProcessThreads::endDescriptor() {
 }
 
 ProcessThreads::Scope::Scope() {
+  keepTheCLocale();
   makeEndPipe();
   struct sigaction action {};
   action.sa_handler = onSignal;

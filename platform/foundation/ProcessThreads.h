@@ -4,7 +4,8 @@
 // scope's end asks every thread still running to stop and joins it, so on every path out of
 // `main` (a quit, a closed window, an early refusal, a signal) no thread of ours still runs when
 // the exit handlers tear the libraries and statics down. A caller may stop and join its own
-// thread earlier (Thread::stopAndJoin); it never has to.
+// thread earlier (Thread::stopAndJoin); it never has to. Each such thread, and main from its
+// scope on, keeps the C locale for itself, whatever a library does to the process's locale.
 //
 // The scope also turns SIGINT and SIGTERM into a request to end: standard input read through
 // standardInput() ends as if the person had closed it, the callbacks given to onEndRequested run

@@ -94,6 +94,7 @@ inline constexpr const char* kLibraries[] = {"libcairo.so.2",       "libpango-1.
 #define pango_font_description_set_stretch ZENTREL_LAZY(::drawing::kLibraries, pango_font_description_set_stretch)
 #define pango_font_description_set_weight ZENTREL_LAZY(::drawing::kLibraries, pango_font_description_set_weight)
 #define pango_font_description_set_style ZENTREL_LAZY(::drawing::kLibraries, pango_font_description_set_style)
+#define pango_language_get_default ZENTREL_LAZY(::drawing::kLibraries, pango_language_get_default)
 #define pango_layout_context_changed ZENTREL_LAZY(::drawing::kLibraries, pango_layout_context_changed)
 #define pango_layout_get_context ZENTREL_LAZY(::drawing::kLibraries, pango_layout_get_context)
 #define pango_layout_get_unknown_glyphs_count ZENTREL_LAZY(::drawing::kLibraries, pango_layout_get_unknown_glyphs_count)

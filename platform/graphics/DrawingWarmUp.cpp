@@ -119,4 +119,9 @@ void adoptWarmedDrawing() {
   w.fonts = nullptr;
 }
 
+void readDrawingLanguage() {
+  // Pango reads it once, under its own once-lock: a first read on another thread is waited for.
+  pango_language_get_default();
+}
+
 }  // namespace ui

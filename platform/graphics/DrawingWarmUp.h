@@ -15,4 +15,9 @@ void startDrawingWarmUp();
 // loading and makes its fonts the calling thread's own. Cheap when there is nothing to take over.
 void adoptWarmedDrawing();
 
+// Makes Pango read the locale's name for its default language now (once per process; it keeps
+// what it read). For a thread about to switch the process's locale for a moment: no other thread
+// then reads the name while the switch frees it. Loads the drawing libraries.
+void readDrawingLanguage();
+
 }  // namespace ui
