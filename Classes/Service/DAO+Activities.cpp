@@ -729,7 +729,7 @@ CategoryTotals DAO::totalStatisticsForCategories(const std::vector<std::string>&
   if (categories.empty()) return totals;
   read([&](Database& db) {
     SqlArgs args(categories.begin(), categories.end());
-    const std::string in = "(" + placeholders(categories.size()) + ")";
+    const std::string in = std::string("(").append(placeholders(categories.size())).append(")");
     // Both interval figures in one pass over the type's rows.
     ResultSet rs = db.executeQuery(
         "SELECT SUM(finish - start), COUNT(guid) FROM time_intervals WHERE is_deleted = 0 AND "

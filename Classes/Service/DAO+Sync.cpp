@@ -340,8 +340,11 @@ bool DAO::syncInterval(const Ref<TimeInterval>& i, bool checkIfExist, Database& 
                        bool& rollback, StoredGuids* known) {
   if (!i || !i->hasGuid()) return false;
   if (foreignGuid(known, checkIfExist, StoredGuids::Intervals, *i->guid, "interval")) return true;
-  std::optional<Date> from = i->range ? i->range->fromDate() : std::nullopt;
-  std::optional<Date> to = i->range ? i->range->toDate() : std::nullopt;
+  std::optional<Date> from, to;
+  if (i->range) {
+    from = i->range->fromDate();
+    to = i->range->toDate();
+  }
   const auto exists = rowStored(db, checkIfExist, known, StoredGuids::Intervals, *i->guid,
                                 [&] { return intervalExists(*i->guid, db, rollback); });
   if (!exists) return false;
@@ -349,19 +352,22 @@ bool DAO::syncInterval(const Ref<TimeInterval>& i, bool checkIfExist, Database& 
   // stored as zero length and sent back, so every device holds the repair.
   int64_t syncStatus = 0;
   int64_t updatedOn = static_cast<int64_t>(i->updatedOn);
-  if (from && to && !i->deleted && *to < *from &&
-      !isRepairableBackwards(from->timeIntervalSince1970(), to->timeIntervalSince1970())) {
+  const bool bothEnds = from && to && !i->deleted;
+  const double start = bothEnds ? from->timeIntervalSince1970() : 0;
+  const double finish = bothEnds ? to->timeIntervalSince1970() : 0;
+  const bool backwards = finish < start;
+  const bool repairable = isRepairableBackwards(start, finish);
+  if (backwards && !repairable) {
     // Not the race's: no backup could hold it, so it is not stored.
     ZLOG_WARN("Interval {} of activity {} from the server ends {:.2f} s before it starts; "
               "not stored",
-              *i->guid, i->logGuid.value_or(""), from->timeIntervalSinceDate(*to));
+              *i->guid, i->logGuid.value_or(""), start - finish);
     return true;
   }
-  if (from && to && !i->deleted && isRepairableBackwards(from->timeIntervalSince1970(),
-                                                         to->timeIntervalSince1970())) {
+  if (repairable) {
     ZLOG_WARN("Interval {} of activity {} from the server ended {:.2f} s before it started; "
               "stored as zero length",
-              *i->guid, i->logGuid.value_or(""), from->timeIntervalSinceDate(*to));
+              *i->guid, i->logGuid.value_or(""), start - finish);
     to = from;
     syncStatus = 1;
     updatedOn = std::max(updatedOn, Clock::now().seconds());

@@ -801,7 +801,7 @@ TEST_F(SyncCycleTest, KilledWhileStoringLeavesTheDatabaseWholeOrUntouched) {
   syncedCycle(a);
   json intervals = json::array();
   for (int i = 0; i < 3000; ++i) {
-    intervals.push_back({{"guid", "i" + std::to_string(i)},
+    intervals.push_back({{"guid", std::string("i").append(std::to_string(i))},
                          {"activityGuid", "l"},
                          {"categoryGuid", "t"},
                          {"start", 1700000000 + i * 10},

@@ -303,7 +303,7 @@ TEST_F(DeviceWindowTest, ADisplayThatDoesNotAnswerIsReported) {
   int unused = 90;
   while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
   const BinaryRun run = runBinary(home(), "app/zentrel", "--window", "",
-                                  {{"DISPLAY", ":" + std::to_string(unused)}});
+                                  {{"DISPLAY", std::string(":").append(std::to_string(unused))}});
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("zentrel: no display"), std::string::npos) << run.err;
 }
