@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -113,7 +114,6 @@ double requestedScale(const char* requested) {
 }
 
 long long minuteNow() { return (long long)std::floor(Clock::now().timeIntervalSince1970() / 60); }
-long long secondNow() { return (long long)std::floor(Clock::now().timeIntervalSince1970()); }
 
 }  // namespace
 
@@ -268,11 +268,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
   // the launch is done and the display's answers are still coming. Shown unless something runs
   // or is touched before it.
   Ref<Image> drawn;
-  long long drawnMinute = -1, drawnSecond = -1;
+  long long drawnMinute = -1;
   const double early = a.awaitScale();
   if (early > 0 && window->client_.draw) {
     drawnMinute = minuteNow();
-    drawnSecond = secondNow();
     drawn = window->client_.draw(early);
   }
   a.join();
@@ -294,7 +293,6 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, Siz
   if (drawn && window->scale_ == early) {
     window->prepared_ = std::move(drawn);
     window->drawnMinute_ = drawnMinute;
-    window->drawnSecond_ = drawnSecond;
   }
   window->sdl_->wakeEvent = SDL_RegisterEvents(1);
   SDL_StartTextInput();
@@ -343,7 +341,6 @@ void DesktopWindow::present() {
   Ref<Image> frame = std::move(prepared_);  // drawn while the window opened, if still true
   if (!frame) {
     drawnMinute_ = minuteNow();
-    drawnSecond_ = secondNow();
     frame = client_.draw ? client_.draw(scale_) : nullptr;
   }
   const bool answering = std::exchange(answering_, false), exposed = std::exchange(exposed_, false);
@@ -454,7 +451,9 @@ void DesktopWindow::handle(const void* raw) {
   prepared_ = nullptr;
 }
 
-bool DesktopWindow::counting() const { return client_.counting && client_.counting(); }
+double DesktopWindow::nextChange() const {
+  return client_.nextChange ? client_.nextChange() : std::numeric_limits<double>::infinity();
+}
 
 void DesktopWindow::run() {
   RunLoop& loop = RunLoop::main();
@@ -485,8 +484,7 @@ void DesktopWindow::run() {
     if (sdl_->closing) break;
     // The status bar's clock shows the minute; a running timer on show, the second.
     const double now = Clock::now().timeIntervalSince1970();
-    if ((long long)std::floor(now / 60) != drawnMinute_ ||
-        (counting() && (long long)std::floor(now) != drawnSecond_)) {
+    if ((long long)std::floor(now / 60) != drawnMinute_ || now >= nextChange()) {
       dirty_ = true;
       prepared_ = nullptr;
     }
@@ -497,7 +495,7 @@ void DesktopWindow::run() {
       present();
       if (letGo) dirty_ = true;
     }
-    untilChange = counting() ? 1 - std::fmod(now, 1) + 0.001 : 60 - std::fmod(now, 60) + 0.001;
+    untilChange = std::min(60 - std::fmod(now, 60), nextChange() - now) + 0.001;
   }
   loop.setWaker(nullptr);
 }

@@ -43,9 +43,9 @@ class DesktopWindow {
     std::function<void()> idle;
     // The picture covers the window (no transparent pixels): it is copied, not blended.
     bool opaque = false;
-    // Whether the picture drawn last shows a clock counting seconds: while it does, the picture
-    // is drawn again at each new second. Absent: it shows none.
-    std::function<bool()> counting;
+    // When (seconds since 1970) the picture drawn last shows a new second of a clock counting
+    // seconds; it is drawn again then. Absent, or infinity: it shows none.
+    std::function<double()> nextChange;
   };
 
   // Keeps the connection from starting a helper process: where no session bus is reachable,
@@ -102,7 +102,7 @@ class DesktopWindow {
   DesktopWindow() = default;
   struct Sdl;
   void present();
-  bool counting() const;
+  double nextChange() const;
   void handle(const void* event);
   std::unique_ptr<Sdl> sdl_;
   std::shared_ptr<std::function<bool(const std::string&)>> command_;
@@ -116,7 +116,6 @@ class DesktopWindow {
   // input came first.
   Ref<Image> prepared_;
   long long drawnMinute_ = -1;
-  long long drawnSecond_ = -1;
   // Times frames (ZENTREL_WINDOW_TIMINGS): the monotonic time of each frame and, for each frame
   // that answers a press, the milliseconds from the press to the frame on screen.
   bool timings_ = false;

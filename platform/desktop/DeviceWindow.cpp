@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <iostream>
 #include <memory>
 
@@ -98,15 +99,16 @@ int DeviceWindow::run(const std::string& name, Shell& shell, std::istream& in,
   };
 
   DesktopWindow::Client client;
-  // Whether the picture drawn last showed a running timer (the lock screen's Live Activity).
-  bool counting = false;
-  client.draw = [&device, &counting](double scale) {
-    const unsigned long before = TickingImageView::drawCount();
+  // When the picture drawn last, if it showed a running timer (the lock screen's Live
+  // Activity), shows its next second.
+  double nextChange = std::numeric_limits<double>::infinity();
+  client.draw = [&device, &nextChange](double scale) {
+    TickingImageView::forgetNextChange();
     Ref<Image> picture = ScreenRenderer::snapshot(device, scale);
-    counting = TickingImageView::drawCount() != before;
+    nextChange = TickingImageView::nextChange();
     return picture;
   };
-  client.counting = [&counting] { return counting; };
+  client.nextChange = [&nextChange] { return nextChange; };
   client.opaque = true;
   client.input = [&](const WindowInput& input) {
     switch (input.kind) {

@@ -1,6 +1,7 @@
 // Colours as integers and names, tinted named images through the persistent cache, rendering
 // views into images, fitting labels, GUID names and the rounded gradient view.
 #include <filesystem>
+#include <limits>
 
 #include "Classes/UI/Common/NSStringValidateGuid.h"
 #include "Classes/UI/Common/UIColorExtension.h"
@@ -9,9 +10,11 @@
 #include "Classes/UI/Common/UILabelAutoFit.h"
 #include "Classes/UI/Common/UIViewImageRepresentation.h"
 #include "Classes/UI/Common/UIViewResizable.h"
+#include "platform/foundation/Clock.h"
 #include "platform/graphics/DeferredImage.h"
 #include "platform/graphics/ImageCache.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/TickingImageView.h"
 #include "tests/support/ZentrelTest.h"
 
 using namespace ui;
@@ -242,6 +245,34 @@ TEST_F(CommonViewsTest, GuidNames) {
   EXPECT_FALSE(isGuid(""));
   EXPECT_FALSE(isGuid("0123456789abcdef012"));
   EXPECT_FALSE(isGuid(g + ".png"));
+}
+
+// A running timer's seconds turn at its start's fraction of a second, so a picture drawn at each
+// wall-clock second could show one value for nearly two seconds: the view counts in its own
+// phase and says when what was drawn turns next.
+TEST_F(CommonViewsTest, ATickingPictureTurnsAtItsStartsFractionOfASecond) {
+  const Date start(kPinnedNow + 0.6);
+  TickingImageView timer(nullptr,
+                         [start](Date now) {
+                           return std::to_string((long long)now.timeIntervalSinceDate(start));
+                         },
+                         TickingImageView::phaseOf(start));
+  Canvas canvas(Size{10, 10}, 1, true);
+  struct Step {
+    double at;  // seconds after the pinned time
+    const char* shows;
+    double nextChange;
+  };
+  for (const Step& step : {Step{1.7, "1", 2.6}, Step{2.0, "1", 2.6}, Step{2.59, "1", 2.6},
+                           Step{2.61, "2", 3.6}, Step{3.5, "2", 3.6}}) {
+    Clock::pin(Date(kPinnedNow + step.at));
+    TickingImageView::forgetNextChange();
+    timer.drawRect(canvas, Rect(0, 0, 10, 10));
+    EXPECT_EQ(timer.accessibilityLabel, step.shows) << step.at;
+    EXPECT_NEAR(TickingImageView::nextChange(), kPinnedNow + step.nextChange, 1e-6) << step.at;
+  }
+  TickingImageView::forgetNextChange();
+  EXPECT_EQ(TickingImageView::nextChange(), std::numeric_limits<double>::infinity());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -115,7 +116,10 @@ void drawsWhileLeftAlone(const std::string& display, bool clock) {
     drawnAt.push_back(Clock::now().timeIntervalSince1970());
     return blackPicture(points, scale);
   };
-  client.counting = [clock] { return clock; };
+  client.nextChange = [clock, &drawnAt] {
+    return clock && !drawnAt.empty() ? std::floor(drawnAt.back()) + 1
+                                     : std::numeric_limits<double>::infinity();
+  };
   std::string error;
   auto window = ui::DesktopWindow::open("first frame", points, client, &error);
   if (!window) std::_Exit(3);

@@ -18,7 +18,8 @@ Ref<ui::View> liveActivityOnLockScreen(const LockScreenLiveActivityView& view, d
       [view](Date at) {
         return view.state.typeName + "  " + view.timer.text(at) + "  " +
                LockScreenLiveActivityView::fromText() + view.startTime.text(at);
-      });
+      },
+      ui::TickingImageView::phaseOf(view.timer.reference));
   picture->refresh(now);
   picture->setFrame(ui::Rect(0, 0, full.width * scale, full.height * scale));
   picture->userInteractionEnabled = true;
