@@ -63,6 +63,15 @@ class DeviceWindowTest : public ZentrelTest {
     app->click(centre(*frame));
     return true;
   }
+  // Starts Work from the Activities screen, then locks the device onto its Live Activity.
+  void startWorkAndLock() {
+  ASSERT_TRUE(clickOn("Work")) << app->out();
+  ASSERT_TRUE(clickOn("Start")) << app->out();
+  ASSERT_TRUE(eventually([&] { return running("Work") == 1; })) << app->out();
+  app->key("F4");
+  ASSERT_TRUE(eventually([&] { return app->out().find("[Lock screen]") != std::string::npos; }))
+      << app->out();
+  }
   // The Types tab, past its one-time hints.
   void openTypes() {
     ASSERT_TRUE(clickOn("Types"));
@@ -273,12 +282,7 @@ TEST_F(DeviceWindowTest, TheDateWheelTurnsByDragAndWheelAndTheKeyboardsKeysType)
 // its stop button stops the activity in the application.
 TEST_F(DeviceWindowTest, TheLiveActivitysStopOnTheLockScreenStopsTheActivity) {
   ASSERT_TRUE(start(1)) << app->err();
-  ASSERT_TRUE(clickOn("Work")) << app->out();
-  ASSERT_TRUE(clickOn("Start")) << app->out();
-  ASSERT_TRUE(eventually([&] { return running("Work") == 1; })) << app->out();
-  app->key("F4");
-  ASSERT_TRUE(eventually([&] { return app->out().find("[Lock screen]") != std::string::npos; }))
-      << app->out();
+  ASSERT_NO_FATAL_FAILURE(startWorkAndLock());
   ASSERT_TRUE(clickOn("Stop")) << app->out();
   EXPECT_TRUE(eventually([&] { return running("Work") == 0; })) << app->out();
   EXPECT_EQ(app->quit(), 0) << app->err();
@@ -406,12 +410,7 @@ TEST_F(DeviceWindowTest, TheLockScreensTimerCountsAndASwipeUpUnlocks) {
   }
   EXPECT_TRUE(quiet) << app->err();
 
-  ASSERT_TRUE(clickOn("Work")) << app->out();
-  ASSERT_TRUE(clickOn("Start")) << app->out();
-  ASSERT_TRUE(eventually([&] { return running("Work") == 1; })) << app->out();
-  app->key("F4");
-  ASSERT_TRUE(eventually([&] { return app->out().find("[Lock screen]") != std::string::npos; }))
-      << app->out();
+  ASSERT_NO_FATAL_FAILURE(startWorkAndLock());
   auto card = app->waitFor("Stop");
   ASSERT_TRUE(card) << app->out();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
