@@ -7,6 +7,7 @@
 #include "Classes/Service/CategoryService.h"
 #include "Classes/Service/FormatterService.h"
 #include "Classes/UI/Common/ViewAutoresizing.h"
+#include "Classes/UI/Logs/LogViewCell.h"
 #include "platform/foundation/Localization.h"
 #include "platform/uikit/Screen.h"
 #include "statistics/TextPattern.h"
@@ -77,6 +78,10 @@ std::string IntervalStatisticsViewCell::intervalText(const TimeInterval& interva
                                                      const std::optional<DateComponents>& day,
                                                      bool shorten) {
   if (!interval.range || !interval.range->fromDate() || !interval.range->toDate()) return "";
+  // Listed under a day, the short title reads as the History list's row under that day: each
+  // side that lies on another day names its date. Cutting the long title at its first ", " would
+  // drop a start date that is not the day's, or leave only the end.
+  if (shorten && day) return LogViewCell::getStringRepresentationForInterval(interval, *day);
   const FormatterService& f = FormatterService::sharedInstance();
   const Date from = *interval.range->fromDate();
   const Date to = *interval.range->toDate();
@@ -85,9 +90,7 @@ std::string IntervalStatisticsViewCell::intervalText(const TimeInterval& interva
   if (DateExtension::isTheSameDayWithDate(from, to) || onDay(to)) {
     text = fillPattern("%@, %@ - %@", {f.formatDate(from), f.formatTime(from), f.formatTime(to)});
   } else if (onDay(from)) {
-    // Already starts with its start time: cutting at the first ", " would leave only the end,
-    // which reads as a moment on the day it began.
-    return fillPattern("%@ - %@, %@", {f.formatTime(from), f.formatDate(to), f.formatTime(to)});
+    text = fillPattern("%@ - %@, %@", {f.formatTime(from), f.formatDate(to), f.formatTime(to)});
   } else {
     text = fillPattern("%@, %@ -  %@, %@",
                        {f.formatDate(from), f.formatTime(from), f.formatDate(to), f.formatTime(to)});

@@ -1,8 +1,8 @@
 // Through the real `zentrel` binary, what the screens say on paths where they once said something
-// wrong or nothing: an interval over midnight in a type's history, a list reloaded shorter under a
-// scrolled offset, the plan's alert bell and the interval row's dash, the running time on a
-// screen that appears again, the reminder interval on the Advanced screen, the backup list's
-// order, the store links, and the social sign-in and posts.
+// wrong or nothing: an interval over midnight under each day of a type's history, a list reloaded
+// shorter under a scrolled offset, the plan's alert bell and the interval row's dash, the running
+// time on a screen that appears again, the reminder interval on the Advanced screen, the backup
+// list's order, the store links, and the social sign-in and posts.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -74,22 +74,42 @@ void expectShown(const ZentrelRun& run, const std::vector<std::pair<int, std::st
         << "show " << occurrence << " lacks \"" << text << "\"\n" << run.out;
 }
 
-TEST_F(ScreenTextsTest, AnIntervalOverMidnightReadsItsStartAndEndOnTheDayItBegan) {
+// "Mar 14" for a UTC time: the day format of en_US.
+std::string utcDay(int64_t t) {
+  const std::time_t at = t;
+  std::tm day{};
+  gmtime_r(&at, &day);
+  char text[16];
+  std::strftime(text, sizeof text, "%b %d", &day);
+  return text;
+}
+
+TEST_F(ScreenTextsTest, AnIntervalOverMidnightReadsUnderEachDayOfATypesHistoryAsInTheHistory) {
   firstRun();
-  const int64_t midnight = (now() / 86400 - 3) * 86400;  // three days ago, in UTC
-  storeIntervals("Read", {{midnight - 3600, midnight + 3600}, {midnight + 7200, midnight + 9000}});
+  const int64_t midnight = (now() / 86400 - 6) * 86400;  // six days ago, in UTC
+  const int64_t day = 86400, hour = 3600;
+  storeIntervals("Read", {{midnight - hour, midnight + hour},
+                          {midnight + 2 * hour, midnight + 2 * hour + 1800},
+                          {midnight + day + 22 * hour, midnight + 3 * day + 8 * hour}});
   ZentrelRun run = runZentrel(home(),
                               "tab Types\ntap Continue\ntap Continue\ntap Read\n"
                               "tap History\nshow\nquit\n",
-                              "", "TZ=UTC");
+                              "", "TZ=UTC ZENTREL_LOCALE=en_US");
   ASSERT_EQ(run.status, 0) << run.out;
   const std::string shown = screenAfter(run, "show");
-  // The day it began: its start, then its end with the end's date.
-  EXPECT_TRUE(std::regex_search(shown, std::regex("11:00 pm - [A-Z][a-z]+ [0-9]{2}, 01:00 am")))
-      << shown;
-  // The day it ended, and a row within one day, keep the short form.
-  EXPECT_NE(shown.find("11:00 pm - 01:00 am"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("02:00 am - 02:30 am"), std::string::npos) << shown;
+  const std::string before = utcDay(midnight - day), first = utcDay(midnight),
+                    second = utcDay(midnight + day), last = utcDay(midnight + 3 * day);
+  // Each day's row names the date of each side that lies on another day, as the History list's
+  // row under that day does; a row within one day keeps the short form.
+  const std::string rows[] = {"11:00 pm - " + first + ", 01:00 am",  // the day it began
+                              before + ", 11:00 pm - 01:00 am",      // the day it ended
+                              "02:00 am - 02:30 am",                 // within one day
+                              "10:00 pm - " + last + ", 08:00 am",   // over three days: the first,
+                              second + ", 10:00 pm - " + last + ", 08:00 am",  // the one between
+                              second + ", 10:00 pm - 08:00 am"};               // and the last
+  for (const std::string& row : rows)
+    EXPECT_NE(shown.find(row + " |"), std::string::npos) << row << "\n" << shown;
+  EXPECT_EQ(shown.find(" -  "), std::string::npos) << shown;  // no doubled blank after a dash
 }
 
 TEST_F(ScreenTextsTest, AListReloadedShorterUnderAScrolledOffsetShowsItsRows) {
