@@ -84,6 +84,7 @@ FormatterService& FormatterService::sharedInstance() {
       applyTimeFormat(*made->timeFormatter_, 0);
       made->dateFormatter_->setDateFormat(dateFormatStringForFormat(2));
       made->csvFormatter_->setDateFormat(csvDateFormatStringForFormat(2, false));
+      made->dateWithYearFormatter_->setDateFormat(dateWithYearFormatStringForFormat(2));
       made->customCsvDateTimeFormatter_.reset();
     });
     return made;
@@ -95,7 +96,9 @@ FormatterService::FormatterService()
     : currentCalendar_(Calendar::currentCalendar()),
       timeFormatter_(std::make_unique<DateFormatter>()),
       dateFormatter_(std::make_unique<DateFormatter>(dateFormatStringForFormat(2))),
-      csvFormatter_(std::make_unique<DateFormatter>(csvDateFormatStringForFormat(2, false))) {
+      csvFormatter_(std::make_unique<DateFormatter>(csvDateFormatStringForFormat(2, false))),
+      dateWithYearFormatter_(
+          std::make_unique<DateFormatter>(dateWithYearFormatStringForFormat(2))) {
   applyTimeFormat(*timeFormatter_, 0);
 }
 
@@ -117,6 +120,7 @@ void FormatterService::setDayFormat(int dayFormat) {
   std::lock_guard lock(mutex_);
   dateFormatter_->setDateFormat(dateFormatStringForFormat(dayFormat));
   csvFormatter_->setDateFormat(csvDateFormatStringForFormat(dayFormat, showYear_));
+  dateWithYearFormatter_->setDateFormat(dateWithYearFormatStringForFormat(dayFormat));
 }
 
 void FormatterService::setTimeFormat(int timeFormat) {
@@ -164,6 +168,14 @@ std::string FormatterService::csvDateFormatStringForFormat(int dayFormat, bool s
   }
 }
 
+// A two-digit year cannot tell 1970 from 2070: it is widened to four.
+std::string FormatterService::dateWithYearFormatStringForFormat(int dayFormat) {
+  std::string pattern = csvDateFormatStringForFormat(dayFormat, true);
+  if (pattern.find("yyy") == std::string::npos)
+    if (size_t at = pattern.find("yy"); at != std::string::npos) pattern.insert(at, "yy");
+  return pattern;
+}
+
 std::string FormatterService::timeFormatStringForFormat(int timeFormat) {
   return timeFormat == 1 ? "HH:mm" : "hh:mm a";
 }
@@ -173,6 +185,11 @@ std::string FormatterService::timeFormatStringForFormat(int timeFormat) {
 std::string FormatterService::formatDate(Date date) const {
   std::lock_guard lock(mutex_);
   return dateFormatter_->stringFromDate(date);
+}
+
+std::string FormatterService::formatDateWithYear(Date date) const {
+  std::lock_guard lock(mutex_);
+  return dateWithYearFormatter_->stringFromDate(date);
 }
 
 std::string FormatterService::formatDate(Date date, int withFormatter) const {

@@ -40,6 +40,8 @@ class FormatterService {
   const Calendar& currentCalendar() const { return currentCalendar_; }
 
   std::string formatDate(Date date) const;
+  // In the day format with the year, as the CSV writes it but always with four digits.
+  std::string formatDateWithYear(Date date) const;
   // In the given day format, with a formatter of its own (the settings preview).
   std::string formatDate(Date date, int withFormatter) const;
   std::string formatTime(Date date) const;
@@ -78,6 +80,7 @@ class FormatterService {
   // day format gives "".
   static std::string dateFormatStringForFormat(int dayFormat);
   static std::string csvDateFormatStringForFormat(int dayFormat, bool showYear);
+  static std::string dateWithYearFormatStringForFormat(int dayFormat);
   static std::string timeFormatStringForFormat(int timeFormat);
 
  private:
@@ -90,6 +93,7 @@ class FormatterService {
   std::unique_ptr<DateFormatter> timeFormatter_;
   std::unique_ptr<DateFormatter> dateFormatter_;
   std::unique_ptr<DateFormatter> csvFormatter_;
+  std::unique_ptr<DateFormatter> dateWithYearFormatter_;
   // Made on first use; its pattern is set anew at each call, under mutex_.
   mutable std::unique_ptr<DateFormatter> customCsvDateTimeFormatter_;
 };

@@ -1,8 +1,9 @@
 // Through the real `zentrel` binary, what the screens say on paths where they once said something
-// wrong or nothing: an interval over midnight under each day of a type's history, a list reloaded
-// shorter under a scrolled offset, the plan's alert bell and the interval row's dash, the running
-// time on a screen that appears again, the reminder interval on the Advanced screen, the backup
-// list's order, the store links, and the social sign-in and posts.
+// wrong or nothing: an interval over midnight under each day of a type's history, the years of the
+// Bulk Delete range, a list reloaded shorter under a scrolled offset, the plan's alert bell and
+// the interval row's dash, the running time on a screen that appears again, the reminder interval
+// on the Advanced screen, the backup list's order, the store links, and the social sign-in and
+// posts.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -110,6 +111,36 @@ TEST_F(ScreenTextsTest, AnIntervalOverMidnightReadsUnderEachDayOfATypesHistoryAs
   for (const std::string& row : rows)
     EXPECT_NE(shown.find(row + " |"), std::string::npos) << row << "\n" << shown;
   EXPECT_EQ(shown.find(" -  "), std::string::npos) << shown;  // no doubled blank after a dash
+}
+
+TEST_F(ScreenTextsTest, TheBulkDeleteRangeNamesItsYearsWhenEitherEndLiesOutsideThisYear) {
+  firstRun();
+  const std::time_t t = std::time(nullptr);
+  std::tm today{};
+  gmtime_r(&t, &today);
+  const std::string year = std::to_string(today.tm_year + 1900);
+  const std::string last = std::to_string(today.tm_year + 1899);
+  char shortToday[16];
+  std::strftime(shortToday, sizeof shortToday, "%b %d", &today);
+  struct Case {
+    std::string from, to, shown;
+  };
+  const Case cases[] = {
+      {"", "", std::string(shortToday) + " - " + shortToday},  // today: this year's form
+      {last + "-01-01", last + "-12-31", "Jan 01, " + last + " - Dec 31, " + last},
+      {last + "-12-01", year + "-01-02", "Dec 01, " + last + " - Jan 02, " + year},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::string pick = c.from.empty() ? ""
+                                            : "tap Date range\ntap From\npick " + c.from +
+                                                  "\ntap To\npick " + c.to + "\ntap Save\n";
+    ZentrelRun run = runZentrel(home(), "tab 5\ntap Bulk Delete\n" + pick + "show\nquit\n", "",
+                                "TZ=UTC ZENTREL_LOCALE=en_US");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string shown = screenAfter(run, "show");
+    EXPECT_NE(shown.find("Date range | " + c.shown + " >"), std::string::npos) << shown;
+  }
 }
 
 TEST_F(ScreenTextsTest, AListReloadedShorterUnderAScrolledOffsetShowsItsRows) {
