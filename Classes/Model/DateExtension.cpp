@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "Classes/Model/InputRange.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/SharedInstances.h"
 
@@ -29,8 +30,14 @@ Date day(Date date) {
 
 Date dayStart(Date date) { return day(date); }
 
-Date earliestEditableDate() {
-  return sharedAutoupdatingCalendar().dateFromComponents(DateComponents::ymd(1970, 1, 1));
+Date earliestEditableDate() { return Date(0); }
+
+Date latestEditableDate() { return Date(double(InputRange::kLatestTime)); }
+
+const char* uneditableDateReason(Date date) {
+  if (date < earliestEditableDate()) return "Dates before 1970 cannot be saved";
+  if (date > latestEditableDate()) return "Dates after 9999 cannot be saved";
+  return nullptr;
 }
 
 Date dayFinish(Date date) {

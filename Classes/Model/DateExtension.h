@@ -37,9 +37,13 @@ Date dateWithZeroSeconds(Date date);
 Date dateFromComponents(const DateComponents& components);
 // Calendar days from the start of a's day to the start of b's day (negative when b is earlier).
 int64_t daysBetweenDate1(Date a, Date b);
-// 00:00 of 1 January 1970 in the current zone: the first moment the date editors offer. Every
-// date a person sets is at or after it.
+// The first and the last moment the date editors offer: the times backups and the sync accept
+// (1970-01-01 00:00:00 to 9999-12-31 23:59:59 UTC, whatever the zone shows them as). Every date a
+// person sets lies between them.
 Date earliestEditableDate();
+Date latestEditableDate();
+// Why a date cannot be saved from an editor (the message key), or nullptr when it can.
+const char* uneditableDateReason(Date date);
 
 // Whether the current locale shows times on a 24-hour clock. Computed once and then cached for
 // the process (the settings read it for the user's default time format); tests start without a

@@ -182,6 +182,10 @@ std::string DatePicker::wheelTitle(int wheel, int steps) const {
                : std::to_string(minutes % 60) + " min";
   }
   if (!t.date) return "";
+  // Rows beyond the limits are not offered: the wheel ends at them.
+  if (steps != 0 &&
+      ((minimumDate && *t.date < *minimumDate) || (maximumDate && *t.date > *maximumDate)))
+    return "";
   DateFormatter f;
   if (timeZoneName)
     if (auto zone = TimeZone::timeZoneWithName(*timeZoneName)) f.setTimeZone(*zone);

@@ -39,7 +39,8 @@ class DatePicker : public Control, public TouchResponder {
   bool pickCountDown(double seconds);
 
   // The wheels of the mode, left to right; the title of the row `steps` below a wheel's choice
-  // (above when negative; empty where the wheel has no such row); the person turning a wheel by
+  // (above when negative; empty where the wheel has no such row or its date lies beyond the
+  // limits); the person turning a wheel by
   // `steps` rows (false when the picker is disabled or the wheel does not exist).
   int wheelCount() const;
   std::string wheelTitle(int wheel, int steps) const;

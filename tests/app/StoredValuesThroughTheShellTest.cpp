@@ -1,9 +1,10 @@
-// What the editors store, through the real `zentrel`: dates before 1970 and the backups that hold
-// them, goals longer than the duration wheel's usual 359 hours, and a day format the preferences
-// hold but no settings row offers.
+// What the editors store, through the real `zentrel`: dates only from the first to the last moment
+// that backups and the sync accept, backups holding older dates, goals longer than the duration
+// wheel's usual 359 hours, and a day format the preferences hold but no settings row offers.
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sqlite/Database.h"
@@ -18,8 +19,8 @@ class StoredValuesThroughTheShellTest : public ZentrelTest {
     ZentrelTest::SetUp();
     ASSERT_EQ(runZentrel(home(), "tap Continue\nquit\n").status, 0);
   }
-  ZentrelRun run(const std::string& script) {
-    ZentrelRun r = runZentrel(home(), script + "quit\n");
+  ZentrelRun run(const std::string& script, const std::string& env = "") {
+    ZentrelRun r = runZentrel(home(), script + "quit\n", "", env);
     EXPECT_EQ(r.status, 0) << r.out;
     return r;
   }
@@ -32,14 +33,6 @@ class StoredValuesThroughTheShellTest : public ZentrelTest {
     auto db = Database::open(databasePath());
     ASSERT_TRUE(db && db->executeUpdate(sql)) << sql;
   }
-  // 00:00 of 1 January 1970 on this machine's zone, where the programs run.
-  static int64_t localStartOf1970() {
-    std::tm day{};
-    day.tm_year = 70;
-    day.tm_mday = 1;
-    day.tm_isdst = -1;
-    return int64_t(std::mktime(&day));
-  }
 };
 
 // A new interval of Work made in the activity editor, with the interval editor's steps between.
@@ -48,19 +41,73 @@ std::string newWorkInterval(const std::string& steps) {
          "tap Save\ntap Save\n";
 }
 
-TEST_F(StoredValuesThroughTheShellTest, DatesBefore1970AreNeitherPickedNorStored) {
-  // The wheels stop at the first day of 1970.
-  run(newWorkInterval("tap From\npick 1960-01-01 10:00\ntap To\npick 1970-01-01 11:00\n"));
-  EXPECT_EQ(query("SELECT MIN(start) FROM time_intervals WHERE is_deleted = 0"), localStartOf1970());
+// A zone west and one east of UTC, with the first and the last moment the editors offer (the
+// times 0 and 253402300799, which backups and the sync accept) as they read there.
+struct Zone {
+  const char* name;
+  const char* first;
+  const char* last;
+};
+const Zone kZones[] = {{"America/New_York", "Dec 31, 1969 07:00 pm", "Dec 31, 9999 06:59 pm"},
+                       {"Asia/Tokyo", "Jan 01, 1970 09:00 am", "Jan 01, 10000 08:59 am"}};
+constexpr int64_t kLastTime = 253402300799;
 
-  // The duration wheel counts back from the end past them: refused, nothing stored.
-  const auto before = query("SELECT COUNT(*) FROM time_intervals");
-  ZentrelRun refused = run(newWorkInterval(
-      "tap From\npick 1970-01-01 01:00\ntap To\npick 1970-01-01 02:00\ntap Duration\npick 5h\n"));
-  EXPECT_NE(refused.out.find("[Alert] Save error\n  Dates before 1970 cannot be saved"),
-            std::string::npos)
-      << refused.out;
-  EXPECT_EQ(query("SELECT COUNT(*) FROM time_intervals"), before);
+TEST_F(StoredValuesThroughTheShellTest, TheIntervalEditorStoresOnlyTimesBackupsAndTheSyncAccept) {
+  for (const Zone& zone : kZones) {
+    SCOPED_TRACE(zone.name);
+    const std::string tz = std::string("TZ=") + zone.name;
+    auto count = [this](const std::string& where) {
+      return query("SELECT COUNT(*) FROM time_intervals WHERE is_deleted = 0 AND " + where);
+    };
+    const auto atFirst = count("start = 0"), atLast = count("finish = 253402300799");
+    // The wheels stop at the first and the last moment.
+    run(newWorkInterval("tap From\npick 1960-01-01 10:00\ntap To\npick 1970-01-02 11:00\n"), tz);
+    EXPECT_EQ(count("start = 0"), *atFirst + 1);
+    run(newWorkInterval("tap From\npick 9999-12-31 10:00\ntap To\npick 10001-01-01 12:00\n"), tz);
+    EXPECT_EQ(count("finish = 253402300799"), *atLast + 1);
+    EXPECT_EQ(query("SELECT MAX(finish) FROM time_intervals"), kLastTime);
+
+    // The duration wheel moves one end past them: refused with the moment in local time, nothing
+    // stored.
+    const auto before = query("SELECT COUNT(*) FROM time_intervals");
+    const std::pair<std::string, std::string> refusals[] = {
+        {"tap From\npick 1970-01-01 11:00\ntap To\npick 1970-01-01 12:00\ntap Duration\npick 20h\n",
+         std::string("Dates before ") + zone.first},
+        {"tap To\npick 9999-12-31 11:00\ntap From\npick 9999-12-31 10:00\ntap Duration\npick 23h\n",
+         std::string("Dates after ") + zone.last}};
+    for (const auto& [steps, message] : refusals) {
+      ZentrelRun refused = run(newWorkInterval(steps), tz);
+      EXPECT_NE(refused.out.find("[Alert] Save error\n  " + message + " cannot be saved"),
+                std::string::npos)
+          << refused.out;
+    }
+    EXPECT_EQ(query("SELECT COUNT(*) FROM time_intervals"), before);
+  }
+  // And every backup of what the editors stored restores.
+  ZentrelRun restored =
+      run("tab 5\ntap Backup/Restore\ntap +\ntap Save\ntap #3\ntap #6\nalert Restore\n");
+  EXPECT_EQ(restored.out.find("Restore failed"), std::string::npos) << restored.out;
+  EXPECT_EQ(query("SELECT COUNT(*) FROM time_intervals WHERE is_deleted = 0"), 4);
+}
+
+TEST_F(StoredValuesThroughTheShellTest, TheStartDateEditorStoresOnlyTimesBackupsAndTheSyncAccept) {
+  for (const Zone& zone : kZones) {
+    SCOPED_TRACE(zone.name);
+    const std::string tz = std::string("TZ=") + zone.name;
+    // A running activity's start moved on its editor's wheel far past the last moment, then far
+    // before the first: the wheel stops at each.
+    ZentrelRun late =
+        run("tap Work\nalert Start\ntap #3\ntap #10\npick 10001-01-01 10:00\nshow\n"
+            "tap Save\nalert Save\ntap Save\n",
+            tz);
+    EXPECT_EQ(query("SELECT start_date FROM logs WHERE state = 1 AND is_deleted = 0"), kLastTime)
+        << late.out;
+    ZentrelRun early =
+        run("tap #3\ntap #10\npick 1960-01-01 10:00\nshow\ntap Save\ntap Save\n", tz);
+    EXPECT_EQ(query("SELECT start_date FROM logs WHERE state = 1 AND is_deleted = 0"), 0)
+        << early.out;
+    run("tap #5\nalert Stop\n", tz);
+  }
 }
 
 // What an earlier version let through, or a sync brought, still comes back from a backup.

@@ -152,6 +152,15 @@ TEST_F(DateWheelsTest, EachModeShowsItsWheelsWithTheRowsAroundTheChoice) {
   p.countDownDuration = 3600 + 5 * 60;
   p.minuteInterval = 5;
   EXPECT_EQ(rows(p), "0 hours | 1 hour | 2 hours / 0 min | 5 min | 10 min");
+  // At a limit the wheels show no row beyond it (months and days go round within it).
+  p.datePickerMode = DatePickerMode::Date;
+  p.minuteInterval = 1;
+  p.minimumDate = ::Date(0);
+  p.maximumDate = ::Date(253402300799);
+  p.date = ::Date(253402300740);  // 9999-12-31 23:59 UTC
+  EXPECT_EQ(rows(p), "November | December | January / 30 | 31 | 1 / 9998 | 9999 | ");
+  p.date = ::Date(0);
+  EXPECT_EQ(rows(p), "December | January | February / 31 | 1 | 2 /  | 1970 | 1971");
 }
 
 TEST_F(DateWheelsTest, WheelsTurnByRowsWithinTheirRangeAndTheLimits) {

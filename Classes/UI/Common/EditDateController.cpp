@@ -54,7 +54,7 @@ void EditDateController::viewWillAppear(bool animated) {
   datePicker->addTarget(ui::kValueChanged, [this](ui::Control&) { datePickerChanged(); });
   datePicker->setDate(date);
   datePicker->minimumDate = DateExtension::earliestEditableDate();
-  datePicker->maximumDate.reset();
+  datePicker->maximumDate = DateExtension::latestEditableDate();
   datePicker->datePickerMode = ui::DatePickerMode::DateAndTime;
   datePicker->backgroundColor = ui::Color::whiteColor();
   // The view is still screen-sized here; the navigation bar shortens it afterwards, and rotation
@@ -101,11 +101,24 @@ void EditDateController::deliver() {
   if (ui::NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
+std::optional<std::string> EditDateController::refusalOfDate(Date date) {
+  const bool early = date < DateExtension::earliestEditableDate();
+  if (!early && date <= DateExtension::latestEditableDate()) return std::nullopt;
+  const Date bound =
+      early ? DateExtension::earliestEditableDate() : DateExtension::latestEditableDate();
+  const FormatterService& formatter = FormatterService::sharedInstance();
+  std::string text =
+      L(early ? "Dates before %@ cannot be saved" : "Dates after %@ cannot be saved");
+  if (size_t at = text.find("%@"); at != std::string::npos)
+    text.replace(at, 2, formatter.formatDateWithYear(bound) + " " + formatter.formatTime(bound));
+  return text;
+}
+
 void EditDateController::onSave() {
-  // Only a start that came in older than the wheels reach (from the data) can be this early.
-  if (date < DateExtension::earliestEditableDate()) {
-    showAlertView(errorWithDomain(kErrorDomain, kErrorBefore1970, L("Save error"),
-                                  L("Dates before 1970 cannot be saved")));
+  // Only a start that came in from the data can lie beyond what the wheels reach.
+  if (auto refusal = refusalOfDate(date)) {
+    showAlertView(
+        errorWithDomain(kErrorDomain, kErrorOutsideEditableDates, L("Save error"), *refusal));
     return;
   }
   if (date > Clock::now()) {

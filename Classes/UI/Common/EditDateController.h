@@ -1,9 +1,11 @@
 // The editor of a start date: one row showing the date, a date-and-time picker with the user's
-// minute step (from 1970 on), and a toolbar with "Now". Save hands the date to the block and closes
-// the editor; a date in the future asks for confirmation first, one before 1970 is refused. Main
-// thread only.
+// minute step (over the editable dates, DateExtension), and a toolbar with "Now". Save hands the
+// date to the block and closes the editor; a date in the future asks for confirmation first, one
+// outside the editable dates is refused. Main thread only.
 #pragma once
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "Classes/UI/Common/AbstractViewController.h"
 #include "platform/foundation/Date.h"
@@ -13,7 +15,7 @@
 class EditDateController : public AbstractViewController {
  public:
   static constexpr const char* kErrorDomain = "DateError";
-  static constexpr long kErrorBefore1970 = 1;
+  static constexpr long kErrorOutsideEditableDates = 1;
   using SelectDateBlock = std::function<void(Date date)>;
 
   EditDateController() = default;
@@ -34,6 +36,9 @@ class EditDateController : public AbstractViewController {
   void datePickerChanged();
   void onNow();
   void onSave();
+  // The message that refuses a date the date editors do not offer, naming the first or the last
+  // one they do in local time; none for a date they offer.
+  static std::optional<std::string> refusalOfDate(Date date);
 
   int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
   Ref<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,

@@ -7,6 +7,7 @@
 #include "Classes/Model/User.h"
 #include "Classes/Service/FormatterService.h"
 #include "Classes/UI/Common/DefaultViewCell.h"
+#include "Classes/UI/Common/EditDateController.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/foundation/ErrorExtension.h"
@@ -57,6 +58,7 @@ void EditIntervalViewController::buildInputViews() {
   datePicker = std::make_shared<ui::DatePicker>(wheelFrame);
   datePicker->minuteInterval = precision();
   datePicker->minimumDate = DateExtension::earliestEditableDate();
+  datePicker->maximumDate = DateExtension::latestEditableDate();
   datePicker->datePickerMode =
       selectDates ? ui::DatePickerMode::Date : ui::DatePickerMode::DateAndTime;
   datePicker->backgroundColor = backgroundColor;
@@ -268,12 +270,16 @@ void EditIntervalViewController::onSave() {
                                   L("Negative duration")));
     return;
   }
-  // The date wheels start in 1970, but the duration wheel counts back from the end and a stored
-  // interval may be older: nothing earlier than the wheels offer is stored from here.
-  if (!selectDates && std::min(from, to) < DateExtension::earliestEditableDate()) {
-    showAlertView(errorWithDomain(kErrorDomain, kErrorBefore1970, L("Save error"),
-                                  L("Dates before 1970 cannot be saved")));
-    return;
+  // The date wheels offer only the editable dates, but the duration wheel moves one end from the
+  // other and a stored interval may lie beyond them: nothing outside is stored from here.
+  if (!selectDates) {
+    auto refusal = EditDateController::refusalOfDate(std::min(from, to));
+    if (!refusal) refusal = EditDateController::refusalOfDate(std::max(from, to));
+    if (refusal) {
+      showAlertView(
+          errorWithDomain(kErrorDomain, kErrorOutsideEditableDates, L("Save error"), *refusal));
+      return;
+    }
   }
   if (!delegateBlock) return;
   // Storing the range may close this editor (a history that loses its last interval pops to

@@ -23,7 +23,7 @@ class EditIntervalViewController : public AbstractViewController {
  public:
   static constexpr const char* kErrorDomain = "IntervalError";
   static constexpr long kErrorNegativeDuration = 201;
-  static constexpr long kErrorBefore1970 = 202;
+  static constexpr long kErrorOutsideEditableDates = 202;
 
   std::string kind() const override { return "EditIntervalViewController"; }
 

@@ -1,5 +1,6 @@
 #include "Classes/UI/Logs/SelectDurationController.h"
 
+#include "Classes/Model/DateExtension.h"
 #include "Classes/UI/Common/DefaultViewCell.h"
 #include "Classes/UI/Common/NavBarItemFactory.h"
 #include "Classes/UI/Common/SelectValueViewController.h"
@@ -59,6 +60,8 @@ void SelectDurationController::viewDidLoad() {
   datePickerView->addTarget(ui::kValueChanged, [this](ui::Control&) { datePickerChanged(); });
   if (plan_->plannedFinish) datePickerView->setDate(*plan_->plannedFinish);
   datePickerView->minuteInterval = step();
+  datePickerView->minimumDate = DateExtension::earliestEditableDate();
+  datePickerView->maximumDate = DateExtension::latestEditableDate();
   view()->addSubview(datePickerView);
 
   setupSegmentedHeaderView();
