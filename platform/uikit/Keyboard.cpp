@@ -360,7 +360,7 @@ void Keyboard::draw(Canvas& c) {
 
 void Keyboard::drawCaret(Canvas& canvas, Point top, double height) {
   canvas.setFillColor(Color::colorWithRed(0, 122 / 255.0, 1));
-  canvas.fillRect(Rect(top.x, top.y, 2, height));
+  canvas.fillRect(Rect(top.x, top.y, kCaretWidth, height));
 }
 
 void Keyboard::editingChanged() {

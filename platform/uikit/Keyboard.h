@@ -66,6 +66,7 @@ class Keyboard {
   static void draw(Canvas& canvas);
   // The steady insertion point of the field being edited, `height` tall from `top`.
   static void drawCaret(Canvas& canvas, Point top, double height);
+  static constexpr double kCaretWidth = 2;
 
   // The first responder changed: the notifications follow once the current event is over.
   static void editingChanged();

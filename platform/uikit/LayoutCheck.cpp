@@ -394,6 +394,55 @@ std::optional<std::string> pastEdge(const Rect& drawn, const Rect& screen, bool 
   return std::nullopt;
 }
 
+// A text the canvas had to cut to its room ("…" it was not drawn with).
+bool cutByCanvas(const CanvasText& c) { return c.wantedWidth > c.room.width() + kSlack; }
+
+// The texts a view drew itself.
+std::vector<const CanvasText*> drawnBy(const Surface& s, const View& v) {
+  std::vector<const CanvasText*> out;
+  for (const CanvasText& c : s.drawn)
+    if (c.owner == &v) out.push_back(&c);
+  return out;
+}
+
+// A field being edited shows where typing goes: its caret in sight inside it, and the text
+// before the caret drawn up to it, not cut short with "…".
+void caretFaults(const Surface& s, std::vector<LayoutFault>& faults) {
+  for (size_t i = 0; i < s.views.size(); ++i) {
+    const PlacedView& p = s.views[i];
+    auto* field = dynamic_cast<const TextField*>(p.view);
+    if (!field || !field->isFirstResponder() || empty(p.visible)) continue;
+    if (covered(s, i, p.visible, true)) continue;
+    const Rect caret = field->textPlace().caret.offsetBy(p.frame.x(), p.frame.y());
+    if (!inside(caret, p.visible)) {
+      faults.push_back({"caret", name(p) + ": its caret at " + rectText(caret) + " is out of sight"});
+      continue;
+    }
+    for (const CanvasText* c : drawnBy(s, *field)) {
+      if (!cutByCanvas(*c)) continue;
+      faults.push_back({"caret", name(p) + ": the text before its caret is cut to \"" + c->text + "\""});
+      break;
+    }
+  }
+}
+
+// A text view shows its lines whole: each within its width (broken at words, never cut with
+// "…"), and all of them, or the rest in reach by scrolling.
+void textViewFaults(const Surface& s, std::vector<LayoutFault>& faults) {
+  for (size_t i = 0; i < s.views.size(); ++i) {
+    const PlacedView& p = s.views[i];
+    auto* view = dynamic_cast<const TextView*>(p.view);
+    if (!view || empty(p.visible) || covered(s, i, p.visible, true)) continue;
+    for (const CanvasText* c : drawnBy(s, *view)) {
+      if (!cutByCanvas(*c)) continue;
+      faults.push_back({"clipped", name(p) + ": a line is cut to \"" + c->text + "\""});
+      break;
+    }
+    if (!view->scrollEnabled && view->contentSize.height > view->bounds().height() + kSlack)
+      faults.push_back({"clipped", name(p) + ": its lines run past its bottom and it does not scroll"});
+  }
+}
+
 std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   std::vector<LayoutFault> faults;
   auto fault = [&](const char* kind, const std::string& what) {
@@ -543,6 +592,8 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
     std::snprintf(buf, sizeof buf, ": drawn at %g pt, ", std::round(size * 10) / 10);
     fault("shrunk", name(p) + buf + smallestAllowed(*p.view)->second);
   }
+  caretFaults(s, faults);
+  textViewFaults(s, faults);
   return faults;
 }
 

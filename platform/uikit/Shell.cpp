@@ -792,7 +792,8 @@ void Shell::addBuiltInCommands() {
               }});
 
   addCommand({"check", "", "name what the screen shows laid out wrong (texts cut or overlapping, "
-              "views past an edge or under the tab bar, faint texts)",
+              "views past an edge or under the tab bar, faint texts, an edited field's caret "
+              "out of sight)",
               [](const Context& c) {
                 Application::sharedApplication().runUntilIdle();
                 Ref<Image> shot = ScreenRenderer::snapshot(c.shell.window());

@@ -62,6 +62,30 @@ void TextField::pressReturn() {
   if (proceed) sendActionsForControlEvents(kEditingDidEndOnExit);
 }
 
+std::string TextField::shownText() const {
+  return secureTextEntry ? std::string(Font::codePoints(text), '*') : text;
+}
+
+TextField::TextPlace TextField::textPlace() const {
+  const Rect b = bounds();
+  TextPlace p;
+  p.room = b.insetBy(6, 0);
+  const double width = text.empty() ? 0 : font.widthOfText(shownText());
+  p.scrolled = editing_ && width > p.room.width();
+  const double shown = std::min(width, p.room.width());
+  double x = textAlignment == TextAlignment::Center  ? p.room.midX() - shown / 2
+             : textAlignment == TextAlignment::Right ? p.room.maxX() - shown
+                                                     : p.room.minX();
+  if (p.scrolled) x = p.room.maxX() - width;
+  p.text = Rect(x, p.room.minY(), p.scrolled ? width : shown, p.room.height());
+  if (editing_) {
+    // Typing goes at the end of the text (before the placeholder when there is none).
+    const double h = std::min(font.lineHeight(), b.height());
+    p.caret = Rect(p.text.maxX(), b.midY() - h / 2, Keyboard::kCaretWidth, h);
+  }
+  return p;
+}
+
 void TextField::drawRect(Canvas& canvas, Rect rect) {
   if (borderStyle != TextBorderStyle::None) {
     canvas.beginPath();
@@ -71,23 +95,20 @@ void TextField::drawRect(Canvas& canvas, Rect rect) {
     canvas.setStrokeColor(Color::colorWithWhite(0.8));
     canvas.strokePath();
   }
-  Rect inner = rect.insetBy(6, 0);
-  std::string shown;
+  const TextPlace place = textPlace();
   if (text.empty()) {
-    canvas.drawText(placeholder, inner, font, Color::colorWithWhite(0.7), textAlignment);
+    canvas.drawText(placeholder, place.room, font, Color::colorWithWhite(0.7), textAlignment);
+  } else if (place.scrolled) {
+    // The text's start scrolled past the room's left side is out of sight, not cut with "…".
+    canvas.save();
+    canvas.clipToRect(Rect(place.room.minX(), rect.minY(), place.room.width(), rect.height()));
+    canvas.drawText(shownText(), place.text, font, textColor, TextAlignment::Left,
+                    LineBreakMode::Clip);
+    canvas.restore();
   } else {
-    shown = secureTextEntry ? std::string(Font::codePoints(text), '*') : text;
-    canvas.drawText(shown, inner, font, textColor, textAlignment);
+    canvas.drawText(shownText(), place.room, font, textColor, textAlignment);
   }
-  if (editing_) {
-    // Typing goes at the end of the text (before the placeholder when there is none).
-    const double w = std::min(font.widthOfText(shown), inner.width());
-    const double x = textAlignment == TextAlignment::Center  ? inner.midX() + w / 2
-                     : textAlignment == TextAlignment::Right ? inner.maxX()
-                                                             : inner.minX() + w;
-    const double h = std::min(font.lineHeight(), rect.height());
-    Keyboard::drawCaret(canvas, Point{x, rect.midY() - h / 2}, h);
-  }
+  if (editing_) Keyboard::drawCaret(canvas, place.caret.origin, place.caret.height());
 }
 
 }  // namespace ui

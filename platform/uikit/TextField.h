@@ -66,6 +66,19 @@ class TextField : public Control {
   // The person presses the delete key: the last character goes (begins editing first).
   bool deleteBackward();
 
+  // Where the shown text lies and where the caret stands, in the field's bounds. While the field
+  // is edited, a text wider than its room scrolls sideways so that its end, where typing goes,
+  // stands at the room's right side with the caret after it; `room` is what shows of it.
+  struct TextPlace {
+    Rect room;        // the text's room (the bounds less the side margins)
+    Rect text;        // the whole shown text's line, wider than the room when scrolled
+    Rect caret;       // empty unless the field is edited
+    bool scrolled = false;
+  };
+  TextPlace textPlace() const;
+  // The text as drawn: the secure entry's dots, else the text.
+  std::string shownText() const;
+
   void drawRect(Canvas& canvas, Rect rect) override;
 
  private:

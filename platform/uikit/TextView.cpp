@@ -1,7 +1,6 @@
 #include "platform/uikit/TextView.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "platform/foundation/AutoreleasePool.h"
 #include "platform/uikit/FirstResponder.h"
@@ -15,6 +14,7 @@ bool TextView::becomeFirstResponder() {
   if (shouldBeginEditing && !shouldBeginEditing(*this)) return false;
   if (!FirstResponder::take(*this, [this] { return resignFirstResponder(); })) return false;
   editing_ = true;
+  fitContent();
   if (didBeginEditing) didBeginEditing(*this);
   return true;
 }
@@ -30,6 +30,7 @@ bool TextView::resignFirstResponder() {
 bool TextView::change(size_t location, size_t length, const std::string& replacement) {
   if (shouldChangeText && !shouldChangeText(*this, location, length, replacement)) return false;
   text.replace(location, length, replacement);
+  fitContent();
   if (didChange) didChange(*this);
   return true;
 }
@@ -51,29 +52,73 @@ bool TextView::deleteBackward() {
   return from < text.size() && change(from, text.size() - from, "");
 }
 
+namespace {
+// The text's margins inside the view, at each side.
+constexpr double kInset = 4;
+}  // namespace
+
+std::vector<std::string> TextView::lines() const {
+  std::vector<std::string> out = font.wrappedLines(text, bounds().width() - 2 * kInset);
+  if (!text.empty() && text.back() == '\n') out.emplace_back();
+  return out;
+}
+
+Rect TextView::lineRect(size_t index) const {
+  return Rect(kInset, kInset + double(index) * font.lineHeight(), bounds().width() - 2 * kInset,
+              font.lineHeight());
+}
+
+Rect TextView::caretInContent() const {
+  const std::vector<std::string> shown = lines();
+  const Rect last = lineRect(shown.size() - 1);
+  // Spaces typed at the end are not drawn, yet the caret stands after them.
+  double width = font.widthOfText(shown.back());
+  const size_t end = text.find_last_not_of(' ');
+  width += font.advanceOf(' ') * double(text.size() - (end == std::string::npos ? 0 : end + 1));
+  width = std::min(width, last.width());
+  const double x = textAlignment == TextAlignment::Center  ? last.midX() + width / 2
+                   : textAlignment == TextAlignment::Right ? last.maxX()
+                                                           : last.minX() + width;
+  return Rect(x, last.minY(), Keyboard::kCaretWidth, last.height());
+}
+
+Rect TextView::caretRect() const {
+  if (!editing_) return Rect();
+  return caretInContent().offsetBy(-contentOffset.x, -contentOffset.y);
+}
+
+void TextView::fitContent() {
+  const Rect b = bounds();
+  contentSize = Size{b.width(), double(lines().size()) * font.lineHeight() + 2 * kInset};
+  const double end = std::max(0.0, contentSize.height - b.height());
+  double y = std::clamp(contentOffset.y, 0.0, end);
+  if (editing_) {
+    // The caret's line, with the margin under it, in sight.
+    const Rect caret = caretInContent();
+    const double lowest = std::max(0.0, caret.maxY() + kInset - b.height());
+    y = std::min(std::clamp(y, lowest, std::max(lowest, caret.minY())), end);
+  }
+  if (y != contentOffset.y) setContentOffset(Point{contentOffset.x, y});
+}
+
+void TextView::layoutSubviews() { fitContent(); }
+
 void TextView::drawRect(Canvas& canvas, Rect rect) {
-  std::istringstream lines(text);
-  std::string line;
-  double y = rect.minY() + 4;
-  Rect last(rect.minX() + 4, y, rect.width() - 8, font.lineHeight());
-  double lastWidth = 0;
-  while (std::getline(lines, line) && y < rect.maxY()) {
-    last = Rect(rect.minX() + 4, y, rect.width() - 8, font.lineHeight());
-    canvas.drawText(line, last, font, textColor, textAlignment);
-    lastWidth = std::min(font.widthOfText(line), last.width());
-    y += font.lineHeight();
+  // The lines scrolled past the view's top or bottom are out of sight.
+  canvas.save();
+  canvas.clipToRect(rect);
+  const std::vector<std::string> shown = lines();
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const Rect line = lineRect(i).offsetBy(-contentOffset.x, -contentOffset.y);
+    if (line.maxY() <= rect.minY()) continue;
+    if (line.minY() >= rect.maxY()) break;
+    if (!shown[i].empty()) canvas.drawText(shown[i], line, font, textColor, textAlignment);
   }
   if (editing_) {
-    // Typing goes at the end of the text: after its last line, or on a new one after a break.
-    if (!text.empty() && text.back() == '\n') {
-      last = last.offsetBy(0, font.lineHeight());
-      lastWidth = 0;
-    }
-    const double x = textAlignment == TextAlignment::Center  ? last.midX() + lastWidth / 2
-                     : textAlignment == TextAlignment::Right ? last.maxX()
-                                                             : last.minX() + lastWidth;
-    Keyboard::drawCaret(canvas, Point{x, last.minY()}, font.lineHeight());
+    const Rect caret = caretRect();
+    Keyboard::drawCaret(canvas, caret.origin, caret.height());
   }
+  canvas.restore();
 }
 
 }  // namespace ui

@@ -23,6 +23,7 @@
 #include "platform/uikit/Shell.h"
 #include "platform/uikit/TabBarController.h"
 #include "platform/uikit/TextField.h"
+#include "platform/uikit/TextView.h"
 #include "platform/uikit/Window.h"
 #include "tests/support/ZentrelTest.h"
 
@@ -281,6 +282,73 @@ TEST_F(LayoutCheckTest, APictureDrawnWithoutViewsIsCheckedFromTheTextsItsCanvasD
   ASSERT_EQ(faults.size(), 2u);
   EXPECT_NE(faults[1].what.find("text 20,15 100x20 \"Read\""), std::string::npos)
       << faults[1].what;
+}
+
+// A field that draws its text cut to its room with "…" while it is edited, the caret after it.
+class CutField : public TextField {
+ public:
+  using TextField::TextField;
+  void drawRect(Canvas& canvas, Rect rect) override {
+    canvas.drawText(text, rect.insetBy(6, 0), font, textColor);
+  }
+};
+
+// A text view that draws its text on one line cut with "…".
+class OneLineTextView : public TextView {
+ public:
+  using TextView::TextView;
+  void drawRect(Canvas& canvas, Rect rect) override {
+    canvas.drawText(text, Rect(4, 4, rect.width() - 8, font.lineHeight()), font, textColor);
+  }
+};
+
+TEST_F(LayoutCheckTest, AnEditedFieldOrATextViewDrawnCutIsNamed) {
+  const std::string longText =
+      "a.very.long.email.address.for.testing@example-company-domain.com and more words to wrap";
+  struct Case {
+    const char* name;
+    std::function<Ref<View>()> make;  // placed on a white 320 x 200 surface
+    bool edit;                        // made the first responder
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"an edited field drawn cut before its caret",
+       [] { return std::make_shared<CutField>(Rect(10, 10, 200, 31)); }, true, "caret"},
+      {"a text view drawing a line cut",
+       [] { return std::make_shared<OneLineTextView>(Rect(10, 50, 200, 100)); }, false, "clipped"},
+      {"a text view with more lines than its height that does not scroll",
+       [] {
+         auto view = std::make_shared<TextView>(Rect(10, 50, 200, 30));
+         view->scrollEnabled = false;
+         return view;
+       },
+       false, "clipped"},
+      // What must not be named.
+      {"an edited field with a long text", [] { return std::make_shared<TextField>(Rect(10, 10, 200, 31)); },
+       true, ""},
+      {"the same field once editing ends",
+       [] { return std::make_shared<TextField>(Rect(10, 10, 200, 31)); }, false, ""},
+      {"an edited text view with more lines than its height",
+       [] { return std::make_shared<TextView>(Rect(10, 50, 200, 40)); }, true, ""},
+  };
+  for (const Case& c : cases) {
+    auto root = box(Rect(0, 0, 320, 200), Color::whiteColor());
+    Ref<View> view = c.make();
+    root->addSubview(view);
+    auto* field = dynamic_cast<TextField*>(view.get());
+    auto* text = dynamic_cast<TextView*>(view.get());
+    if (field) field->text = longText;
+    if (text) text->text = longText;
+    root->layoutIfNeeded();
+    if (c.edit) {
+      ASSERT_TRUE(field ? field->becomeFirstResponder() : text->becomeFirstResponder());
+    }
+    Ref<Image> shot = ScreenRenderer::snapshotView(*root);
+    const std::vector<LayoutFault> faults = LayoutCheck::checkView(*root, *shot);
+    EXPECT_EQ(kinds(faults), c.expected) << c.name << "\n" << LayoutCheck::describe(faults);
+    if (field) field->resignFirstResponder();
+    if (text) text->resignFirstResponder();
+  }
 }
 
 // A tab's screen with a box reaching under the tab bar, at the small phone's size.
