@@ -3,6 +3,7 @@
 #include "Classes/Model/GUID.h"
 #include "Classes/Service/LogService.h"
 #include "bridge/ActivityAttribute.h"
+#include "bridge/ClosedActivityAnswer.h"
 #include "bridge/LiveActivityManager.h"
 #include "bridge/WidgetManager.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -15,6 +16,8 @@ void StopActivityLiveIntent::perform() {
   const std::string guid = upperCasedGUID(activityId);
   bool written = false;
   bool goneElsewhere = false;  // stopped, paused or removed by another process before this tap
+  bool notKept = false;        // removed: nothing of it ran, or less than the minimum
+  std::string typeName;
   {
     WidgetManager manager(WidgetManager::defaultDatabasePath());
     Ref<WidgetActivity> found;
@@ -23,6 +26,8 @@ void StopActivityLiveIntent::perform() {
         found = a;
         break;
       }
+    if (found && found->categoryGuid)
+      typeName = manager.storedTypeName(*found->categoryGuid).value_or("");
     if (!found)
       ZLOG_INFO("Live Activity button: no open activity {}", activityId);
     else if (operation == "stop")
@@ -34,6 +39,7 @@ void StopActivityLiveIntent::perform() {
     goneElsewhere = !found || (!written && manager.changedElsewhere());
     if (found && !written && !goneElsewhere)
       ZLOG_WARN("Live Activity button: {} not stored", operation);
+    notKept = written && manager.removedAsTooShort();
   }
 
   if (!written) {
@@ -49,14 +55,21 @@ void StopActivityLiveIntent::perform() {
     return;
   }
 
-  // Mark, then end, in this order.
+  // Mark, then end, in this order. An activity that was not kept (stopped or paused before its
+  // start, or before the minimum) says so: its last content carries the words the extensions
+  // answer, and it stays on the lock screen until the person has seen it there.
   auto& center = LiveActivityCenter::shared();
   for (const auto& live : center.activities(ActivityAttribute::kTypeName)) {
     auto state = ActivityAttribute::ContentState::decode(live.contentState);
     if (!state || upperCasedGUID(state->guid) != guid) continue;
     state->message = operation;
     center.update(live.id, state->encode());
-    center.end(live.id, std::nullopt, LiveActivityDismissal::Immediate);
+    if (notKept) {
+      state->message = closedActivityAnswer(operation == "stop", true, typeName);
+      center.end(live.id, state->encode(), LiveActivityDismissal::Default);
+    } else {
+      center.end(live.id, std::nullopt, LiveActivityDismissal::Immediate);
+    }
   }
   DispatchQueue::main().async([] {
     LogService::sharedInstance().cleanCache();
