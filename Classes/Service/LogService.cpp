@@ -204,14 +204,17 @@ bool LogService::failWrite(Error* error, const Error& cause) {
   if (d && d->openError()) return setError(error, *d->openError());
   if (cause.domain == DAO::kErrorDomain && cause.code == DAO::kErrorNotFound)
     return setError(error, cause);
+  return setError(error,
+                  writeFailure(cause.domain == DAO::kErrorDomain && cause.code == DAO::kErrorBusy));
+}
+
+Error LogService::writeFailure(bool busy) {
   // A busy file is told apart: trying again later helps, and the user is told so.
-  if (cause.domain == DAO::kErrorDomain && cause.code == DAO::kErrorBusy)
-    return setError(error,
-                    errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorBusy,
-                                    L("Save error"),
-                                    L("Another program is changing the data; try again in a moment")));
-  return setError(error, errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorStatement,
-                                         L("Save error"), L("The change could not be stored")));
+  if (busy)
+    return errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorBusy, L("Save error"),
+                           L("Another program is changing the data; try again in a moment"));
+  return errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorStatement, L("Save error"),
+                         L("The change could not be stored"));
 }
 
 // --- Current activities ---

@@ -156,6 +156,10 @@ class LogService {
   // `storedAfter` (the sender's data version), so the sender's next read sees the change.
   bool mergeBatch(const BatchMerge& merge, Error* error = nullptr, int64_t storedAfter = 0);
 
+  // What a change that could not be stored says: that another program holds the data (`busy`),
+  // or that the change could not be stored.
+  static Error writeFailure(bool busy);
+
   // Called just before start, stop, pause and resume wait for the write lock; lets a test move
   // the clock or change the data in between, as another process may. Forgotten on reset.
   void setBeforeWrite(std::function<void()> hook);
