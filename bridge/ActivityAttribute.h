@@ -18,9 +18,14 @@ struct ActivityAttribute {
     std::string icon;      // the type's icon reference
     uint64_t color = 0;    // 0xRRGGBB
     Date start;            // start of the running stretch
-    std::string message;   // "" from the manager; "stop" or "pause" when a button ends it
+    // "" from the manager; "stop" or "pause" when a button ends it; the words the extensions
+    // answer when the button removed the activity instead (it had not started yet, or ran for
+    // less than the minimum), as the last content it shows.
+    std::string message;
 
     bool operator==(const ContentState&) const = default;
+    // Whether the message is words for the person, shown in place of the timer and buttons.
+    bool saysNotKept() const { return !message.empty() && message != "stop" && message != "pause"; }
 
     // JSON object with the six keys in order; the date as Unix seconds.
     std::string encode() const;

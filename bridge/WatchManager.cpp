@@ -53,10 +53,10 @@ std::optional<std::string> guidFrom(const Value& v) {
   return upperCasedGUID(v.asString());
 }
 
+bool near(Date a, Date b) { return std::fabs(a.timeIntervalSinceDate(b)) < 1.0; }
+
 bool startsNear(const Ref<TimeInterval>& i, Date date) {
-  return i && i->range && i->range->fromDate() &&
-         std::fabs(i->range->fromDate()->timeIntervalSince1970() - date.timeIntervalSince1970()) <
-             1.0;
+  return i && i->range && i->range->fromDate() && near(*i->range->fromDate(), date);
 }
 
 bool hasLiveInterval(const TimeLog& log) {
@@ -322,7 +322,7 @@ Value WatchManager::getDataDictionary(int64_t watchVersion) {
       {"status", "success"}, {"messageId", messageId}, {"data", Value(std::move(data))}});
 }
 
-Ref<TimeLog> WatchManager::parseActivity(const Value& entry) {
+Ref<TimeLog> WatchManager::parseActivity(const Value& entry, std::vector<Date>* closedBeforeStart) {
   if (!entry.isDictionary()) return nullptr;
   auto guid = guidFrom(entry["guid"]);
   auto state = wholeNumber(entry["state"]);
@@ -349,6 +349,11 @@ Ref<TimeLog> WatchManager::parseActivity(const Value& entry) {
     auto from = wholeNumber(i["start"]);
     auto to = wholeNumber(i["finish"]);
     auto intervalGuid = guidFrom(i["guid"]);
+    if (from && to && *to < *from && intervalGuid && closedBeforeStart && *state != 1) {
+      ZLOG_INFO("The watch closed a stretch of {} before its start", *guid);
+      closedBeforeStart->push_back(Date(static_cast<double>(*from)));
+      continue;
+    }
     if (!from || !to || *to < *from || !intervalGuid) {
       ZLOG_WARN("Skipping a malformed watch interval");
       continue;
@@ -377,8 +382,14 @@ WatchManager::MergeOutcome WatchManager::merge(const Value& batch, bool messageP
     }
   }
   std::vector<Ref<TimeLog>> watchLogs;
-  for (const auto& entry : batch["data"]["activities"].asArray())
-    if (auto log = parseActivity(entry)) watchLogs.push_back(log);
+  std::vector<std::vector<Date>> closedBeforeStart;  // beside each of watchLogs
+  for (const auto& entry : batch["data"]["activities"].asArray()) {
+    std::vector<Date> backwards;
+    if (auto log = parseActivity(entry, &backwards)) {
+      watchLogs.push_back(log);
+      closedBeforeStart.push_back(std::move(backwards));
+    }
+  }
   ZLOG_DEBUG("Activities: {}", watchLogs.size());
   auto user = UserService::sharedInstance().user();
 
@@ -392,7 +403,8 @@ WatchManager::MergeOutcome WatchManager::merge(const Value& batch, bool messageP
   const bool stored = logs.mergeBatch(
       [&](const LogService::StoredReads& phone) {
         std::vector<Ref<TimeLog>> result;
-        for (const auto& w : watchLogs) {
+        for (size_t n = 0; n < watchLogs.size(); ++n) {
+          const Ref<TimeLog>& w = watchLogs[n];
           ZLOG_DEBUG("Save activity with guid: {}", *w->guid);
           auto p = phone.logByGUID(*w->guid);
           auto type = w->categoryGuid() ? phone.categoryByGUID(*w->categoryGuid()) : nullptr;
@@ -403,7 +415,8 @@ WatchManager::MergeOutcome WatchManager::merge(const Value& batch, bool messageP
           }
           const auto typeGuid = type ? type->guid : p->categoryGuid();
           for (const auto& i : w->timeIntervals) i->categoryGuid = typeGuid;
-          Ref<TimeLog> merged = p ? mergeInto(p, w, type != nullptr, messagePath) : w;
+          Ref<TimeLog> merged =
+              p ? mergeInto(p, w, type != nullptr, messagePath, closedBeforeStart[n]) : w;
           if (merged->state != 1 && !hasLiveInterval(*merged)) merged->deleted = true;
           result.push_back(merged);
         }
@@ -438,7 +451,7 @@ WatchManager::MergeOutcome WatchManager::merge(const Value& batch, bool messageP
 }
 
 Ref<TimeLog> WatchManager::mergeInto(const Ref<TimeLog>& p, const Ref<TimeLog>& w, bool knownType,
-                                     bool messagePath) {
+                                     bool messagePath, const std::vector<Date>& closedBeforeStart) {
   if (!knownType) w->setCategoryGuid(p->categoryGuid());
   std::vector<Ref<TimeInterval>> m;
   for (const auto& i : p->timeIntervals) m.push_back(i->clone());
@@ -481,6 +494,14 @@ Ref<TimeLog> WatchManager::mergeInto(const Ref<TimeLog>& p, const Ref<TimeLog>& 
         std::any_of(w->timeIntervals.begin(), w->timeIntervals.end(),
                     [&](const Ref<TimeInterval>& i) { return startsNear(i, *p->startDate); })) {
       ZLOG_DEBUG("activity startdate is found in watchactivity time intervals");
+      takeWatch = true;
+    } else if (p->state == 1 && p->startDate &&
+               std::any_of(closedBeforeStart.begin(), closedBeforeStart.end(),
+                           [&](Date start) { return near(start, *p->startDate); })) {
+      // The watch closed the running stretch before its start: nothing of it ran, so it is
+      // dropped, and an activity left with nothing is removed (by the caller).
+      ZLOG_WARN("Activity {} closed on the watch before its start at {}; nothing of it ran",
+                p->guid.value_or(""), p->startDate->seconds());
       takeWatch = true;
     } else if (p->updatedOn < w->updatedOn) {
       takeWatch = true;

@@ -97,10 +97,14 @@ class WatchManager : public WatchSessionDelegate, public WatchSyncReset {
   // it. kFailed (*error; busy told apart) stores nothing and does not remember the batch.
   MergeOutcome merge(const Value& batch, bool messagePath, Error* error);
   // P (the phone's stored activity, changed in place) merged with W; `knownType`: W's type
-  // is a known plain type, else P keeps its own.
+  // is a known plain type, else P keeps its own. `closedBeforeStart`: the starts of W's stretches
+  // that ended before they began (left out of W): one at P's running start means the watch
+  // closed that stretch before its start, so the watch's state is taken and nothing of it kept.
   static Ref<TimeLog> mergeInto(const Ref<TimeLog>& p, const Ref<TimeLog>& w, bool knownType,
-                                bool messagePath);
-  Ref<TimeLog> parseActivity(const Value& entry);
+                                bool messagePath, const std::vector<Date>& closedBeforeStart = {});
+  // The watch's activity; the starts of stretches that end before they begin go to
+  // *closedBeforeStart (when given) instead of its intervals.
+  Ref<TimeLog> parseActivity(const Value& entry, std::vector<Date>* closedBeforeStart = nullptr);
   Value imagesReply(const Value& typeIds);
 
   Ref<WatchSession> session_;

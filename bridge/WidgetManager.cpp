@@ -125,21 +125,28 @@ bool WidgetManager::startActivity(const std::string& typeGuid) {
 }
 
 bool WidgetManager::closeStored(const Ref<WidgetActivity>& stored, int32_t newState, Date now,
-                                bool* removed) {
+                                bool* removed, bool* beforeStart) {
   const int64_t stamp = now.seconds();
   *removed = false;
+  if (beforeStart) *beforeStart = false;
   if (stored->state == 1 && stored->start) {
     auto interval = std::make_shared<WidgetInterval>();
     interval->from = stored->start;
-    // "Now" is read under the write lock, so it is not before a start stored elsewhere; a clock
-    // that went back still gives a stretch of zero length, never a negative one.
+    // "Now" is read under the write lock, so it is not before a start stored elsewhere. A start
+    // still to come (moved into the future in the application, or a clock set back) has run for
+    // nothing: that part is dropped whatever the minimum, as one too short.
+    const bool notStarted = now < *stored->start;
     interval->to = std::max(now, *stored->start);
     interval->updatedOn = stamp;
     const int32_t minimum = minDuration();
-    if (minimum != 0 && interval->duration() < static_cast<uint64_t>(minimum)) {
+    if (notStarted || (minimum != 0 && interval->duration() < static_cast<uint64_t>(minimum))) {
       if (stored->intervals.empty()) {
         // Nothing would be left of the activity: it goes altogether.
+        if (notStarted)
+          ZLOG_WARN("{} removed: closed before its start at {}; nothing of it ran",
+                    stored->description(), stored->start->seconds());
         *removed = true;
+        if (beforeStart) *beforeStart = notStarted;
         return dao_->removeActivity(stored);
       }
     } else {
@@ -161,12 +168,14 @@ bool WidgetManager::closeOthers(int action, const std::optional<std::string>& ex
   const bool pause = action == 2;
   for (const auto& activity : open) {
     if (activity->state != 1 || (except && activity->guid == except)) continue;
-    bool removed = false;
-    if (!closeStored(activity, pause ? 2 : 0, now, &removed)) {
+    bool removed = false, beforeStart = false;
+    if (!closeStored(activity, pause ? 2 : 0, now, &removed, &beforeStart)) {
       ZLOG_WARN("Action on start: {} not stored for {}", pause ? "pause" : "stop",
                 activity->description());
       return false;
     }
+    if (beforeStart && activity->categoryGuid)
+      othersRemovedBeforeStart_.push_back(*activity->categoryGuid);
     changed->emplace_back(activity, pause);
   }
   return true;
@@ -194,11 +203,13 @@ bool WidgetManager::startActivity(const Ref<WidgetType>& type, int action,
   std::vector<std::pair<Ref<WidgetActivity>, bool>> others;
   const bool ok = dao_->inTransaction([&](bool& wrote) {
     const Date now = Clock::now();
+    othersRemovedBeforeStart_.clear();
     activity->start = now;
     activity->updatedOn = now.seconds();
     wrote = true;
     return closeOthers(action, std::nullopt, now, &others) && dao_->insertActivity(activity);
   });
+  if (!ok) othersRemovedBeforeStart_.clear();
   sendUpdateToApp();
   if (ok && changed)
     for (const auto& [other, paused] : others) changed(other, paused);
@@ -286,6 +297,7 @@ bool WidgetManager::resumeActivity(const Ref<WidgetActivity>& activity, int acti
       ZLOG_INFO("Resume refused: {} is no longer paused", *activity->guid);
       return false;
     }
+    othersRemovedBeforeStart_.clear();
     if (!closeOthers(action, activity->guid, now, &others)) return false;
     stored->state = 1;
     stored->start = now;
@@ -293,6 +305,7 @@ bool WidgetManager::resumeActivity(const Ref<WidgetActivity>& activity, int acti
     wrote = true;
     return dao_->updateActivity(stored);
   });
+  if (!ok) othersRemovedBeforeStart_.clear();
   sendUpdateToApp();
   if (ok && changed)
     for (const auto& [other, paused] : others) changed(other, paused);

@@ -97,6 +97,11 @@ class WidgetManager {
   // Whether the last stop or pause removed the activity: its only stretch was shorter than
   // minDuration(), so nothing of it was kept.
   bool removedAsTooShort() const { return removedAsTooShort_; }
+  // The types of the running activities the last start or resume stopped or paused before their
+  // start (a start moved into the future): nothing of them ran, so they were removed, as too short.
+  const std::vector<std::string>& othersRemovedBeforeStart() const {
+    return othersRemovedBeforeStart_;
+  }
   // Whether the last failure was another process holding the data past the busy timeout (a read
   // that failed for that reason answered empty).
   bool dataBusy() const;
@@ -157,7 +162,9 @@ class WidgetManager {
 
  private:
   // Inside a transaction: closes the stored activity's running stretch into `newState`.
-  bool closeStored(const Ref<WidgetActivity>& stored, int32_t newState, Date now, bool* removed);
+  // *beforeStart (when given) tells whether it was removed because its start was still to come.
+  bool closeStored(const Ref<WidgetActivity>& stored, int32_t newState, Date now, bool* removed,
+                   bool* beforeStart = nullptr);
   // Inside a transaction: applies `action` to the running activities but `except`.
   bool closeOthers(int action, const std::optional<std::string>& except, Date now,
                    std::vector<std::pair<Ref<WidgetActivity>, bool>>* changed);
@@ -165,4 +172,5 @@ class WidgetManager {
   std::unique_ptr<WidgetDAO> dao_;
   bool changedElsewhere_ = false;
   bool removedAsTooShort_ = false;
+  std::vector<std::string> othersRemovedBeforeStart_;
 };

@@ -84,8 +84,8 @@ bool displayedBefore(const Ref<TimeLog>& a, const Ref<TimeLog>& b) {
 
 // The running part [startDate, now] as a new interval when it lasts at least `minDuration` whole
 // seconds. "Now" is read under the write lock, so it is never before a start stored by another
-// process; should the clock itself have gone back, the part is of zero length, never negative,
-// and follows the minimum like any other.
+// process; a start still to come is the caller's to drop (closeStored), and the part is never
+// negative.
 Ref<TimeInterval> runningPart(const TimeLog& log, int32_t minDuration, Date now) {
   if (!log.startDate) return nullptr;
   Ref<DateRange> range = DateRange::dateRangeFrom(log.startDate, std::max(now, *log.startDate));
@@ -204,14 +204,17 @@ bool LogService::failWrite(Error* error, const Error& cause) {
   if (d && d->openError()) return setError(error, *d->openError());
   if (cause.domain == DAO::kErrorDomain && cause.code == DAO::kErrorNotFound)
     return setError(error, cause);
+  return setError(error,
+                  writeFailure(cause.domain == DAO::kErrorDomain && cause.code == DAO::kErrorBusy));
+}
+
+Error LogService::writeFailure(bool busy) {
   // A busy file is told apart: trying again later helps, and the user is told so.
-  if (cause.domain == DAO::kErrorDomain && cause.code == DAO::kErrorBusy)
-    return setError(error,
-                    errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorBusy,
-                                    L("Save error"),
-                                    L("Another program is changing the data; try again in a moment")));
-  return setError(error, errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorStatement,
-                                         L("Save error"), L("The change could not be stored")));
+  if (busy)
+    return errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorBusy, L("Save error"),
+                           L("Another program is changing the data; try again in a moment"));
+  return errorWithDomain(std::string(DAO::kErrorDomain), DAO::kErrorStatement, L("Save error"),
+                         L("The change could not be stored"));
 }
 
 // --- Current activities ---
@@ -274,18 +277,30 @@ Ref<TimeLog> readStored(DAO& dao, Database& db, bool& rollback, const std::strin
 }
 
 // Turns the stored activity's running part into an interval (dropped when shorter than the
-// minimum) and gives it `newState`; an activity that would be left with nothing recorded is
-// removed instead (*removed).
+// minimum, or when its start is still to come: nothing of it ran) and gives it `newState`; an
+// activity that would be left with nothing recorded is removed instead (*removed). One removed
+// before its start (a start moved into the future, or a clock set back) is noted in *unstarted
+// and logged: the person set that start, so its loss is never silent.
 bool closeStored(DAO& dao, Database& db, bool& rollback, const Ref<TimeLog>& stored,
-                 int32_t newState, int32_t minDuration, Date now, bool* removed) {
+                 int32_t newState, int32_t minDuration, Date now, bool* removed,
+                 std::vector<LogService::UnstartedRemoval>* unstarted) {
   *removed = false;
   if (stored->state == ActivityState::kRunning) {
-    Ref<TimeInterval> part = runningPart(*stored, minDuration, now);
+    const std::optional<Date> start = stored->startDate;
+    const bool notStarted = start && now < *start;
+    Ref<TimeInterval> part = notStarted ? nullptr : runningPart(*stored, minDuration, now);
     stored->startDate.reset();
     if (part) {
       stored->timeIntervals.push_back(part);
     } else if (stored->timeIntervals.empty()) {
       *removed = true;
+      if (notStarted) {
+        ZLOG_WARN("Activity {} ({}) removed: closed at {} before its start at {}; nothing of it "
+                  "ran, so it was not kept",
+                  stored->guid.value_or(""), stored->categoryGuid().value_or(""),
+                  now.seconds(), start->seconds());
+        if (unstarted) unstarted->push_back({stored->categoryGuid(), *start});
+      }
       return dao.removeLogSilently(stored, db, rollback);
     }
   }
@@ -296,7 +311,8 @@ bool closeStored(DAO& dao, Database& db, bool& rollback, const Ref<TimeLog>& sto
 // What a start or resume does to the other running activities, read in the same transaction.
 bool applyToRunning(DAO& dao, Database& db, bool& rollback, LogService::OnStart others,
                     int32_t minDuration, const std::optional<std::string>& by,
-                    const std::optional<std::string>& except, Date now) {
+                    const std::optional<std::string>& except, Date now,
+                    std::vector<LogService::UnstartedRemoval>* unstarted) {
   if (others == LogService::OnStart::kLeaveOthers) return true;
   const uint64_t before = db.failureCount();
   const auto current = dao.currentActivities(db, rollback);
@@ -307,7 +323,8 @@ bool applyToRunning(DAO& dao, Database& db, bool& rollback, LogService::OnStart 
     if (log->state != ActivityState::kRunning || (except && log->guid == except)) continue;
     log->modifiedBy = by;
     bool removed = false;
-    if (!closeStored(dao, db, rollback, log, newState, minDuration, now, &removed)) return false;
+    if (!closeStored(dao, db, rollback, log, newState, minDuration, now, &removed, unstarted))
+      return false;
   }
   return true;
 }
@@ -341,7 +358,8 @@ Ref<TimeLog> LogService::startForCategory(const Ref<LogCategory>& category,
                                           const std::optional<std::string>& by, OnStart others,
                                           int32_t minDuration,
                                           const std::optional<std::string>& comment,
-                                          Error* error) {
+                                          Error* error,
+                                          std::vector<UnstartedRemoval>* unstarted) {
   ZLOG_DEBUG("startForCategory: {}", category ? category->name.value_or("") : std::string());
   Ref<DAO> d = dao();
   if (!d || !category || !category->hasGuid()) {
@@ -357,6 +375,7 @@ Ref<TimeLog> LogService::startForCategory(const Ref<LogCategory>& category,
   // The others stop or pause and the new one starts in one transaction: no other process can
   // start something in between, and a failure leaves all of them as they were.
   Error cause;
+  std::vector<UnstartedRemoval> removals;
   willWrite();
   const bool stored = d->write(
       "Starting log",
@@ -365,7 +384,9 @@ Ref<TimeLog> LogService::startForCategory(const Ref<LogCategory>& category,
         // waited is never closed before it began.
         const Date now = Clock::now();
         log->startDate = now;
-        return applyToRunning(*d, db, rollback, others, minDuration, by, std::nullopt, now) &&
+        removals.clear();
+        return applyToRunning(*d, db, rollback, others, minDuration, by, std::nullopt, now,
+                              &removals) &&
                d->saveLog(log, db, rollback);
       },
       &cause);
@@ -375,6 +396,7 @@ Ref<TimeLog> LogService::startForCategory(const Ref<LogCategory>& category,
     failWrite(error, cause);
     return nullptr;
   }
+  if (unstarted) *unstarted = std::move(removals);
   post("start");
   return log;
 }
@@ -429,11 +451,13 @@ bool LogService::stateChanged(int outcome, const Error& cause, Error* error) {
   return failWrite(error, cause);
 }
 
-bool LogService::stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify, Error* error) {
+bool LogService::stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify, Error* error,
+                      std::vector<UnstartedRemoval>* unstarted) {
   Ref<DAO> d = dao();
   if (!d || !log || !log->hasGuid()) return failWrite(error);
   bool removed = false;
   Error cause;
+  std::vector<UnstartedRemoval> removals;
   willWrite();
   const Outcome outcome = changeStored(
       *d, log, "Stopping log", &removed, &cause,
@@ -443,20 +467,24 @@ bool LogService::stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify,
         if (stored->state == ActivityState::kStopped) return true;
         stored->modifiedBy = log->modifiedBy;
         stored->comment = log->comment;
+        removals.clear();
         return closeStored(*d, db, rollback, stored, ActivityState::kStopped, minDuration, now,
-                           &removed);
+                           &removed, &removals);
       });
   cleanCache();
   if (!stateChanged(int(outcome), cause, error)) return false;
+  if (unstarted) *unstarted = std::move(removals);
   if (notify) post(removed ? "pause" : "stop");
   return true;
 }
 
-bool LogService::pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify, Error* error) {
+bool LogService::pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify, Error* error,
+                       std::vector<UnstartedRemoval>* unstarted) {
   Ref<DAO> d = dao();
   if (!d || !log || !log->hasGuid()) return failWrite(error);
   bool removed = false;
   Error cause;
+  std::vector<UnstartedRemoval> removals;
   willWrite();
   const Outcome outcome = changeStored(
       *d, log, "Pausing log", &removed, &cause,
@@ -469,11 +497,13 @@ bool LogService::pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify
         }
         stored->modifiedBy = log->modifiedBy;
         stored->comment = log->comment;
+        removals.clear();
         return closeStored(*d, db, rollback, stored, ActivityState::kPaused, minDuration, now,
-                           &removed);
+                           &removed, &removals);
       });
   cleanCache();
   if (!stateChanged(int(outcome), cause, error)) return false;
+  if (unstarted) *unstarted = std::move(removals);
   if (notify) post("pause");
   return true;
 }
@@ -483,11 +513,12 @@ bool LogService::resume(const Ref<TimeLog>& log) {
 }
 
 bool LogService::resume(const Ref<TimeLog>& log, OnStart others, int32_t minDuration,
-                        Error* error) {
+                        Error* error, std::vector<UnstartedRemoval>* unstarted) {
   Ref<DAO> d = dao();
   if (!d || !log || !log->hasGuid()) return failWrite(error);
   bool removed = false;
   Error cause;
+  std::vector<UnstartedRemoval> removals;
   willWrite();
   const Outcome outcome = changeStored(
       *d, log, "Resuming log", &removed, &cause,
@@ -495,8 +526,9 @@ bool LogService::resume(const Ref<TimeLog>& log, OnStart others, int32_t minDura
         const Date now = Clock::now();
         // Running already: its running part keeps its start, so no second is counted twice.
         if (stored->state == ActivityState::kRunning) return true;
+        removals.clear();
         if (!applyToRunning(*d, db, rollback, others, minDuration, log->modifiedBy, log->guid,
-                            now))
+                            now, &removals))
           return false;
         stored->modifiedBy = log->modifiedBy;
         stored->state = ActivityState::kRunning;
@@ -505,6 +537,7 @@ bool LogService::resume(const Ref<TimeLog>& log, OnStart others, int32_t minDura
       });
   cleanCache();
   if (!stateChanged(int(outcome), cause, error)) return false;
+  if (unstarted) *unstarted = std::move(removals);
   post("start");
   return true;
 }

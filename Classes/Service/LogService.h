@@ -73,6 +73,14 @@ class LogService {
   //
   // What a start or resume does to the activities that run at that moment.
   enum class OnStart { kLeaveOthers, kStopOthers, kPauseOthers };
+  // An activity that a stop or pause (its own, or a start's rule) reached before its start, which
+  // lies in the future (moved there by the person, or the clock was set back): nothing of it had
+  // run, so it was removed with its comment and plan. Such a removal is logged; the callers that
+  // pass a list are told of it too, so that they can say so.
+  struct UnstartedRemoval {
+    std::optional<std::string> typeGuid;
+    Date start;
+  };
   // The rule of the user's "action on start" setting: pausing needs pauses enabled, otherwise
   // the pause rule stops.
   static OnStart onStartRule(int actionOnStartNewActivity, bool pauseEnabled);
@@ -85,16 +93,19 @@ class LogService {
                                 const std::optional<std::string>& by, OnStart others,
                                 int32_t minDuration,
                                 const std::optional<std::string>& comment = std::nullopt,
-                                Error* error = nullptr);
+                                Error* error = nullptr,
+                                std::vector<UnstartedRemoval>* unstarted = nullptr);
   // A failure fills *error: "This activity no longer exists" (DAO kErrorNotFound) for one removed
   // elsewhere, kErrorChangedElsewhere for a pause of one stopped elsewhere, else as an edit's.
+  // *unstarted (when given) lists the activities removed before their start, as above; filled
+  // only when the change was stored.
   bool stop(const Ref<TimeLog>& log, int32_t minDuration, bool notify = true,
-            Error* error = nullptr);
+            Error* error = nullptr, std::vector<UnstartedRemoval>* unstarted = nullptr);
   bool pause(const Ref<TimeLog>& log, int32_t minDuration, bool notify = true,
-             Error* error = nullptr);
+             Error* error = nullptr, std::vector<UnstartedRemoval>* unstarted = nullptr);
   bool resume(const Ref<TimeLog>& log);
   bool resume(const Ref<TimeLog>& log, OnStart others, int32_t minDuration,
-              Error* error = nullptr);
+              Error* error = nullptr, std::vector<UnstartedRemoval>* unstarted = nullptr);
   // Stops every paused activity, silently.
   bool disablePauses();
   bool enablePauses();  // changes nothing
@@ -144,6 +155,10 @@ class LogService {
   // a write failed. No notification. Every activity it writes is stored with an update time after
   // `storedAfter` (the sender's data version), so the sender's next read sees the change.
   bool mergeBatch(const BatchMerge& merge, Error* error = nullptr, int64_t storedAfter = 0);
+
+  // What a change that could not be stored says: that another program holds the data (`busy`),
+  // or that the change could not be stored.
+  static Error writeFailure(bool busy);
 
   // Called just before start, stop, pause and resume wait for the write lock; lets a test move
   // the clock or change the data in between, as another process may. Forgotten on reset.

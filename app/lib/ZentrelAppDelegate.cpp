@@ -37,6 +37,7 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/LockScreen.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/Window.h"
 #include "theme/ApplicationTheme.h"
@@ -253,6 +254,23 @@ void ZentrelAppDelegate::addObservers() {
                      [this](const Notification&) { updateTheme(); });
   center.addObserver(kLogAddedNotification, this,
                      [this](const Notification&) { sendUpdateMessageToWatch(); });
+  center.addObserver(kLiveActivityButtonNotStoredNotification, this,
+                     [this](const Notification& n) {
+                       liveButtonFailure = LogService::writeFailure(n.userInfo["busy"].asBool());
+                       // Pressed while the application was away and told when it is back; told at
+                       // once when it is already in front.
+                       if (ui::Application::sharedApplication().applicationState() ==
+                               ui::ApplicationState::Active &&
+                           !ui::LockScreen::isLocked() && !isPasscodeScreenShown())
+                         tellLiveButtonFailure();
+                     });
+}
+
+void ZentrelAppDelegate::tellLiveButtonFailure() {
+  if (!liveButtonFailure || !tabBarController) return;
+  const Error failure = *liveButtonFailure;
+  liveButtonFailure.reset();
+  presentError(failure);
 }
 
 void ZentrelAppDelegate::didRegisterUserNotificationSettings(ui::Application&) {
@@ -306,6 +324,7 @@ void ZentrelAppDelegate::applicationDidBecomeActive(ui::Application&) {
   if (passcodeLock.isPasscodeRequired()) {
     showPasscodeScreen();
   } else {
+    tellLiveButtonFailure();
     askAboutReceivedFile();
   }
   NotificationCenter::defaultCenter().post(kActivityAlertNotification);
@@ -343,7 +362,10 @@ bool ZentrelAppDelegate::isPasscodeScreenShown() const {
   return screen && screen->presentingViewController() != nullptr;
 }
 
-void ZentrelAppDelegate::didPasscodeEnteredCorrectly() { askAboutReceivedFile(); }
+void ZentrelAppDelegate::didPasscodeEnteredCorrectly() {
+  tellLiveButtonFailure();
+  askAboutReceivedFile();
+}
 
 void ZentrelAppDelegate::applicationDidReceiveMemoryWarning(ui::Application&) {
   ZLOG_WARN("DidReceiveMemoryWarning");

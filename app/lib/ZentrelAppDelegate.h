@@ -79,6 +79,9 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   // A received backup that could not be taken (too large, unreadable): why, told when the
   // question would have been asked.
   std::optional<Error> receivedRefusal;
+  // A Live Activity button's change that could not be stored while the application was away:
+  // told when it is next in front.
+  std::optional<Error> liveButtonFailure;
 
   AppPasscodeLock passcodeLock;
   ApplicationBridge bridge;
@@ -135,6 +138,8 @@ class ZentrelAppDelegate : public ui::ApplicationDelegate {
   // Tells why the received backup was refused, or asks about the one that waits; nothing when
   // no backup was received.
   void askAboutReceivedFile();
+  // Tells that a Live Activity button's change was not stored, once; nothing when none failed.
+  void tellLiveButtonFailure();
   bool continueUserActivity();
 
   // --- What happened, for the shell and the tests ---

@@ -81,8 +81,10 @@ void watchCommand(const std::string& arg, std::ostream& out) {
     ok = app->start(rest, &why);
   } else if (verb == "pause" && !rest.empty()) {
     ok = app->pause(rest, &why);
+    if (ok && !app->said().empty()) out << app->said() << "\n";
   } else if (verb == "stop" && !rest.empty()) {
     ok = app->stop(rest, &why);
+    if (ok && !app->said().empty()) out << app->said() << "\n";
   } else if (verb == "send") {
     out << app->send(rest != "context") << "\n";
     ui::Application::sharedApplication().runUntilIdle();
@@ -120,7 +122,12 @@ std::vector<Ref<ui::View>> liveActivitiesOnLockScreen(double width) {
   }();
   std::vector<Made> now;
   LiveActivityWidget widget;
-  for (const auto& live : LiveActivityCenter::shared().activities(ActivityAttribute::kTypeName)) {
+  // Those running, then those ended with words for the person (not kept), until the unlock.
+  LiveActivityCenter& center = LiveActivityCenter::shared();
+  std::vector<LiveActivity> shown = center.activities(ActivityAttribute::kTypeName);
+  for (const LiveActivity& ended : center.endedOnLockScreen(ActivityAttribute::kTypeName))
+    shown.push_back(ended);
+  for (const auto& live : shown) {
     auto state = ActivityAttribute::ContentState::decode(live.contentState);
     if (!state) continue;
     const LockScreenLiveActivityView view = widget.lockScreen(*state, ColorScheme::Light);

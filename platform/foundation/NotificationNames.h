@@ -6,6 +6,10 @@
 // Activity started, paused, resumed, stopped or changed. userInfo: "event", or "sender" =
 // "watchSync" after a watch merge.
 inline constexpr const char* kLogAddedNotification = "LogAddedNotificaiton";
+// A Live Activity button's stop or pause that could not be stored (userInfo {"operation": "stop" |
+// "pause", "busy": true when another program held the data}); posted on the main queue.
+inline constexpr const char* kLiveActivityButtonNotStoredNotification =
+    "LiveActivityButtonNotStoredNotification";
 // Activity type changed. userInfo: "categoryGuid".
 inline constexpr const char* kCategoryUpdatedNotification = "CategoryUpdatedNotification";
 inline constexpr const char* kGoalUpdatedNotification = "GoalUpdatedNotification";

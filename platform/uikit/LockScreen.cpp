@@ -10,6 +10,7 @@
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TouchResponder.h"
+#include "platform/widgets/LiveActivityCenter.h"
 
 namespace ui {
 
@@ -115,6 +116,8 @@ bool LockScreen::unlock() {
   if (!state().locked) return false;
   state().locked = false;
   forget(state());
+  // The person has seen what ended Live Activities said.
+  LiveActivityCenter::shared().dismissEnded();
   Application::sharedApplication().enterForeground();
   return true;
 }
@@ -127,6 +130,7 @@ bool LockScreen::openNotification(size_t index) {
   // Unlocked by opening it: the application comes to the front with the notification.
   state().locked = false;
   forget(state());
+  LiveActivityCenter::shared().dismissEnded();
   return app.openNotification(index);
 }
 

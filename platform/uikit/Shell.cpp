@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/foundation/Calendar.h"
+#include "platform/intents/AppIntentCall.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/BarButtonItem.h"
 #include "platform/uikit/SegmentedControl.h"
@@ -302,6 +303,15 @@ void Shell::Context::settle() const {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     app.runUntilIdle();
   }
+  // An intent a button started in the background (a Live Activity's stop) is waited for too, the
+  // run loop kept turning meanwhile; one that waits out data another program holds takes the
+  // database's busy timeout, so it is given longer.
+  const auto intentsUntil = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (AppIntentCall::inFlight() > 0 && std::chrono::steady_clock::now() < intentsUntil) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    app.runUntilIdle();
+  }
+  app.runUntilIdle();
   shell.show(out);
 }
 

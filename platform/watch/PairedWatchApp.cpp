@@ -6,6 +6,7 @@
 
 #include "platform/foundation/CaseFolding.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/UUID.h"
 #include "platform/watch/WatchSession.h"
 
@@ -128,15 +129,31 @@ PairedWatchApp::Activity* PairedWatchApp::openActivity(const std::string& name, 
   return nullptr;
 }
 
+void PairedWatchApp::closeRunning(Activity& activity) {
+  // Sent as it is, even when it ends before it begins: the phone reads it as its running
+  // stretch closed before its start.
+  const bool notStarted = activity.start > now();
+  if (notStarted && activity.intervals.empty())
+    said_ = LFormat("%@ ran for less than the minimum duration and was not kept.",
+                    typeName(activity.typeId));
+  activity.intervals.push_back(Interval{UUID::UUIDString(), activity.start, now()});
+}
+
+std::string PairedWatchApp::said() const {
+  std::lock_guard lock(mutex_);
+  return said_;
+}
+
 bool PairedWatchApp::pause(const std::string& name, std::string* why) {
   std::lock_guard lock(mutex_);
+  said_.clear();
   Activity* activity = openActivity(name, why);
   if (!activity) return false;
   if (activity->state != 1) {
     if (why) *why = typeName(activity->typeId) + " is not running on the watch";
     return false;
   }
-  activity->intervals.push_back(Interval{UUID::UUIDString(), activity->start, now()});
+  closeRunning(*activity);
   activity->state = 2;
   activity->start = 0;
   activity->updated = now();
@@ -145,10 +162,10 @@ bool PairedWatchApp::pause(const std::string& name, std::string* why) {
 
 bool PairedWatchApp::stop(const std::string& name, std::string* why) {
   std::lock_guard lock(mutex_);
+  said_.clear();
   Activity* activity = openActivity(name, why);
   if (!activity) return false;
-  if (activity->state == 1)
-    activity->intervals.push_back(Interval{UUID::UUIDString(), activity->start, now()});
+  if (activity->state == 1) closeRunning(*activity);
   activity->state = 0;
   activity->start = 0;
   activity->updated = now();

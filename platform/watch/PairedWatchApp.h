@@ -48,6 +48,10 @@ class PairedWatchApp {
   bool start(const std::string& typeName, std::string* why);
   bool pause(const std::string& typeName, std::string* why);
   bool stop(const std::string& typeName, std::string* why);
+  // What the watch said of the last pause or stop: "" unless it closed a stretch before its start
+  // (the phone's start lay ahead of the watch's clock) and nothing else of the activity was
+  // recorded, so nothing of it is kept; then the words the phone's extensions answer for it.
+  std::string said() const;
   // Sends what changed on the watch as one batch; returns the phone's answer ("" for none). A
   // batch the phone merged ("success", "noChanges", "processedBefore") is done with; any other
   // answer keeps it to be sent again.
@@ -71,6 +75,8 @@ class PairedWatchApp {
   std::string ask(const Value& message);
   // The open activity of the type (running first), moved to the pending batch; null with *why.
   Activity* openActivity(const std::string& typeName, std::string* why);
+  // Closes the running stretch as an interval up to now; notes in said_ when it had not begun.
+  void closeRunning(Activity& activity);
   const Type* typeNamed(const std::string& name) const;
   std::string typeName(const std::string& guid) const;
 
@@ -80,5 +86,6 @@ class PairedWatchApp {
   std::vector<Activity> pending_;     // changed on the watch, not yet sent
   int64_t maxUpdated_ = 0;
   Value lastBatch_;
+  std::string said_;
   mutable std::recursive_mutex mutex_;  // never held while the phone is called
 };

@@ -115,6 +115,24 @@ std::vector<LiveActivity> LiveActivityCenter::activities(const std::string& attr
   return out;
 }
 
+std::vector<LiveActivity> LiveActivityCenter::endedOnLockScreen(
+    const std::string& attributesType) const {
+  std::lock_guard lock(mutex_);
+  load();
+  std::vector<LiveActivity> out;
+  for (const auto& a : activities_)
+    if (a.ended && a.dismissal == LiveActivityDismissal::Default &&
+        a.attributesType == attributesType)
+      out.push_back(a);
+  return out;
+}
+
+void LiveActivityCenter::dismissEnded() {
+  std::lock_guard lock(mutex_);
+  for (auto& a : activities_)
+    if (a.ended) a.dismissal = LiveActivityDismissal::Immediate;
+}
+
 bool LiveActivityCenter::update(const std::string& id, const std::string& contentState) {
   std::lock_guard lock(mutex_);
   load();

@@ -39,6 +39,10 @@ class LiveActivityCenter {
                                      Error* error = nullptr);
   // The activities of the type that have not ended, oldest first.
   std::vector<LiveActivity> activities(const std::string& attributesType) const;
+  // Those of the type that ended with the default dismissal: their last content stays on this
+  // process's lock screen until the person next unlocks the device (dismissEnded()).
+  std::vector<LiveActivity> endedOnLockScreen(const std::string& attributesType) const;
+  void dismissEnded();
   // False for an unknown or ended activity.
   bool update(const std::string& id, const std::string& contentState);
   bool end(const std::string& id, const std::optional<std::string>& finalContentState,

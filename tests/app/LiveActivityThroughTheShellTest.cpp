@@ -2,6 +2,7 @@
 // another program changed the activity, and the device's setting that turns Live Activities off.
 #include <string>
 
+#include "platform/sqlite/Database.h"
 #include "platform/widgets/LiveActivityCenter.h"
 #include "tests/app/ZentrelRun.h"
 #include "tests/support/BinaryRun.h"
@@ -41,6 +42,38 @@ TEST_F(LiveActivityThroughTheShellTest, ButtonsOfAnActivityStoppedElsewhereEndTh
     const std::string after = out.substr(out.rfind("> show"));
     EXPECT_EQ(after.find("[stop]"), std::string::npos) << out;
   }
+}
+
+// The lock screen's stop while another program holds the data: the stop waits off the main
+// thread and then fails; nothing is stored, the Live Activity goes on showing the running activity
+// as stored, and when the application is next in front it says that the stop did not go through.
+TEST_F(LiveActivityThroughTheShellTest, AStopThatFindsTheDataBusyIsToldWhenTheApplicationIsBack) {
+  Feeder app(home(), "app/zentrel");
+  app.send("open zentrel2://start/Work\nlock\n");
+  ASSERT_TRUE(app.waitFor("> lock")) << app.out();
+  auto holder = Database::open(home() + "/group.com.quillmoss.zentrel2/database.sqlite");
+  ASSERT_TRUE(holder);
+  ASSERT_TRUE(holder->executeUpdate("BEGIN EXCLUSIVE"));
+  app.send("tap stop\nshow\n");
+  ASSERT_TRUE(app.waitFor("> show")) << app.out();
+  app.send("lock\n");  // answered once the screen after "show" is out
+  ASSERT_TRUE(app.waitFor("> lock", 2)) << app.out();
+  holder->executeUpdate("ROLLBACK");
+  app.send("unlock\nquit\n");
+  ASSERT_EQ(app.finish(), 0) << app.err();
+  const std::string out = app.out();
+  const size_t shown = out.find("> show\n");
+  const std::string locked = out.substr(shown, out.find("> lock", shown) - shown);
+  EXPECT_NE(locked.find("[stop]"), std::string::npos) << out;
+  EXPECT_EQ(locked.find("[Alert]"), std::string::npos) << out;
+  const std::string back = out.substr(out.find("> unlock\n"));
+  EXPECT_NE(back.find("[Alert] Save error\n"), std::string::npos) << out;
+  EXPECT_NE(back.find("Another program is changing the data; try again in a moment"),
+            std::string::npos)
+      << out;
+  auto db = Database::open(home() + "/group.com.quillmoss.zentrel2/database.sqlite");
+  ASSERT_TRUE(db);
+  EXPECT_EQ(db->int64ForQuery("SELECT state FROM logs WHERE is_deleted = 0"), 1);
 }
 
 // "Live Activities" off in the device's settings: a start shows nothing on the lock screen, in

@@ -249,6 +249,58 @@ TEST_F(IntentsExtensionTest, AStopOrPauseUnderTheMinimumSaysTheActivityWasNotKep
   EXPECT_EQ(runBinary("kickvane", "pause").out, "Read paused.\n");
 }
 
+// A running activity whose start was moved past now (the application lets a person set it after
+// "date from future", and a clock set back does the same) has run for nothing. A stop or pause
+// before that start removes it even with no minimum set, and so does a start whose rule closes
+// it; every answer says it was not kept, as for one too short, and until the start the widget
+// counts nothing of it: its timer reads 0:00 and its total the earlier stretches alone.
+TEST_F(IntentsExtensionTest, AnActivityClosedBeforeItsStartIsSaidNotToBeKept) {
+  setGroup("pauseEnabled", Value(true));  // no minimum duration
+  group()->synchronize();
+  auto work = newType("Work");
+  const std::string later = "UPDATE logs SET start_date = start_date + 3600 WHERE state = 1";
+  const std::string notKept = "Read ran for less than the minimum duration and was not kept.";
+  for (const char* verb : {"stop", "pause"}) {
+    SCOPED_TRACE(verb);
+    ASSERT_EQ(runBinary("kickvane", "start Read").status, 0);
+    exec(later);
+    const Run closed = runBinary("kickvane", verb);
+    EXPECT_EQ(closed.out, notKept + "\n");
+    EXPECT_EQ(closed.status, 0);
+    EXPECT_EQ(count("1"), 0);
+  }
+  // The widget's button.
+  ASSERT_EQ(runBinary("kickvane", "start Read").status, 0);
+  exec(later);
+  const auto running = manager().findActivities();
+  ASSERT_EQ(running.size(), 1u);
+  EXPECT_EQ(runBinary("tickwell", "intent stop " + *running[0]->guid).out,
+            "It ran for less than the minimum duration and was not kept.\n");
+  EXPECT_EQ(count("1"), 0);
+  // A start that stops or pauses the running ones.
+  for (const Value& action : {Value(int64_t{1}), Value(int64_t{2})}) {
+    SCOPED_TRACE(action.asInteger());
+    setGroup("actionOnNewActivity", action);
+    group()->synchronize();
+    ASSERT_EQ(runBinary("kickvane", "start Read").status, 0);
+    exec(later);
+    EXPECT_EQ(runBinary("kickvane", "start Work").out, "Work started. " + notKept + "\n");
+    EXPECT_EQ(count("1"), 1);
+    EXPECT_EQ(count("category_guid = '" + *work->guid + "'"), 1);
+    exec("DELETE FROM logs");
+  }
+
+  // Two closed minutes, then a start an hour ahead: the medium widget's timers.
+  ASSERT_EQ(runBinary("kickvane", "start Read").status, 0);
+  exec("UPDATE logs SET start_date = start_date - 120 WHERE state = 1");
+  ASSERT_EQ(runBinary("kickvane", "pause").status, 0);
+  ASSERT_EQ(runBinary("kickvane", "resume Read").status, 0);
+  exec(later);
+  const std::string timeline = runBinary("tickwell", "timeline medium").out;
+  EXPECT_NE(timeline.find("[icon] Read\n0:00  [pause]  [stop]\n2:00\n"), std::string::npos)
+      << timeline;
+}
+
 TEST_F(IntentsExtensionTest, AStopNamesATypeArchivedMeanwhileAndNoTypeThatIsGone) {
   auto sport = newType("Sport");
   ASSERT_EQ(kickvane({"start", "sport"}).second, "Sport started.\n");

@@ -111,9 +111,11 @@ TEST_F(LogServiceTest, MinimumDurationDropsShortParts) {
       {"stop 9 s of 10, nothing else", false, 9, 10, false, true, 0, "pause"},
       {"stop 9 s of 10, an earlier part", false, 9, 10, true, false, 1, "stop"},
       {"stop exactly 10 s of 10", false, 10, 10, false, false, 1, "stop"},
-      // A clock that went back gives a stretch of zero length, which follows the minimum.
-      {"stop with the clock gone back, no minimum", false, -5, 0, false, false, 1, "stop"},
+      // Closed before its start (a clock that went back, or a start moved ahead): nothing of it
+      // ran, so the part is dropped whatever the minimum.
+      {"stop with the clock gone back, no minimum", false, -5, 0, false, true, 0, "pause"},
       {"stop with the clock gone back, 10 s minimum", false, -5, 10, false, true, 0, "pause"},
+      {"pause with the clock gone back, an earlier part", true, -5, 0, true, false, 1, "pause"},
       {"pause 9 s of 10, nothing else", true, 9, 10, false, true, 0, "pause"},
       {"pause 0 s without minimum", true, 0, 0, false, false, 1, "pause"},
       {"pause 9 s of 10, an earlier part", true, 9, 10, true, false, 1, "pause"},

@@ -165,6 +165,27 @@ void ActivitiesController::showRefusal(const Error& error) {
   showAlertView(error);
 }
 
+void ActivitiesController::tellNotKept(const std::vector<LogService::UnstartedRemoval>& removed) {
+  // One alert, however many a start's rule closed: one is shown at a time.
+  std::string title, message;
+  for (const auto& gone : removed) {
+    const Ref<LogCategory> type =
+        gone.typeGuid ? CategoryService::sharedInstance().categoryByGUID(*gone.typeGuid) : nullptr;
+    const std::string name = type && type->name ? *type->name : std::string();
+    const std::string heading =
+        name.empty() ? L("The activity was not kept") : LFormat("%@ was not kept", name);
+    const std::string why = LFormat("It had not started yet: its start is %@.",
+                                    FormatterService::sharedInstance().formatDateTime(gone.start));
+    if (title.empty()) {
+      title = heading;
+      message = why;
+    } else {
+      message += "\n" + heading + ". " + why;
+    }
+  }
+  if (!title.empty()) showAlertTitle(title, message);
+}
+
 void ActivitiesController::initTimeLogs() {
   timeLogs = LogService::sharedInstance().currentActivities();
   rowGoalTimes = std::make_shared<CurrentGoalTimes>(timeLogs);
@@ -318,14 +339,16 @@ void ActivitiesController::start(const Ref<LogCategory>& type) {
 
   // Which activities run is decided by the service in the transaction that starts this one.
   Error error;
+  std::vector<LogService::UnstartedRemoval> unstarted;
   Ref<TimeLog> started = LogService::sharedInstance().startForCategory(
       category, user ? user->userDeviceId : std::nullopt, startRule(), minDurationInSeconds(),
-      std::nullopt, &error);
+      std::nullopt, &error, &unstarted);
   if (!started) {
     // Nothing was stored: no intent, sync or post for it.
     showAlertView(error);
     return;
   }
+  tellNotKept(unstarted);
   RatingPrompt::sharedInstance().userDidSignificantEvent();
 
   auto intent = std::make_shared<siri::Kickvane>();
@@ -389,10 +412,13 @@ void ActivitiesController::pause(const Ref<TimeLog>& log) {
   Ref<User> user = currentUser();
   timeLog->modifiedBy = user ? user->userDeviceId : std::nullopt;
   Error error;
-  if (!LogService::sharedInstance().pause(timeLog, minDurationInSeconds(), true, &error)) {
+  std::vector<LogService::UnstartedRemoval> unstarted;
+  if (!LogService::sharedInstance().pause(timeLog, minDurationInSeconds(), true, &error,
+                                          &unstarted)) {
     showRefusal(error);
     return;
   }
+  tellNotKept(unstarted);
   SyncService::sharedInstance().syncSilently();
   donatePause();
 }
@@ -404,10 +430,13 @@ void ActivitiesController::stop(const Ref<TimeLog>& log) {
   Ref<User> user = currentUser();
   timeLog->modifiedBy = user ? user->userDeviceId : std::nullopt;
   Error error;
-  if (!LogService::sharedInstance().stop(timeLog, minDurationInSeconds(), true, &error)) {
+  std::vector<LogService::UnstartedRemoval> unstarted;
+  if (!LogService::sharedInstance().stop(timeLog, minDurationInSeconds(), true, &error,
+                                         &unstarted)) {
     showRefusal(error);
     return;
   }
+  tellNotKept(unstarted);
   SyncService::sharedInstance().syncSilently();
   composeTweetAndSendIfNecessary(timeLog->category(), 1, timeLog->comment, timeLog->duration());
   donateStop();
@@ -426,10 +455,13 @@ void ActivitiesController::resume(const Ref<TimeLog>& log) {
   Ref<User> user = currentUser();
   timeLog->modifiedBy = user ? user->userDeviceId : std::nullopt;
   Error error;
-  if (!LogService::sharedInstance().resume(timeLog, startRule(), minDurationInSeconds(), &error)) {
+  std::vector<LogService::UnstartedRemoval> unstarted;
+  if (!LogService::sharedInstance().resume(timeLog, startRule(), minDurationInSeconds(), &error,
+                                           &unstarted)) {
     showRefusal(error);
     return;
   }
+  tellNotKept(unstarted);
   donateResume(timeLog);
   SyncService::sharedInstance().syncSilently();
 }

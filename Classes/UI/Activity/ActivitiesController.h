@@ -68,6 +68,9 @@ class ActivitiesController : public AbstractViewController,
   void initTimeLogs();
   // Tells why a change was not stored and shows the rows as stored.
   void showRefusal(const Error& error);
+  // Says of each activity a stop or pause reached before its start that it was not kept, naming
+  // the start it had.
+  void tellNotKept(const std::vector<LogService::UnstartedRemoval>& removed);
   std::vector<Ref<LogCategory>> categoriesAndGroupsOrCategoriesOnly();
   void onTick();
   void onAdd();

@@ -264,6 +264,7 @@ bool CurrentActivityItem::hasTimer() const {
 void CurrentActivityItem::calculatePlannedStuff(CurrentGoalTimes* shared) {
   plannedDuration = 0;
   plannedFinishDate.reset();
+  plannedFinishFollowsStart = false;
   plannedStuffPeriodEnd.reset();
   if (!timeLog) return;
   const Ref<Plan> plan = planOf(*timeLog);
@@ -271,10 +272,12 @@ void CurrentActivityItem::calculatePlannedStuff(CurrentGoalTimes* shared) {
 
   if (plan->planType() == Plan::kTypeDuration) {
     const double left = double(plan->plannedDuration) - double(timeLog->duration());
-    if (running && timeLog->startDate)
+    if (running && timeLog->startDate) {
       plannedFinishDate = timeLog->startDate->dateByAddingTimeInterval(left);
-    else
+      plannedFinishFollowsStart = true;
+    } else {
       plannedDuration = left;
+    }
     return;
   }
 
@@ -330,9 +333,12 @@ void CurrentActivityItem::updateTimerView() {
   const ui::Color minorColor = orBlack(theme->minorTimerColor);
   const Date now = Clock::now();
 
+  // A start still to come (moved into the future, or a clock set back) has counted nothing yet:
+  // the running part reads 0 until then, and a plan's time left stands still.
+  const bool running = timeLog->state == ActivityState::kRunning && timeLog->startDate;
+  const Date counted = running ? std::max(now, *timeLog->startDate) : now;
   double elapsed = double(timeLog->duration());
-  if (timeLog->state == ActivityState::kRunning && timeLog->startDate)
-    elapsed += now.timeIntervalSinceDate(*timeLog->startDate);
+  if (running) elapsed += counted.timeIntervalSinceDate(*timeLog->startDate);
   const auto elapsedSeconds = int64_t(elapsed);
 
   if (!hasTimer()) {
@@ -342,7 +348,9 @@ void CurrentActivityItem::updateTimerView() {
     majorTimerLabel->textColor = nameColor;
   } else {
     const double left =
-        plannedFinishDate ? plannedFinishDate->timeIntervalSinceDate(now) : plannedDuration;
+        plannedFinishDate
+            ? plannedFinishDate->timeIntervalSinceDate(plannedFinishFollowsStart ? counted : now)
+            : plannedDuration;
     const auto leftSeconds = int64_t(left);
     const Ref<User> user = UserService::sharedInstance().user();
     const bool countDown = user && user->timerType == TimerTypeCountDown;

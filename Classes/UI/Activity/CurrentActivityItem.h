@@ -60,6 +60,9 @@ class CurrentActivityItem : public AbstractGroupedCell {
   CurrentActivityItemDelegate* delegate = nullptr;
   Ref<TimeLog> timeLog;
   std::optional<Date> plannedFinishDate;
+  // The finish is the running part's start plus the plan's time left, so the time left counts
+  // from that start (not before it).
+  bool plannedFinishFollowsStart = false;
   double plannedDuration = 0;  // seconds left, frozen; used when no finish date is set
   // When the goal figures above belong to a period that has ended (counted again then).
   std::optional<Date> plannedStuffPeriodEnd;

@@ -24,6 +24,13 @@ void DataIntentHandler::writeFailed() {
   failure_ = widgetManager_->dataBusy() ? Failure::Busy : Failure::NotStored;
 }
 
+std::vector<std::string> DataIntentHandler::othersNotKept() const {
+  std::vector<std::string> names;
+  for (const std::string& guid : widgetManager_->othersRemovedBeforeStart())
+    names.push_back(widgetManager_->storedTypeName(guid).value_or(""));
+  return names;
+}
+
 std::optional<std::string> DataIntentHandler::typeNameOf(const Ref<WidgetActivity>& activity) {
   if (!activity || !activity->categoryGuid) return std::nullopt;
   return widgetManager_->storedTypeName(*activity->categoryGuid);

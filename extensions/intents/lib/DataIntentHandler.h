@@ -22,6 +22,7 @@ class DataIntentHandler : public IntentsExtensionObject {
   std::string failureReason() const override { return widgetManager_->failureReason(); }
   std::optional<std::string> storedTypeName() const override { return storedName_; }
   bool removedAsTooShort() const override { return removedAsTooShort_; }
+  std::vector<std::string> othersNotKept() const override;
 
  protected:
   // Forgets what the last answer was about.

@@ -17,6 +17,7 @@ IntentOutcome drive(Handling& handler, const Ref<IntentT>& intent, Confirm confi
     outcome.storedType = handler.storedTypeName();
     outcome.failure = handler.failure();
     outcome.removedAsTooShort = handler.removedAsTooShort();
+    outcome.othersNotKept = handler.othersNotKept();
     if (outcome.failure == IntentsExtensionObject::Failure::Unreadable)
       outcome.failureReason = handler.failureReason();
   };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "extensions/intents/lib/IntentsExtensionObject.h"
 #include "platform/foundation/Ref.h"
@@ -19,6 +20,7 @@ struct IntentOutcome {
   IntentsExtensionObject::Failure failure = IntentsExtensionObject::Failure::None;
   std::string failureReason;
   bool removedAsTooShort = false;  // a stop or pause that removed an activity under the minimum
+  std::vector<std::string> othersNotKept;  // what a start or resume closed before its start
   // The code the run ended with: the handle step's, else the confirm step's.
   int64_t finalCode() const { return handleCode.value_or(confirmCode); }
 };

@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 class IntentsExtensionObject {
  public:
@@ -22,4 +23,7 @@ class IntentsExtensionObject {
   // Whether the activity the last stop or pause closed was removed instead: it ran for less than
   // the minimum duration, so nothing of it was kept.
   virtual bool removedAsTooShort() const { return false; }
+  // The stored names of the running activities the last start or resume closed before their
+  // start (moved into the future): nothing of them had run, so they were not kept.
+  virtual std::vector<std::string> othersNotKept() const { return {}; }
 };

@@ -40,8 +40,14 @@ std::string KickvaneCommand::spoken(const std::string& verb, const IntentOutcome
     return name.empty() ? L(without) : LFormat(withName, name);
   };
   if (code == IntentResponse::kCodeSuccess) {
-    if (verb == "start") return named("%@ started.", "Started.");
-    if (verb == "resume") return named("%@ resumed.", "Resumed.");
+    // A running activity the start's rule closed before its own start was not kept: said after.
+    if (verb == "start" || verb == "resume") {
+      std::string answer =
+          verb == "start" ? named("%@ started.", "Started.") : named("%@ resumed.", "Resumed.");
+      for (const std::string& other : outcome.othersNotKept)
+        answer.append(" ").append(closedActivityAnswer(true, true, other));
+      return answer;
+    }
     return closedActivityAnswer(verb == "stop", outcome.removedAsTooShort, name);
   }
   const std::string asked = outcome.type.value_or("");

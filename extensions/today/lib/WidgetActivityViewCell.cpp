@@ -67,7 +67,8 @@ double WidgetActivityViewCell::durationForActivity(const WidgetActivity& a) {
   for (const auto& interval : a.intervals)
     if (interval && interval->from && interval->to)
       total += interval->to->timeIntervalSinceDate(*interval->from);
-  if (a.state == 1 && a.start) total += now.timeIntervalSinceDate(*a.start);
+  // A running stretch whose start is still to come has counted nothing yet.
+  if (a.state == 1 && a.start) total += std::max(0.0, now.timeIntervalSinceDate(*a.start));
   return total;
 }
 

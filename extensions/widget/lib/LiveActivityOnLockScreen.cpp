@@ -16,7 +16,7 @@ Ref<ui::View> liveActivityOnLockScreen(const LockScreenLiveActivityView& view, d
   auto picture = std::make_shared<ui::TickingImageView>(
       [view](Date at) { return drawLockScreenLiveActivity(view, at); },
       [view](Date at) {
-        return view.state.typeName + "  " + view.timer.text(at) + "  " +
+        return view.state.typeName + "  " + view.headline(at) + "  " +
                LockScreenLiveActivityView::fromText() + view.startTime.text(at);
       },
       ui::TickingImageView::phaseOf(view.timer.reference));

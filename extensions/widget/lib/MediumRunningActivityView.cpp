@@ -50,9 +50,11 @@ std::vector<TimerText> MediumRunningActivityView::timers() const {
   if (!model) return {};
   std::vector<TimerText> out{
       TimerText(model->start, TimerText::countingStyle(), "system 44 semibold", 0.6)};
+  // The total is the closed stretches' duration until the running one's start.
   if (model->duration != 0)
     out.emplace_back(model->start.dateByAddingTimeInterval(-static_cast<double>(model->duration)),
                      TimerText::countingStyle(), "subheadline", 0.5);
+  if (out.size() > 1) out.back().heldUntil = model->start;
   return out;
 }
 

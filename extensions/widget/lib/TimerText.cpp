@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "extensions/widget/lib/SystemVersion.h"
@@ -16,8 +17,9 @@ std::string TimerText::text(Date now) const {
   if (style == Style::Time)
     return DateFormatter::localizedStringFromDate(reference, DateFormatterStyle::None,
                                                   DateFormatterStyle::Short);
+  const Date counted = heldUntil ? std::max(now, *heldUntil) : now;
   const auto elapsed =
-      static_cast<int64_t>(std::max(0.0, std::floor(now.timeIntervalSinceDate(reference))));
+      static_cast<int64_t>(std::max(0.0, std::floor(counted.timeIntervalSinceDate(reference))));
   const int64_t h = elapsed / 3600, m = elapsed % 3600 / 60, s = elapsed % 60;
   if (style == Style::Timer)
     return h > 0 ? fmt::format("{}:{:02}:{:02}", h, m, s) : fmt::format("{}:{:02}", m, s);

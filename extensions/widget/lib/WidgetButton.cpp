@@ -2,6 +2,7 @@
 
 #include "bridge/StopActivityLiveIntent.h"
 #include "extensions/widget/lib/StopActivityIntent.h"
+#include "platform/intents/AppIntentCall.h"
 
 std::string WidgetButton::deepLink(const std::string& widgetType, const std::string& operation,
                                    const std::string& activityId) {
@@ -15,9 +16,13 @@ std::string WidgetButton::tap() const {
     case Intent::StopActivity:
       StopActivityIntent(activityId, operation).perform();
       return "";
-    case Intent::StopActivityLive:
-      StopActivityLiveIntent(activityId, operation).perform();
+    case Intent::StopActivityLive: {
+      // The system performs it in the application's process as an asynchronous call: a wait for
+      // data another program holds never holds the lock screen.
+      StopActivityLiveIntent intent(activityId, operation);
+      AppIntentCall::start([intent]() mutable { intent.perform(); });
       return "";
+    }
     case Intent::None:
       break;
   }

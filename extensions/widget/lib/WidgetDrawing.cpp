@@ -287,9 +287,14 @@ Ref<ui::Image> drawLockScreenLiveActivity(const LockScreenLiveActivityView& view
   const std::vector<ui::Rect> frames = lockScreenLiveActivityButtonFrames(view);
   double buttonsStart = inner.maxX();
   for (const ui::Rect& f : frames) buttonsStart = std::min(buttonsStart, flow.place(f).minX());
-  // The timer: one line, never shrunk, up to the flexible space before the buttons.
-  const ui::FittedText timer = widgetLine(view.timer.text(now), widgetFont(view.timer.textStyle),
-                                          buttonsStart - kLiveSpacing - inner.minX(), 1);
+  // The timer: one line, never shrunk, up to the flexible space before the buttons. An activity
+  // that was not kept says so there instead, shrunk to fit.
+  const bool words = view.state.saysNotKept();
+  const ui::FittedText timer =
+      words ? widgetLine(view.headline(now), widgetFont("headline"),
+                         buttonsStart - kLiveSpacing - inner.minX(), 0.5)
+            : widgetLine(view.timer.text(now), widgetFont(view.timer.textStyle),
+                         buttonsStart - kLiveSpacing - inner.minX(), 1);
   drawLine(c, timer,
            flow.place(ui::Rect(inner.minX(), kLiveTop, buttonsStart - kLiveSpacing - inner.minX(),
                                kLiveTimerRow)),
