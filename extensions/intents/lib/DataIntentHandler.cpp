@@ -24,6 +24,10 @@ void DataIntentHandler::writeFailed() {
   failure_ = widgetManager_->dataBusy() ? Failure::Busy : Failure::NotStored;
 }
 
+void DataIntentHandler::notFound() {
+  if (failure_ == Failure::None && !widgetManager_->dao().db()) failure_ = Failure::NoData;
+}
+
 std::optional<std::string> DataIntentHandler::typeNameOf(const Ref<WidgetActivity>& activity) {
   if (!activity || !activity->categoryGuid) return std::nullopt;
   return widgetManager_->storedTypeName(*activity->categoryGuid);
