@@ -268,4 +268,27 @@ TEST_F(ScreenTextsTest, SocialSignInComposerAndDeviceAccountPostsAreReachable) {
   EXPECT_EQ(posted, 2);
 }
 
+// A count of one reads in the singular, in each language's own plural form: the Twitter screen's
+// row after one type is chosen (reached by number: the rows' names are translated).
+TEST_F(ScreenTextsTest, OneChosenActivityTypeReadsInTheSingularInEveryLanguage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"en_US", "1 activity type"},    {"ar_SA", "1 نوع نشاط"},
+      {"es_ES", "1 tipo de actividad"}, {"it_IT", "1 tipo di attività"},
+      {"ja_JP", "アクティビティタイプ 1 件"}, {"ru_RU", "1 тип занятий"},
+      {"zh_CN", "1 个活动类型"},        {"zh_TW", "1 個活動型別"},
+  };
+  for (const auto& [locale, count] : cases) {
+    SCOPED_TRACE(locale);
+    // More, Settings, Twitter, Activity types, the third type, Save; then the type is taken off
+    // again for the next language.
+    ZentrelRun run = runZentrel(
+        home(), "tab 5\ntap #5\ntap #6\ntap #6\ntap #6\ntap #2\nshow\ntap #6\ntap #6\ntap #2\nquit\n",
+        "", std::string("ZENTREL_LOCALE=") + locale);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(screenAfter(run, "show").find(std::string(" | ") + count + " >\n"),
+              std::string::npos)
+        << run.out;
+  }
+}
+
 }  // namespace
