@@ -291,4 +291,17 @@ TEST_F(ScreenTextsTest, OneChosenActivityTypeReadsInTheSingularInEveryLanguage) 
   }
 }
 
+// The feedback mail names the device by its generic model, as the phone or tablet reports it.
+TEST_F(ScreenTextsTest, TheFeedbackMailNamesTheDevicesModel) {
+  for (const auto& [screen, model] : {std::pair{"phone", "iPhone"}, {"pad", "iPad"}}) {
+    SCOPED_TRACE(screen);
+    ZentrelRun run = runZentrel(home(), "tab More\ntap About\ntap Contact us\nshow\nquit\n", "",
+                                std::string("ZENTREL_SCREEN=") + screen);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(screenAfter(run, "show").find(std::string(" on my ") + model + " 17.0.\n"),
+              std::string::npos)
+        << run.out;
+  }
+}
+
 }  // namespace
