@@ -304,4 +304,24 @@ TEST_F(ScreenTextsTest, TheFeedbackMailNamesTheDevicesModel) {
   }
 }
 
+// In the older themes the title menu of the Types screen lies in the list itself: once opened by
+// its title (#1), its items are on the screen's text and are tapped by name, as in the other
+// themes.
+TEST_F(ScreenTextsTest, TheOlderThemesTitleMenuIsListedAndTappedByName) {
+  ZentrelRun run = runZentrel(
+      home(),
+      "tab 5\ntap Settings\ntap Theme\ntap Old Default\nback\ntab 4\ntap Continue\ntap Continue\n"
+      "show\ntap #1\nshow\ntap By name\nshow\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(screenAfter(run, "show", 1).find("By name"), std::string::npos) << run.out;
+  const std::string open = screenAfter(run, "show", 2);
+  for (const char* item : {"Manual\n", "By name\n", "By time tracked\n"})
+    EXPECT_NE(open.find(item), std::string::npos) << item << run.out;
+  EXPECT_EQ(run.out.find("nothing to tap"), std::string::npos) << run.out;
+  // Sorted by name, the menu closed.
+  const std::string sorted = screenAfter(run, "show", 3);
+  EXPECT_NE(sorted.find("  #3 Cinema >\n"), std::string::npos) << run.out;
+  EXPECT_EQ(sorted.find("By name"), std::string::npos) << run.out;
+}
+
 }  // namespace
