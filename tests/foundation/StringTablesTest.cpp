@@ -88,9 +88,10 @@ TEST(StringTablesTest, EveryLanguageMatchesTheEnglishTables) {
         const bool form = english.count(counted) &&
                           std::set<std::string>{"zero", "two", "few", "many"}.count(category);
         EXPECT_TRUE(form) << language << "/" << name << " has extra \"" << key << "\"";
-        if (form)
+        if (form) {
           EXPECT_EQ(specifiers(text), specifiers(english.at(counted)))
               << language << "/" << name << " \"" << key << "\" = \"" << text << "\"";
+        }
       }
     }
   }
