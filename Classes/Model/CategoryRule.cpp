@@ -1,26 +1,15 @@
 #include "Classes/Model/CategoryRule.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <unordered_set>
 
 #include "Classes/Model/LogCategory.h"
 #include "Classes/Model/SettingsKeys.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/PluralText.h"
 
 namespace {
-// Puts the number into a localised format's one integer placeholder ("%d", or "%1$d" in a
-// translation that numbers it).
-std::string withNumber(const std::string& format, int n) {
-  for (const char* placeholder : {"%1$d", "%d", "%i"}) {
-    size_t at = format.find(placeholder);
-    if (at != std::string::npos)
-      return format.substr(0, at) + std::to_string(n) +
-             format.substr(at + std::strlen(placeholder));
-  }
-  return format;
-}
 std::mutex gProviderMutex;
 CategoryRule::TreeProvider gProvider;
 }  // namespace
@@ -84,7 +73,7 @@ std::string CategoryRule::title() const {
   if (ruleType != CategoryRuleTypeFromList) return titleForType(ruleType);
   size_t selected = categories().size();
   if (selected == allCategories().size()) return Localization::localizedString("All");
-  return withNumber(Localization::localizedString("%d activity types"), static_cast<int>(selected));
+  return LCount("%d activity types", static_cast<long long>(selected));
 }
 
 std::string CategoryRule::titleForCommentRule() const {
@@ -93,7 +82,6 @@ std::string CategoryRule::titleForCommentRule() const {
   size_t selected = categories().size();
   if (selected == allCategories().size()) return Localization::localizedString("On");
   if (selected > 0)
-    return withNumber(Localization::localizedString("%d activity types"),
-                      static_cast<int>(selected));
+    return LCount("%d activity types", static_cast<long long>(selected));
   return Localization::localizedString("Off");
 }

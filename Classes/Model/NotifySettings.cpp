@@ -1,23 +1,12 @@
 #include "Classes/Model/NotifySettings.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "Classes/Model/SettingsKeys.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/PluralText.h"
 
 namespace {
-// Puts the number into a localised format's one integer placeholder ("%d", or "%1$d" in a
-// translation that numbers it).
-std::string withNumber(const std::string& format, int n) {
-  for (const char* placeholder : {"%1$d", "%d", "%i"}) {
-    size_t at = format.find(placeholder);
-    if (at != std::string::npos)
-      return format.substr(0, at) + std::to_string(n) +
-             format.substr(at + std::strlen(placeholder));
-  }
-  return format;
-}
 Value gridWhere(bool (*on)(int row, const Value& hours), const Value& hours) {
   Value::Array rows;
   for (int r = 0; r < 24; ++r) rows.emplace_back(Value::Array(7, Value(on(r, hours))));
@@ -72,5 +61,5 @@ Value NotifySettings::dictionary() const {
 std::string NotifySettings::description() const {
   if (minutes == 60) return Localization::localizedString("Every hour");
   if (minutes == 120) return Localization::localizedString("Every 2 hours");
-  return withNumber(Localization::localizedString("Every %d minutes"), minutes);
+  return LCount("Every %d minutes", minutes);
 }

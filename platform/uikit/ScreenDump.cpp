@@ -625,6 +625,11 @@ void ScreenDump::table(TableView& t, int depth) {
     }
   }
   if (t.tableFooterView) view(*t.tableFooterView, depth);
+  // A list dropped down over the rows (a title menu laid in the list itself), after them as it
+  // lies over them; parked above, it is out of sight.
+  const std::vector<Ref<View>> lying = t.subviews();
+  for (const Ref<View>& sub : lying)
+    if (dynamic_cast<TableView*>(sub.get())) view(*sub, depth);
 }
 
 void ScreenDump::view(View& v, int depth, const std::vector<std::string>* row) {

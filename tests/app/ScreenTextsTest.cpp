@@ -319,4 +319,60 @@ TEST_F(ScreenTextsTest, SocialSignInComposerAndDeviceAccountPostsAreReachable) {
   EXPECT_EQ(posted, 2);
 }
 
+// A count of one reads in the singular, in each language's own plural form: the Twitter screen's
+// row after one type is chosen (reached by number: the rows' names are translated).
+TEST_F(ScreenTextsTest, OneChosenActivityTypeReadsInTheSingularInEveryLanguage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"en_US", "1 activity type"},    {"ar_SA", "1 نوع نشاط"},
+      {"es_ES", "1 tipo de actividad"}, {"it_IT", "1 tipo di attività"},
+      {"ja_JP", "アクティビティタイプ 1 件"}, {"ru_RU", "1 тип занятий"},
+      {"zh_CN", "1 个活动类型"},        {"zh_TW", "1 個活動型別"},
+  };
+  for (const auto& [locale, count] : cases) {
+    SCOPED_TRACE(locale);
+    // More, Settings, Twitter, Activity types, the third type, Save; then the type is taken off
+    // again for the next language.
+    ZentrelRun run = runZentrel(
+        home(), "tab 5\ntap #5\ntap #6\ntap #6\ntap #6\ntap #2\nshow\ntap #6\ntap #6\ntap #2\nquit\n",
+        "", std::string("ZENTREL_LOCALE=") + locale);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(screenAfter(run, "show").find(std::string(" | ") + count + " >\n"),
+              std::string::npos)
+        << run.out;
+  }
+}
+
+// The feedback mail names the device by its generic model, as the phone or tablet reports it.
+TEST_F(ScreenTextsTest, TheFeedbackMailNamesTheDevicesModel) {
+  for (const auto& [screen, model] : {std::pair{"phone", "iPhone"}, {"pad", "iPad"}}) {
+    SCOPED_TRACE(screen);
+    ZentrelRun run = runZentrel(home(), "tab More\ntap About\ntap Contact us\nshow\nquit\n", "",
+                                std::string("ZENTREL_SCREEN=") + screen);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(screenAfter(run, "show").find(std::string(" on my ") + model + " 17.0.\n"),
+              std::string::npos)
+        << run.out;
+  }
+}
+
+// In the older themes the title menu of the Types screen lies in the list itself: once opened by
+// its title (#1), its items are on the screen's text and are tapped by name, as in the other
+// themes.
+TEST_F(ScreenTextsTest, TheOlderThemesTitleMenuIsListedAndTappedByName) {
+  ZentrelRun run = runZentrel(
+      home(),
+      "tab 5\ntap Settings\ntap Theme\ntap Old Default\nback\ntab 4\ntap Continue\ntap Continue\n"
+      "show\ntap #1\nshow\ntap By name\nshow\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(screenAfter(run, "show", 1).find("By name"), std::string::npos) << run.out;
+  const std::string open = screenAfter(run, "show", 2);
+  for (const char* item : {"Manual\n", "By name\n", "By time tracked\n"})
+    EXPECT_NE(open.find(item), std::string::npos) << item << run.out;
+  EXPECT_EQ(run.out.find("nothing to tap"), std::string::npos) << run.out;
+  // Sorted by name, the menu closed.
+  const std::string sorted = screenAfter(run, "show", 3);
+  EXPECT_NE(sorted.find("  #3 Cinema >\n"), std::string::npos) << run.out;
+  EXPECT_EQ(sorted.find("By name"), std::string::npos) << run.out;
+}
+
 }  // namespace

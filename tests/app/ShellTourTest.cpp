@@ -105,7 +105,7 @@ TEST_F(ShellTourTest, ActivitiesAndHistory) {
   EXPECT_SCREEN(run, "tap Activity types", "  #6 Work [x]\n");
   EXPECT_SCREEN(run, "tap Select/deselect all", "  #6 Work\n");
   EXPECT_NE(run.out.find("  #9 Read [x]\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Activity types | 1 activity types"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Activity types | 1 activity type"), std::string::npos) << run.out;
   EXPECT_SCREEN(run, "tap #4", "Do you really want to remove");
   // With no type chosen the action row is greyed out; once touched its highlight goes.
   EXPECT_SCREEN_AT(run, "tap Save", 5, "Bulk Delete (disabled)");

@@ -418,24 +418,39 @@ TEST_F(StaleScreensTest, WhileAnotherProcessHoldsTheLockIntentsSayBusyAndTheAppW
   EXPECT_EQ(running(), 1);
 }
 
-// A tap on the Today widget while another process holds the write lock past the busy timeout
-// starts nothing, and the widget says so on its face in the extensions' words, then shows its
-// lists again.
-TEST_F(StaleScreensTest, ATodayWidgetTapRefusedWhileTheDataIsBusySaysNothingChanged) {
-  Feeder widget(home(), "extensions/dawnpane");
-  widget.send("show\n");
-  ASSERT_TRUE(widget.waitFor("Read")) << widget.out();
+// The Today widget started while another process holds the write lock past the busy timeout says
+// the data is busy; a tap refused under the lock starts nothing and says so on the widget's face
+// in the extensions' words. Each time, once the lock is gone, the widget's next appearance shows
+// its lists again, and a tap then starts.
+TEST_F(StaleScreensTest, TheTodayWidgetsBusyNoticesGiveWayToItsListsOnceTheLockIsGone) {
   std::atomic<bool> release{false};
   std::thread holder = holdWriteLock(release);
+  Feeder widget(home(), "extensions/dawnpane");
+  EXPECT_TRUE(widget.waitFor("Zentrel's data is busy right now. Try again in a moment."))
+      << widget.out();
+  release = true;
+  holder.join();
+  widget.send("show\n");
+  EXPECT_TRUE(widget.waitFor("Types:")) << widget.out();
+
+  std::atomic<bool> releaseAgain{false};
+  holder = holdWriteLock(releaseAgain);
   widget.send("tap Read\n");
   EXPECT_TRUE(widget.waitFor("Zentrel's data is busy right now; nothing changed. Try again in a "
                              "moment."))
       << widget.out();
-  release = true;
+  releaseAgain = true;
   holder.join();
-  widget.send("quit\n");
-  EXPECT_EQ(widget.finish(), 0);
   EXPECT_EQ(running(), 0);
+  widget.send("show\ntap Read\nquit\n");
+  EXPECT_EQ(widget.finish(), 0);
+  const std::string out = widget.out();
+  const std::string shown = out.substr(out.rfind("> show\n"));
+  EXPECT_NE(shown.find("Types:\n"), std::string::npos) << out;
+  EXPECT_EQ(shown.find("busy"), std::string::npos) << out;
+  EXPECT_NE(shown.substr(shown.find("> tap Read\n")).find("  1. Read  "), std::string::npos)
+      << out;
+  EXPECT_EQ(running(), 1);
 }
 
 // A batch from the watch that arrives while another process holds the write lock past the busy

@@ -375,11 +375,33 @@ TEST_F(IntentsExtensionTest, EachIntentGetsANewHandlerOfItsKind) {
   EXPECT_EQ(principal->handlerForIntent(std::make_shared<Unknown>()), principal);
 }
 
-TEST_F(IntentsExtensionTest, WithoutADatabaseNothingIsFound) {
-  std::filesystem::remove(WidgetManager::defaultDatabasePath());
-  EXPECT_EQ(kickvane({"start", "Read"}).second, "There is no activity type named Read.\n");
+// Before the application has ever run there is no database: a start or a resume says so, in
+// every language of the extensions, instead of calling the type unknown; the codes stay those of
+// "not found" and nothing is made. A stop still finds nothing running.
+TEST_F(IntentsExtensionTest, WithoutADatabaseStartAndResumeSayToOpenTheApplicationFirst) {
+  const std::string path = WidgetManager::defaultDatabasePath();
+  std::filesystem::remove(path);
+  const std::pair<const char*, const char*> cases[] = {
+      {"en_US", "There is no data yet. Open Zentrel first."},
+      {"ar_SA", "لا توجد بيانات بعد. افتح Zentrel أولًا."},
+      {"es_ES", "Todavía no hay datos. Abre primero Zentrel."},
+      {"it_IT", "Non ci sono ancora dati. Apri prima Zentrel."},
+      {"ja_JP", "まだデータがありません。先にZentrelを開いてください。"},
+      {"ru_RU", "Данных пока нет. Сначала откройте Zentrel."},
+      {"zh_CN", "还没有数据。请先打开 Zentrel。"},
+      {"zh_TW", "還沒有資料。請先開啟 Zentrel。"},
+  };
+  for (const auto& [locale, said] : cases) {
+    SCOPED_TRACE(locale);
+    const std::vector<std::pair<std::string, std::string>> env{{"ZENTREL_LOCALE", locale}};
+    for (const char* args : {"start Work", "resume Work"}) {
+      Run run = runBinary("kickvane", args, "", env);
+      EXPECT_EQ(run.out, said + std::string("\n")) << args;
+      EXPECT_EQ(run.status, 1) << args;
+    }
+  }
   EXPECT_EQ(kickvane({"stop"}).second, "Nothing is running.\n");
-  EXPECT_EQ(kickvane({"resume", "Read"}).second, "There is no activity type named Read.\n");
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

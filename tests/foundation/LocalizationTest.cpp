@@ -13,6 +13,7 @@
 #include "platform/foundation/LanguageChoice.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/PluralText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/StringTableIndex.h"
@@ -171,6 +172,33 @@ TEST_F(LocalizationTest, ProjectTablesAreFoundAndResetReturnsToEnglish) {
   Localization::setLanguage("ru");
   Localization::reset();
   EXPECT_EQ(Localization::language(), "en");
+}
+
+// A counted text takes the plural form the language gives the count, with the count put in.
+TEST_F(LocalizationTest, ACountedTextTakesTheLanguagesPluralForm) {
+  struct Case {
+    const char* language;
+    long long count;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"en", 1, "1 activity type"},        {"en", 0, "0 activity types"},
+      {"en", 2, "2 activity types"},       {"en", 11, "11 activity types"},
+      {"es", 1, "1 tipo de actividad"},    {"es", 3, "3 tipos de actividad"},
+      {"it", 1, "1 tipo di attività"},     {"it", 21, "21 tipi di attività"},
+      {"ru", 1, "1 тип занятий"},          {"ru", 21, "21 тип занятий"},
+      {"ru", 2, "2 типа занятий"},         {"ru", 24, "24 типа занятий"},
+      {"ru", 5, "5 типов занятий"},        {"ru", 11, "11 типов занятий"},
+      {"ru", 12, "12 типов занятий"},      {"ru", 111, "111 типов занятий"},
+      {"ar", 0, "0 من أنواع الأنشطة"},     {"ar", 1, "1 نوع نشاط"},
+      {"ar", 3, "3 أنواع أنشطة"},          {"ar", 11, "11 نوعًا من الأنشطة"},
+      {"ar", 100, "100 نوع نشاط"},         {"ja", 1, "アクティビティタイプ 1 件"},
+      {"zh-hans", 2, "2 个活动类型"},
+  };
+  for (const Case& c : cases) {
+    Localization::setLanguage(c.language);
+    EXPECT_EQ(LCount("%d activity types", c.count), c.text) << c.language << " " << c.count;
+  }
 }
 
 // The environment of the system language, restored when the case ends.

@@ -1,6 +1,7 @@
 // The shipped string tables: every language carries every table and key of the English base, and a
 // translation keeps the format specifiers of its English text in number and order, so the values
-// the code passes in land where the sentence expects them.
+// the code passes in land where the sentence expects them. A translation may add the plural forms
+// of its language to a counted text.
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -78,8 +79,19 @@ TEST(StringTablesTest, EveryLanguageMatchesTheEnglishTables) {
             << language << "/" << name << " \"" << key << "\" = \"" << it->second << "\"";
       }
       for (const auto& [key, text] : table) {
-        EXPECT_TRUE(english.count(key))
-            << language << "/" << name << " has extra \"" << key << "\"";
+        if (english.count(key)) continue;
+        // Beyond the English keys a translation carries the plural forms its language has and
+        // English lacks ("%d activity types|few"), with the counted text's specifiers.
+        const size_t bar = key.rfind('|');
+        const std::string counted = bar == std::string::npos ? key : key.substr(0, bar);
+        const std::string category = bar == std::string::npos ? "" : key.substr(bar + 1);
+        const bool form = english.count(counted) &&
+                          std::set<std::string>{"zero", "two", "few", "many"}.count(category);
+        EXPECT_TRUE(form) << language << "/" << name << " has extra \"" << key << "\"";
+        if (form) {
+          EXPECT_EQ(specifiers(text), specifiers(english.at(counted)))
+              << language << "/" << name << " \"" << key << "\" = \"" << text << "\"";
+        }
       }
     }
   }

@@ -157,7 +157,7 @@ TEST_F(BulkDeleteTest, ListRulesDeleteOnlyTheirTypesAndAnEmptyListNothing) {
   onlyRest->ruleTypeCategories = {rest};
   screen->categoryRule = onlyRest;
   screen->tableView->reloadData();
-  EXPECT_EQ(detail(screen, 1), "1 activity types");
+  EXPECT_EQ(detail(screen, 1), "1 activity type");
   EXPECT_EQ(confirmDelete(screen), "Do you really want to remove 1 entries");
   EXPECT_EQ(liveIntervals(a), 1u);
   EXPECT_EQ(liveIntervals(b), 0u);

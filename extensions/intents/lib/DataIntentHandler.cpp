@@ -31,6 +31,10 @@ std::vector<std::string> DataIntentHandler::othersNotKept() const {
   return names;
 }
 
+void DataIntentHandler::notFound() {
+  if (failure_ == Failure::None && !widgetManager_->dao().db()) failure_ = Failure::NoData;
+}
+
 std::optional<std::string> DataIntentHandler::typeNameOf(const Ref<WidgetActivity>& activity) {
   if (!activity || !activity->categoryGuid) return std::nullopt;
   return widgetManager_->storedTypeName(*activity->categoryGuid);

@@ -31,6 +31,9 @@ class DataIntentHandler : public IntentsExtensionObject {
   bool readFailed();
   // Notes why a change was not stored (busy, or a failed write).
   void writeFailed();
+  // After a look-up that found nothing and did not fail: notes NoData when there is no database
+  // yet, so the answer does not claim that the named type is unknown.
+  void notFound();
   // The stored name of the activity's type, archived types included.
   std::optional<std::string> typeNameOf(const Ref<WidgetActivity>& activity);
 

@@ -9,8 +9,10 @@
 class IntentsExtensionObject {
  public:
   // Why the last failing answer failed, where its code alone does not tell (code 6 covers all of
-  // these; a read that failed must not be spoken as "not found" or "nothing running").
-  enum class Failure { None, Busy, Unreadable, PausesOff, NotStored };
+  // these; a read that failed must not be spoken as "not found" or "nothing running"). NoData
+  // keeps the code of "not found" but says why: there is no database yet (the application has
+  // never run), so no name can be found.
+  enum class Failure { None, Busy, Unreadable, PausesOff, NotStored, NoData };
 
   virtual ~IntentsExtensionObject() = default;
 

@@ -28,6 +28,8 @@ std::string KickvaneCommand::spoken(const std::string& verb, const IntentOutcome
       return LFormat("Zentrel's data cannot be read: %@", outcome.failureReason);
     case Failure::PausesOff:
       return L("Pauses are turned off. Turn them on in Zentrel.");
+    case Failure::NoData:
+      return L("There is no data yet. Open Zentrel first.");
     case Failure::NotStored:
     case Failure::None:
       break;

@@ -21,7 +21,7 @@ Ref<WidgetType> KickvaneHandler::findType(const Ref<siri::Kickvane>& intent) {
     type = std::exchange(confirmedType_, nullptr);
   } else {
     type = widgetManager_->findByName(*intent->type);
-    if (!type) readFailed();
+    if (!type && !readFailed()) notFound();
   }
   confirmed_.reset();
   if (type) storedName_ = type->name;
@@ -29,8 +29,9 @@ Ref<WidgetType> KickvaneHandler::findType(const Ref<siri::Kickvane>& intent) {
 }
 
 int64_t KickvaneHandler::notFoundCode() const {
-  return failure_ == Failure::None ? IntentResponse::kCodeFailure
-                                   : IntentResponse::kCodeFailureRequiringAppLaunch;
+  return failure_ == Failure::None || failure_ == Failure::NoData
+             ? IntentResponse::kCodeFailure
+             : IntentResponse::kCodeFailureRequiringAppLaunch;
 }
 
 void KickvaneHandler::confirmStart(const Ref<siri::Kickvane>& intent,

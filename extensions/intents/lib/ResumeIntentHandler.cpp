@@ -34,13 +34,15 @@ Ref<WidgetActivity> ResumeIntentHandler::match(const Ref<siri::ResumeIntent>& in
   }
   // Said of a type that exists, "not found" names it as stored.
   if (auto type = WidgetManager::typeNamed(types, *intent->type)) storedName_ = type->name;
+  notFound();
   return nullptr;
 }
 
 int64_t ResumeIntentHandler::codeFor(const Ref<WidgetActivity>& found) const {
   if (!found)
-    return failure_ == Failure::None ? ResumeIntentResponse::kCodeFailureNotFound
-                                     : IntentResponse::kCodeFailureRequiringAppLaunch;
+    return failure_ == Failure::None || failure_ == Failure::NoData
+               ? ResumeIntentResponse::kCodeFailureNotFound
+               : IntentResponse::kCodeFailureRequiringAppLaunch;
   return found->state == 1 ? ResumeIntentResponse::kCodeFailureRunningAlready
                            : IntentResponse::kCodeReady;
 }

@@ -117,6 +117,11 @@ bool DawnpaneShell::execute(const std::string& line, std::ostream& out) {
   c.onTick();  // messages from the other processes
   bool ok = true;
   if (verb.empty() || verb == "show") {
+    // A look at the widget is the widget appearing again, after the due timers above.
+    c.beginAppearanceTransition(false, false);
+    c.endAppearanceTransition();
+    c.beginAppearanceTransition(true, false);
+    c.endAppearanceTransition();
   } else if (verb == "quit") {
     return false;
   } else if ((verb == "tap" || verb == "start") && c.collectionView()) {

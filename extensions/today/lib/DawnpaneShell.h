@@ -1,6 +1,7 @@
 // The command-line host of the Today widget: shows the widget on the shared data of ZENTREL_HOME
 // and reads one command per line, answering each with the widget as text:
-//   show                       the widget
+//   show                       the widget, appearing again (it reads again what it could not
+//                              show: a database made meanwhile, lists behind a notice)
 //   tap <n | name>             tap tile n (counting from 1) or the tile of that name
 //   start <n | name>           the same, for a type tile
 //   stop|pause|resume <n>      press that button of activity row n

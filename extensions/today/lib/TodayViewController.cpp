@@ -156,7 +156,12 @@ void TodayViewController::showNoData() {
 void TodayViewController::viewWillAppear(bool animated) {
   ui::ViewController::viewWillAppear(animated);
   ZLOG_DEBUG("viewWillAppear");
-  attachDatabase();
+  // Appearing again retries what the widget could not show: a database made meanwhile, and lists
+  // that a busy or unreadable file, or a refused change, left behind a notice.
+  if (widgetManager && notice_)
+    loadData();
+  else
+    attachDatabase();
   if (widgetManager) widgetManager->cancelRemindMeNotifications();
   if (activityTimer) activityTimer->invalidate();
   std::weak_ptr<ViewController> weak = weak_from_this();

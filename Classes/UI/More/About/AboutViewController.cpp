@@ -27,6 +27,7 @@
 #include "platform/uikit/Application.h"
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/ImageView.h"
+#include "platform/uikit/Screen.h"
 #include "platform/watch/WatchSession.h"
 #include "theme/ApplicationTheme.h"
 
@@ -282,7 +283,9 @@ void AboutViewController::versionTapped() {
 }
 
 void AboutViewController::sendFeedback() {
-  const std::string device = Device::machineIdentifier() + " " + Device::systemVersion();
+  // The device's generic model as the system reports it, by the kind of device the screen is.
+  const bool pad = ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad;
+  const std::string device = std::string(pad ? "iPad" : "iPhone") + " " + Device::systemVersion();
   sendEmailTo(AboutConfiguration::kSupportAddress, L("Feedback"),
               std::string("Hi, developers team!") + " I use Zentrel 2, version " +
                   Bundle::buildVersion() + " on my " + device + ".");
