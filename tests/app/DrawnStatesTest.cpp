@@ -152,6 +152,23 @@ TEST_F(DrawnStatesTest, LongNamesEndBeforeTheTimesBesideThem) {
   EXPECT_LT(grey(bar->y + bar->height / 2), row - 10);
 }
 
+// In reorder mode at 320 points the handles narrow the goal's row: its time spent and its time
+// left, with hours of three digits, still stand apart and are read whole.
+TEST_F(DrawnStatesTest, AGoalsTwoTimesKeepApartInReorderModeOnTheSmallestPhone) {
+  ZentrelRun r = run("tab More\ntap Goals\ntap +\ntap Activity type\ntap Work\ntap Save\n"
+                     "tap Goal duration\npick 359h\ntap Save\ntap Save\nhold Work 2\nframes\n",
+                     "320x568");
+  std::vector<const Placed*> times;
+  const std::vector<Placed> views = parseFrames(r.after("frames"));
+  const std::regex time(R"(-?\d+:\d\d:\d\d)");
+  for (const Placed& p : views)
+    if (p.kind == "Label" && std::regex_match(p.text, time)) times.push_back(&p);
+  ASSERT_TRUE(find(views, "ReorderControl")) << r.after("frames");
+  ASSERT_EQ(times.size(), 2u) << r.after("frames");
+  EXPECT_GE(times[1]->x - times[0]->maxX(), 2) << r.after("frames");
+  EXPECT_EQ(r.after("frames").find("…"), std::string::npos) << r.after("frames");
+}
+
 // A user's icon is drawn wherever its type is drawn from the moment it is chosen, and gives way
 // to the question mark from the moment it is deleted in the picker: the Activities tab and the
 // type editor's Icon row are drawn in the same run as a new start draws them.
