@@ -251,6 +251,32 @@ TEST_F(ScreenPlacesTest, TheCropperFitsTheScreenUnderTheBar) {
   }
 }
 
+// On a tablet the type editor's Name field takes its row from the title to the right inset, as
+// the phone's field takes its room, so a long name is read whole instead of cut beside empty room.
+TEST_F(ScreenPlacesTest, TheTypeEditorsNameFieldFillsItsRowOnATablet) {
+  const std::string name = "Deep work on the quarterly infrastructure migration project";
+  for (const char* screen : {"1024x1366", "pad"}) {
+    SCOPED_TRACE(screen);
+    ZentrelRun r = run("rotate\ntab Types\ntap Continue\ntap Continue\ntap #2\n"
+                       "tap Activity type\ntype #4 " + name + "\ntap Icon\ntap cat_12\n"
+                       "tap Save\ntap " + name + "\ntap Edit\nframes\n",
+                       screen);
+    const std::vector<Placed> views = parseFrames(r.after("frames"));
+    const Placed* title = nullptr;
+    const Placed* field = nullptr;
+    for (const Placed& p : views) {
+      if (p.kind == "Label" && p.text == "Name") title = &p;
+      if (p.kind == "TextField" && p.text == name) field = &p;
+    }
+    ASSERT_TRUE(title && field) << r.after("frames");
+    EXPECT_LE(field->x, title->x + 80) << r.after("frames");
+    EXPECT_GE(field->x, title->x + 20) << r.after("frames");
+    EXPECT_GT(field->width, 600) << r.after("frames");
+    EXPECT_EQ(r.after("frames").find(name.substr(0, 20) + "…"), std::string::npos)
+        << r.after("frames");
+  }
+}
+
 const char* const kTypesHintShownKey = "categoriesCoachMarksShown";
 
 // The Types hint's first caption stands under the title button it describes, on a plate of its
