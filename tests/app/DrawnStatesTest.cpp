@@ -1,8 +1,10 @@
 // States drawn as the phone draws them, read through the real `zentrel` in its frames and in its
 // pictures: the start-date wheel standing on the screen's bottom edge, sheets clear of the home
 // indicator, a long running name and a goal's name ending before the texts beside them and the
-// goal's bar under its digits, the editing controls of the lists, a row that cannot be chosen
-// dimmed, the reminders' hour grid opening at 8:00 and the sync status kept at its size.
+// goal's bar under its digits, a goal's two times apart in reorder mode at 320 points, a user's
+// icon drawn everywhere from the moment it is chosen until it is deleted, the editing controls
+// of the lists, a row that cannot be chosen dimmed, the reminders' hour grid opening at 8:00 and
+// the sync status kept at its size.
 #include <regex>
 #include <string>
 #include <vector>

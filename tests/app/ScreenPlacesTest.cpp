@@ -5,7 +5,8 @@
 // colour palette centred, a type's chart on its card and its switch readable in an older theme,
 // the cropper within the screen, the Types hint's caption on its plate, the year pie's legend
 // scrollable above the tab bar and the History header never showing one period's total against
-// another, and the editors' wheels readable on the dark theme.
+// another, the editors' wheels readable on the dark theme and the type editor's Name field
+// filling its row on a tablet.
 #include <regex>
 #include <sstream>
 #include <string>

@@ -1,6 +1,6 @@
 // What the editors store, through the real `zentrel`: dates before 1970 and the backups that hold
-// them, goals longer than the duration wheel's usual 359 hours, and a day format the preferences
-// hold but no settings row offers.
+// them, goals longer than the duration wheel's usual 359 hours, goals whose type was deleted, and
+// a day format the preferences hold but no settings row offers.
 #include <ctime>
 #include <optional>
 #include <string>
