@@ -38,6 +38,8 @@ Ref<ui::Image> WidgetManager::imageForGuid(const std::optional<std::string>& ico
     if (!image) image = ui::imageNamed("cat_1.png");
   } else {
     image = ui::Image::imageWithContentsOfFile(pathForCustomImageGuid(name));
+    // A deleted custom icon shows the question mark, as the application shows it.
+    if (!image) image = ui::imageNamed("icon-question.png");
   }
   return extensionImageWithIntColor(image, static_cast<uint32_t>(color));
 }

@@ -127,8 +127,9 @@ class WidgetManager {
 
   // --- Icons ---
   // The type's icon tinted with its colour: a resource icon (a name shorter than 21 characters,
-  // falling back to "cat_1.png") or a custom icon file under customImagesPath() (no fallback).
-  // A reference that is not a valid icon name gives the question-mark icon. Loaded afresh.
+  // falling back to "cat_1.png") or a custom icon file under customImagesPath(). A reference that
+  // is not a valid icon name, or a custom icon whose file is gone, gives the question-mark icon.
+  // Loaded afresh, so a deleted icon is never drawn again.
   Ref<ui::Image> imageForType(const Ref<WidgetType>& type);
   Ref<ui::Image> imageForGuid(const std::optional<std::string>& iconReference, int32_t color);
   // "custom_images" in the app-group container; "" without a container.

@@ -47,6 +47,13 @@ void EditGoalController::viewDidLoad() {
       NavBarItemFactory::simpleButtonWithTitle(L("Cancel"), [this] { onCancel(); });
 }
 
+void EditGoalController::viewWillAppear(bool animated) {
+  AbstractViewController::viewWillAppear(animated);
+  // A type deleted while the editor stood under another tab is no longer one of the goal's.
+  if (goal_) GoalService::dropDeletedTypes(*goal_);
+  if (tableView) tableView->reloadData();
+}
+
 std::string EditGoalController::descForTypes(const std::vector<std::string>& list) {
   auto name = [](const std::string& guid) {
     Ref<LogCategory> c = CategoryService::sharedInstance().categoryByGUID(guid);

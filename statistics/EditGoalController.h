@@ -21,6 +21,7 @@ class EditGoalController : public AbstractViewController {
   Ref<NameViewCell> nameViewCell;
 
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
   void onSave();
   // The person taps "Delete" in the confirmation of the "Delete" row.
   void deleteGoal(const std::optional<std::string>& deviceId);

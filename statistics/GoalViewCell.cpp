@@ -21,6 +21,11 @@ ui::Color themeColor(const std::optional<ui::Color>& c) {
   return c.value_or(ui::Color::blackColor());
 }
 
+// The room kept between two texts standing side by side.
+constexpr double kGap = 4;
+// The time left's width at the right end of the block.
+constexpr double kTimeLeftWidth = 77;
+
 }  // namespace
 
 GoalViewCell::GoalViewCell(const std::string& reuseIdentifier)
@@ -78,7 +83,7 @@ GoalViewCell::GoalViewCell(const std::string& reuseIdentifier)
   spentLabel->hidden = true;
   rightView->addSubview(spentLabel);
 
-  leftLabel = std::make_shared<ui::Label>(ui::Rect(73, 12, 77, 20));
+  leftLabel = std::make_shared<ui::Label>(ui::Rect(150 - kTimeLeftWidth, 12, kTimeLeftWidth, 20));
   style(*leftLabel);
   leftLabel->textColor = themeColor(theme->logsCellLabelDurationColor);
   leftLabel->font = theme->cellTextFieldLabelFont.fontWithSize(pad() ? 20 : 18);
@@ -127,13 +132,24 @@ void GoalViewCell::setupWithGoal(const GoalTime& time) {
 
 void GoalViewCell::layoutSubviews() {
   AbstractGroupedCell::layoutSubviews();
+  placeTimeLeft();
   fitLeftTexts();
+}
+
+void GoalViewCell::placeTimeLeft() {
+  // The time left keeps its width at the block's right end; where the block narrows below
+  // both times (the reorder handles on a small phone), it starts a gap after the time spent and
+  // its text shrinks instead of running into it.
+  const double right = rightView->bounds().width();
+  const double x = std::max(right - kTimeLeftWidth, spentLabel->frame().maxX() + kGap);
+  const ui::Rect f = leftLabel->frame();
+  const ui::Rect placed(x, f.minY(), std::max(0.0, right - x), f.height());
+  if (placed != f) leftLabel->setFrame(placed);
 }
 
 void GoalViewCell::fitLeftTexts() {
   // Both sides grow with the row, the name faster than the block: left alone, a long name runs
   // under the time spent on wider rows. Each text ends a few points before what stands beside it.
-  constexpr double kGap = 4;
   auto endAt = [](ui::Label& label, double right) {
     const ui::Rect f = label.frame();
     const double width = std::max(0.0, right - f.minX());

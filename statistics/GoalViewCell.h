@@ -50,4 +50,5 @@ class GoalViewCell : public AbstractGroupedCell {
  private:
   // The texts at the left end before the right block's time and bar begin.
   void fitLeftTexts();
+  void placeTimeLeft();
 };

@@ -63,6 +63,7 @@ void EditCategoryController::viewDidLoad() {
   colorViewCell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
   nameViewCell = std::make_shared<NameViewCell>();
   nameViewCell->titleLabel->text = L("Name");
+  nameViewCell->fillsRow = pad();
   nameViewCell->nameValueField->shouldReturn = [this](ui::TextField& f) {
     return textFieldShouldReturn(f);
   };

@@ -7,6 +7,7 @@
 #include "Classes/Model/GUID.h"
 #include "Classes/Model/ModelLookup.h"
 #include "Classes/Model/User.h"
+#include "Classes/Service/GoalService.h"
 #include "Classes/Service/LogService.h"
 #include "Classes/Service/UserService.h"
 #include "platform/foundation/CaseFolding.h"
@@ -505,5 +506,6 @@ bool CategoryService::remove(const Ref<LogCategory>& category, Error* error) {
   LogService::sharedInstance().cleanCache();
   if (!removed) return setError(error, d && !daoError.domain.empty() ? daoError : storageError(d));
   announce(category->guid);
+  GoalService::sharedInstance().typesRemoved();
   return true;
 }

@@ -96,9 +96,24 @@ Ref<Goal> GoalService::findById(const std::string& guid) {
   return nullptr;
 }
 
+void GoalService::dropDeletedTypes(Goal& goal) {
+  if (!goal.categories) return;
+  auto& list = *goal.categories;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const std::string& guid) {
+                              Ref<LogCategory> row =
+                                  CategoryService::sharedInstance().anyCategoryByGUID(guid);
+                              return row && row->deleted;
+                            }),
+             list.end());
+}
+
 bool GoalService::saveOrUpdate(const Ref<Goal>& goal, Error* error) {
   if (!goal || !goal->name || goal->name->empty())
     return setError(error, saveError("Goal name cannot be empty"));
+  // A deleted type is never linked (see DAO::insertGoalLinks): a goal listing only deleted types
+  // would be stored with none and count nothing.
+  dropDeletedTypes(*goal);
   if (!goal->categories || goal->categories->empty())
     return setError(error, saveError("At least one activity type must be selected"));
   bool stored = false;
@@ -137,6 +152,13 @@ bool GoalService::updateOrders(const std::vector<Ref<Goal>>& goals) {
 }
 
 void GoalService::cleanCache() { allGoals_.reset(); }
+
+void GoalService::typesRemoved() {
+  // Their links are gone from the store; the goals read before, and the screens showing them,
+  // still list the removed types.
+  cleanCache();
+  posted();
+}
 
 void GoalService::posted() {
   NotificationCenter::defaultCenter().post(kGoalUpdatedNotification, {},

@@ -43,8 +43,9 @@ class GoalService {
   // The cached goal with exactly this GUID, or empty.
   Ref<Goal> findById(const std::string& guid);
 
-  // Refuses ("GoalErrorDomain" 101) an empty name, then a goal without types; inserts a goal
-  // without GUID under a new one, else updates it. False with *error when refused or not stored.
+  // Refuses ("GoalErrorDomain" 101) an empty name, then a goal without types (types stored as
+  // deleted are dropped from its list first); inserts a goal without GUID under a new one, else
+  // updates it. False with *error when refused or not stored.
   bool saveOrUpdate(const Ref<Goal>& goal, Error* error);
   // Soft-deletes the goal. False with *error when the database did not store it.
   bool remove(const Ref<Goal>& goal, Error* error);
@@ -53,6 +54,12 @@ class GoalService {
   bool updateOrders(const std::vector<Ref<Goal>>& goals);
   void cleanCache();
   void makeDirty() { cleanCache(); }
+  // Types were deleted, and with them their goal links: the goals are read again and
+  // "GoalUpdatedNotification" tells the screens holding one.
+  void typesRemoved();
+  // Drops from the goal's list the types stored as deleted; unknown ones are kept (they may
+  // still arrive by sync).
+  static void dropDeletedTypes(Goal& goal);
 
   // For each goal in list order that a current activity serves (its type is listed in the goal):
   // one entry for a day, week or month goal, one per serving activity for the other kinds.

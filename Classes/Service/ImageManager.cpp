@@ -102,8 +102,10 @@ bool mainScreenIsRetina() { return ui::Screen::mainScreen().scale() >= 2; }
 bool writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return false;
   fs::path target(path);
-  std::string tmpl =
-      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  std::string tmpl = (target.parent_path() / hidden).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return false;
   bool ok = true;
@@ -326,6 +328,13 @@ bool ImageManager::deleteImageByGuid(const std::string& name, Error* error) {
     std::error_code ec;
     if (!fs::remove(folder + "/" + file, ec) || ec) ok = false;
   }
+  // Types that used the icon keep its name and show the question mark from now on, on every
+  // screen: no cached copy of the picture may outlive its file, and the screens and extensions
+  // showing types draw them again.
+  std::erase_if(commonImageCache_,
+                [&](const auto& entry) { return removeAll(entry.first, ".png") == base; });
+  categoryImageCache_.clear();
+  NotificationCenter::defaultCenter().post(kCategoryUpdatedNotification);
   if (!ok) return setError(error, imageError("Could not delete image"));
   return true;
 }
@@ -372,9 +381,13 @@ Ref<ui::Image> ImageManager::questionMark(uint64_t rgb) {
 Ref<ui::Image> ImageManager::imageForCategory(const Ref<LogCategory>& type) {
   if (!type) return imageNamedX(kQuestionMark);
   if (type->guid == LogCategory::kUnloggedGuid) return questionMark(type->color);
+  // An entry drawn for another icon or colour of the type is stale: a screen may ask before the
+  // change's notification has reached this cache.
   if (type->hasGuid())
-    if (auto it = categoryImageCache_.find(*type->guid); it != categoryImageCache_.end())
-      return it->second;
+    if (auto it = categoryImageCache_.find(*type->guid);
+        it != categoryImageCache_.end() && it->second.name == type->imageGuid &&
+        it->second.color == type->color)
+      return it->second.image;
   // A type without an icon takes the question mark directly: nothing is missing.
   Ref<ui::Image> image =
       type->imageGuid && !type->imageGuid->empty() ? imageForGuid(type->imageGuid) : nullptr;
@@ -382,7 +395,7 @@ Ref<ui::Image> ImageManager::imageForCategory(const Ref<LogCategory>& type) {
   image = changeColor(image, colorWithRGB(type->color));
   if (image && type->hasGuid()) {
     observeCategoryUpdates();
-    categoryImageCache_[*type->guid] = image;
+    categoryImageCache_[*type->guid] = {type->imageGuid, type->color, image};
   }
   return image;
 }

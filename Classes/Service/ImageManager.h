@@ -8,7 +8,8 @@
 // backslash) is never joined to a folder: it shows the question-mark icon and is never deleted.
 //
 // Icons are tinted with the theme's icon colour and cached by name, and tinted again with a
-// type's colour and cached by type until the type changes ("CategoryUpdatedNotification").
+// type's colour and cached by type until the type changes ("CategoryUpdatedNotification") or a
+// custom icon is deleted.
 //
 // Threads: the main thread, except watchImageForType, which the watch session calls on its own
 // queue; it reads resources and custom files only and shares nothing with the main thread but the
@@ -71,7 +72,9 @@ class ImageManager {
   // first entry of customIcons().
   bool saveImage(const Ref<ui::Image>& image, const Ref<ui::Image>& retina, Error* error);
   // Removes both files of a custom icon (name with or without ".png"); tries both and reports
-  // the first failure. Names that are not GUIDs are refused and nothing is removed.
+  // the first failure. Names that are not GUIDs are refused and nothing is removed. The icon's
+  // cached pictures go too, and "CategoryUpdatedNotification" (no userInfo) has every screen
+  // draw its types again: a type using the icon shows the question mark.
   bool deleteImageByGuid(const std::string& name, Error* error);
 
   // The icon tinted with the theme's icon colour; empty when not found (logged).
@@ -112,7 +115,13 @@ class ImageManager {
                                       const ui::Color& fromColor, const ui::Color& toColor);
 
   std::vector<std::string> applicationIcons_;
-  std::map<std::string, Ref<ui::Image>> categoryImageCache_;
+  // A type's tinted icon with the icon name and colour it was drawn for.
+  struct TypeIcon {
+    std::optional<std::string> name;
+    uint64_t color = 0;
+    Ref<ui::Image> image;
+  };
+  std::map<std::string, TypeIcon> categoryImageCache_;
   std::map<std::string, Ref<ui::Image>> cellBkgndImageCache_;
   std::map<std::string, Ref<ui::Image>> commonImageCache_;
   std::optional<std::vector<IconPack>> iconPacks_;

@@ -1,8 +1,11 @@
 // States drawn as the phone draws them, read through the real `zentrel` in its frames and in its
 // pictures: the start-date wheel standing on the screen's bottom edge, sheets clear of the home
 // indicator, a long running name and a goal's name ending before the texts beside them and the
-// goal's bar under its digits, the editing controls of the lists, a row that cannot be chosen
-// dimmed, the reminders' hour grid opening at 8:00 and the sync status kept at its size.
+// goal's bar under its digits, a goal's two times apart in reorder mode at 320 points, a user's
+// icon drawn everywhere from the moment it is chosen until it is deleted, the editing controls
+// of the lists, a row that cannot be chosen dimmed, the reminders' hour grid opening at 8:00 and
+// the sync status kept at its size.
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "tests/app/PrintedFrames.h"
 #include "tests/app/WhereFrame.h"
 #include "tests/app/ZentrelRun.h"
+#include "tests/support/IconPicture.h"
 #include "tests/support/ZentrelTest.h"
 
 namespace {
@@ -148,6 +152,58 @@ TEST_F(DrawnStatesTest, LongNamesEndBeforeTheTimesBesideThem) {
   const int row = grey(times[1]->y + 1);
   EXPECT_EQ(grey(times[1]->maxY() - 1), row);
   EXPECT_LT(grey(bar->y + bar->height / 2), row - 10);
+}
+
+// In reorder mode at 320 points the handles narrow the goal's row: its time spent and its time
+// left, with hours of three digits, still stand apart and are read whole.
+TEST_F(DrawnStatesTest, AGoalsTwoTimesKeepApartInReorderModeOnTheSmallestPhone) {
+  ZentrelRun r = run("tab More\ntap Goals\ntap +\ntap Activity type\ntap Work\ntap Save\n"
+                     "tap Goal duration\npick 359h\ntap Save\ntap Save\nhold Work 2\nframes\n",
+                     "320x568");
+  std::vector<const Placed*> times;
+  const std::vector<Placed> views = parseFrames(r.after("frames"));
+  const std::regex time(R"(-?\d+:\d\d:\d\d)");
+  for (const Placed& p : views)
+    if (p.kind == "Label" && std::regex_match(p.text, time)) times.push_back(&p);
+  ASSERT_TRUE(find(views, "ReorderControl")) << r.after("frames");
+  ASSERT_EQ(times.size(), 2u) << r.after("frames");
+  EXPECT_GE(times[1]->x - times[0]->maxX(), 2) << r.after("frames");
+  EXPECT_EQ(r.after("frames").find("…"), std::string::npos) << r.after("frames");
+}
+
+// A user's icon is drawn wherever its type is drawn from the moment it is chosen, and gives way
+// to the question mark from the moment it is deleted in the picker: the Activities tab and the
+// type editor's Icon row are drawn in the same run as a new start draws them.
+TEST_F(DrawnStatesTest, AUserIconIsDrawnEverywhereFromTheMomentItIsChosenUntilItIsDeleted) {
+  ASSERT_TRUE(writeIconPicture(home() + "/pictures"));
+  const std::string at = home() + "/";
+  const std::regex missed(R"(\? nothing to \w+: (?!Continue))");  // the hints may be gone
+  auto session = [&](const std::string& script) {
+    ZentrelRun r = runZentrel(home(), script + "quit\n", "", "ZENTREL_SCREEN=375x667");
+    EXPECT_FALSE(std::regex_search(r.out, missed)) << r.out;
+  };
+  session("tap Continue\ntab Types\ntap Continue\ntap Continue\ntap Sleep\ntap Edit\n"
+          "tap Icon\ntap User\ntap +\nfiles " + home() + "/pictures\ntap a.png\ntap Crop\n"
+          "tap #7\ntap Save\nback\ntab Activities\nscreenshot " + at + "chosen-1.png\n");
+  session("screenshot " + at + "chosen-2.png\ntab Types\ntap Sleep\ntap Edit\ntap Icon\n"
+          "hold #7 2\nalert Delete\nback\nscreenshot " + at + "editor-1.png\ntap Save\nback\n"
+          "tab Activities\nscreenshot " + at + "deleted-1.png\n");
+  session("tab Types\ntap Sleep\ntap Edit\nscreenshot " + at + "editor-2.png\ntap Cancel\n"
+          "back\ntab Activities\nscreenshot " + at + "deleted-2.png\n");
+  for (const char* screen : {"chosen", "editor", "deleted"}) {
+    SCOPED_TRACE(screen);
+    Ref<ui::Image> now = picture(at + screen + "-1.png", 375);
+    Ref<ui::Image> later = picture(at + screen + "-2.png", 375);
+    ASSERT_TRUE(now && later);
+    ASSERT_EQ(now->pixelWidth(), later->pixelWidth());
+    ASSERT_EQ(now->pixelHeight(), later->pixelHeight());
+    // Below the status bar, whose clock moves between the starts.
+    int differing = 0;
+    for (int y = int(20 * now->scale()); y < now->pixelHeight(); ++y)
+      for (int x = 0; x < now->pixelWidth(); ++x)
+        if (now->pixelAt(x, y) != later->pixelAt(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST_F(DrawnStatesTest, AGroupsItemsInEditingModeShowDeleteAndReorderControls) {

@@ -5,7 +5,8 @@
 // colour palette centred, a type's chart on its card and its switch readable in an older theme,
 // the cropper within the screen, the Types hint's caption on its plate, the year pie's legend
 // scrollable above the tab bar and the History header never showing one period's total against
-// another, and the editors' wheels readable on the dark theme.
+// another, the editors' wheels readable on the dark theme and the type editor's Name field
+// filling its row on a tablet.
 #include <regex>
 #include <sstream>
 #include <string>
@@ -248,6 +249,32 @@ TEST_F(ScreenPlacesTest, TheCropperFitsTheScreenUnderTheBar) {
     EXPECT_EQ(cropper->maxX(), c.width - 15) << r.after("frames");
     EXPECT_LE(picture->maxY(), cropper->maxY()) << r.after("frames");
     EXPECT_LE(picture->maxX(), cropper->maxX() + 0.5) << r.after("frames");
+  }
+}
+
+// On a tablet the type editor's Name field takes its row from the title to the right inset, as
+// the phone's field takes its room, so a long name is read whole instead of cut beside empty room.
+TEST_F(ScreenPlacesTest, TheTypeEditorsNameFieldFillsItsRowOnATablet) {
+  const std::string name = "Deep work on the quarterly infrastructure migration project";
+  for (const char* screen : {"1024x1366", "pad"}) {
+    SCOPED_TRACE(screen);
+    ZentrelRun r = run("rotate\ntab Types\ntap Continue\ntap Continue\ntap #2\n"
+                       "tap Activity type\ntype #4 " + name + "\ntap Icon\ntap cat_12\n"
+                       "tap Save\ntap " + name + "\ntap Edit\nframes\n",
+                       screen);
+    const std::vector<Placed> views = parseFrames(r.after("frames"));
+    const Placed* title = nullptr;
+    const Placed* field = nullptr;
+    for (const Placed& p : views) {
+      if (p.kind == "Label" && p.text == "Name") title = &p;
+      if (p.kind == "TextField" && p.text == name) field = &p;
+    }
+    ASSERT_TRUE(title && field) << r.after("frames");
+    EXPECT_LE(field->x, title->x + 80) << r.after("frames");
+    EXPECT_GE(field->x, title->x + 20) << r.after("frames");
+    EXPECT_GT(field->width, 600) << r.after("frames");
+    EXPECT_EQ(r.after("frames").find(name.substr(0, 20) + "…"), std::string::npos)
+        << r.after("frames");
   }
 }
 

@@ -1,6 +1,7 @@
 // What the editors store, through the real `zentrel`: dates only from the first to the last moment
 // that backups and the sync accept, backups holding older dates, goals longer than the duration
-// wheel's usual 359 hours, and a day format the preferences hold but no settings row offers.
+// wheel's usual 359 hours, goals whose type was deleted, and a day format the preferences hold but
+// no settings row offers.
 #include <ctime>
 #include <optional>
 #include <string>
@@ -143,6 +144,60 @@ TEST_F(StoredValuesThroughTheShellTest, AGoalOf360HoursOrMoreKeepsItsHours) {
   exec("UPDATE goals SET duration = 1440000");
   run("tab Goals\ntap Work\ntap Edit\ntap Goal duration\npick 3h | 0 min\ntap Save\ntap Save\n");
   EXPECT_EQ(query("SELECT duration FROM goals"), 3 * 3600);
+}
+
+// A type deleted on the Types tab while the goals list stood open leaves every goal at once, as it
+// does after a new start: the editor lists only the goal's remaining types, and a goal left with
+// none is refused rather than stored counting nothing.
+TEST_F(StoredValuesThroughTheShellTest, AGoalLosesADeletedTypeAtOnceAndIsNeverStoredWithNone) {
+  const std::string deleteWork =
+      "tab Types\ntap Continue\ntap Continue\ntap Work\ntap Edit\ntap Delete\nalert Delete\n";
+  struct Case {
+    const char* types;  // picked in the goal's type picker
+    const char* goal;   // the goal's row
+    const char* shown;  // the editor's type row afterwards
+    bool stored;
+  };
+  const Case cases[] = {
+      {"tap Work\n", "Work", "#3 Activity type >\n", false},
+      {"tap Work\ntap Sleep\n", "Sleep, Work", "#3 Activity type | Sleep >\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goal);
+    TempDir device;
+    const std::string database = device.path() + "/group.com.quillmoss.zentrel2/database.sqlite";
+    auto query = [&](const std::string& sql) {
+      auto db = Database::open(database, nullptr, Database::OpenMode::kReadOnly);
+      return db ? db->int64ForQuery(sql) : std::nullopt;
+    };
+    auto session = [&](const std::string& script) {
+      ZentrelRun r = runZentrel(device.path(), script + "quit\n");
+      EXPECT_EQ(r.status, 0) << r.out;
+      return r;
+    };
+    session("tap Continue\ntab Goals\ntap +\ntap Activity type\n" + std::string(c.types) +
+            "tap Save\ntap Save\n");
+    const auto updated = query("SELECT updated_on FROM goals");
+    ZentrelRun r = session("tab Goals\n" + deleteWork + "tab Goals\ntap " + c.goal +
+                           "\ntap Edit\nshow\ntap Save\n");
+    const std::string editor = r.after("show");
+    EXPECT_NE(editor.find(c.shown), std::string::npos) << r.out;
+    EXPECT_EQ(editor.find("Unknown"), std::string::npos) << editor;
+    const std::string saved = r.after("tap Save");
+    const auto links = query(
+        "SELECT COUNT(*) FROM goal_category gc JOIN goals g ON g.guid = gc.goal_guid WHERE "
+        "g.is_deleted = 0");
+    if (c.stored) {
+      EXPECT_EQ(saved.find("[Alert]"), std::string::npos) << saved;
+      EXPECT_EQ(links, 1);
+    } else {
+      EXPECT_NE(saved.find("[Alert] Save error\n  At least one activity type must be selected"),
+                std::string::npos)
+          << r.out;
+      EXPECT_EQ(links, 0);
+      EXPECT_EQ(query("SELECT updated_on FROM goals"), updated);
+    }
+  }
 }
 
 // A day format no row offers (written by hand or by a later version) formats as the default one:

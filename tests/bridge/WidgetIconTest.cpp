@@ -55,7 +55,9 @@ TEST_F(WidgetIconTest, IconReferencesResolveToResourcesOrCustomFiles) {
   EXPECT_TRUE(m.imageForGuid("no_such_icon", 0x00FF00));  // falls back to cat_1
 
   const std::string guid = "0F8FAD5B-D9CB-469F-A165-70867728950E";
-  EXPECT_FALSE(m.imageForGuid(guid, 0xFF0000));  // no file: no image
+  // No file (the icon was deleted): the question mark.
+  auto missing = m.imageForGuid(guid, 0xFF0000);
+  ASSERT_TRUE(missing);
   std::filesystem::create_directories(WidgetManager::customImagesPath());
   ASSERT_TRUE(sampleIcon()->writePNG(WidgetManager::pathForCustomImageGuid(guid + ".png")));
   auto custom = m.imageForGuid(guid, 0xFF0000);

@@ -359,7 +359,8 @@ bool SyncService::saveResult(const Ref<SyncResult>& result, int64_t syncRevision
     LogService::sharedInstance().cleanCache();
     post(kLogAddedNotification);
   }
-  if (anyGoals) {
+  // A type deleted by the sync takes its goal links with it.
+  if (anyGoals || anyTypes) {
     GoalService::sharedInstance().cleanCache();
     post(kGoalUpdatedNotification);
   }

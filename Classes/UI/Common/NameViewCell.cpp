@@ -26,8 +26,9 @@ void NameViewCell::layoutSubviews() {
   DefaultViewCell::layoutSubviews();
   if (!nameValueField) return;
   ui::Rect c = customContentView()->bounds();
-  // 230 wide, 15 from the right; its right-aligned text never runs under the title's words.
-  double x = c.width() - 130 - 115;
+  // 230 wide (or the whole row), 15 from the right; its right-aligned text never runs under the
+  // title's words.
+  double x = fillsRow ? 0 : c.width() - 130 - 115;
   if (titleLabel && !titleLabel->text.empty())
     x = std::max(x, titleLabel->frame().x() + titleLabel->font.widthOfText(titleLabel->text) + 8);
   nameValueField->setFrame(ui::Rect(x, 0, std::max(0.0, c.width() - 15 - x), c.height()));

@@ -12,6 +12,9 @@ class NameViewCell : public DefaultViewCell {
   Ref<ui::TextField> nameValueField;
   // Whether the field asks for the dark keyboard (dark themes).
   bool darkKeyboard = false;
+  // Whether the field takes the whole row after its title instead of the phone's 230 points (a
+  // tablet's wide rows would leave a long name cut beside empty room).
+  bool fillsRow = false;
 
   void setupWithName(const std::string& name) { nameValueField->text = name; }
   void layoutSubviews() override;
