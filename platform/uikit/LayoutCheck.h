@@ -8,6 +8,8 @@
 // not shrink ("shrunk", read from the texts as drawn); two texts drawn over each other
 // ("overlap"); an image drawn over a text ("image"); and a text, a navigation bar's title too,
 // that does not stand out 3:1 from what lies under it ("contrast", read from the drawn pixels).
+// A list whose last row stays under the home indicator or the tab bar even scrolled to its end
+// ("unreachable").
 // While the lock screen or the home screen stands in front of the application, only that is
 // looked at.
 // What a person does not see is left alone: views scrolled partly out of a scrolling view,
@@ -29,8 +31,8 @@ struct CanvasText;
 class Window;
 
 struct LayoutFault {
-  std::string kind;  // "edge", "spill", "tabbar", "clipped", "shrunk", "overlap", "image" or
-                     // "contrast"
+  std::string kind;  // "edge", "spill", "tabbar", "clipped", "shrunk", "overlap", "image",
+                     // "contrast" or "unreachable"
   std::string what;  // the view(s): class, frame on the screen, text, and the reason
   bool operator==(const LayoutFault&) const = default;
 };
