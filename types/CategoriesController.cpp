@@ -17,6 +17,7 @@
 #include "platform/uikit/ImageNamed.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/ProgressOverlay.h"
+#include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/TabBarController.h"
 #include "theme/ApplicationTheme.h"
 #include "types/ArchivedCategoriesController.h"
@@ -236,9 +237,12 @@ void CategoriesController::showCoachMarks() {
   if (!app || !app->tabBarController) return;
   const Ref<ui::View>& host = app->tabBarController->view();
   const double w = view()->frame().width();
+  // The marks are measured from the bottom of the status bar, which is taller on the notched
+  // phones: the first one frames the navigation bar and its title menu whatever the phone.
+  const double top = ui::ScreenRenderer::statusBarHeight();
   std::vector<CoachMarksView::Mark> marks{
-      {ui::Rect(40, 5, w - 80, 60), L("You can change activity types order in upper menu")},
-      {ui::Rect(20, 70, w - 40, 150),
+      {ui::Rect(40, top + 5, w - 80, 60), L("You can change activity types order in upper menu")},
+      {ui::Rect(20, top + 70, w - 40, 150),
        L("Tapping and holding a cell on 'Types' tab will allow you to edit activity types "
          "order. ")}};
   coachMarks = std::make_shared<CoachMarksView>(host->bounds(), std::move(marks));

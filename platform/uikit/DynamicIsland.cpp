@@ -37,6 +37,8 @@ State& state() {
 constexpr double kPillWidth = 126, kPillHeight = 37, kPillTop = 11;
 constexpr double kEndPadding = 6;  // between a compact side and the island's rounded end
 constexpr double kCameraGap = 4;   // between a compact side and the pill's own area
+// What is left of the two when a side needs the room: its text still clears the rounded end.
+constexpr double kTightEndPadding = 2;
 constexpr double kItemsGap = 4;    // kept free before the status bar's time and battery
 constexpr double kBubbleGap = 6;   // between the island and the second activity's bubble
 constexpr double kExpandedSide = 8, kExpandedPadding = 14, kExpandedRadius = 40;
@@ -82,6 +84,21 @@ std::string nameOf(const Ref<View>& a, const Ref<View>& b = nullptr) {
 
 double widthOf(const Ref<View>& v) { return v ? v->frame().width() : 0; }
 
+// How far a compact side showing `content` points reaches beyond the pill when it may reach
+// `limit` points at most, and its padding at the island's end: the paddings give way before the
+// island comes closer to the status bar's items (content wider still reaches past the limit, as
+// the timer is never cut).
+struct CompactSide {
+  double reach = 0, endPadding = 0;
+};
+CompactSide compactSide(double content, double limit) {
+  if (content <= 0) return {};
+  if (kCameraGap + content + kEndPadding <= limit) return {kCameraGap + content + kEndPadding, kEndPadding};
+  const double reach = std::max(limit, content + kTightEndPadding);
+  const double spare = reach - content;
+  return {reach, std::max(std::min(kTightEndPadding, spare), spare - kCameraGap)};
+}
+
 }  // namespace
 
 void DynamicIsland::setPresentations(Presentations source) { state().source = std::move(source); }
@@ -92,15 +109,25 @@ Rect DynamicIsland::restingFrame() {
   return Rect((width - kPillWidth) / 2, kPillTop, kPillWidth, kPillHeight);
 }
 
-DynamicIsland::StatusItems DynamicIsland::statusItems(double width, double height,
-                                                      bool batteryAtEdge) {
-  // Each corner beside the notch is a little over a quarter of the width.
+DynamicIsland::StatusItems DynamicIsland::statusItems(double width, double height, bool atEdges) {
+  // Each corner beside the notch is a little over a quarter of the width; at the edges the time
+  // and the battery's body keep the same 12 points from their sides.
   const double corner = std::round(width * 0.28);
   const double clock =
       statusClockFont().widthOfText(DateFormatter("HH:mm").stringFromDate(Clock::now()));
-  const double battery = batteryAtEdge ? width - 22 : width - corner / 2;
-  return {Rect(corner / 2 - clock / 2, 0, clock, height),
-          Rect(battery - 12, height / 2 - 5.5, 24.5, 11)};
+  const double clockX = atEdges ? 12 : corner / 2 - clock / 2;
+  const double battery = atEdges ? width - 22 : width - corner / 2;
+  return {Rect(clockX, 0, clock, height), Rect(battery - 12, height / 2 - 5.5, 24.5, 11)};
+}
+
+DynamicIsland::StatusItems DynamicIsland::statusItemsBeside(Rect island, double width,
+                                                            double height) {
+  StatusItems items = statusItems(width, height);
+  if (island.isEmpty()) return items;
+  const StatusItems edges = statusItems(width, height, true);
+  if (island.minX() < items.clock.maxX() + kItemsGap) items.clock = edges.clock;
+  if (island.maxX() > items.battery.minX() - kItemsGap) items.battery = edges.battery;
+  return items;
 }
 
 Rect DynamicIsland::shownFrame() { return state().shown; }
@@ -120,14 +147,15 @@ Ref<View> DynamicIsland::view(Rect bounds) {
     return nullptr;
   }
   const double status = Screen::mainScreen().safeAreaInsets().top;
+  // The compact sides may reach as far as the time and the battery standing at the edges.
   const StatusItems items = statusItems(bounds.width(), status, true);
   // Leading and trailing follow the interface language: its leading side is the right one when
   // it is written right to left.
   const bool rtl = LanguageChoice::isRightToLeft(Localization::language());
-  const double leftRoom =
-      std::max(0.0, pill.minX() - kCameraGap - kEndPadding - (items.clock.maxX() + kItemsGap));
-  const double rightRoom =
-      std::max(0.0, items.battery.minX() - kItemsGap - kEndPadding - kCameraGap - pill.maxX());
+  const double leftLimit = std::max(0.0, pill.minX() - (items.clock.maxX() + kItemsGap));
+  const double rightLimit = std::max(0.0, items.battery.minX() - kItemsGap - pill.maxX());
+  const double leftRoom = std::max(0.0, leftLimit - kTightEndPadding);
+  const double rightRoom = std::max(0.0, rightLimit - kTightEndPadding);
   Room room;
   room.compactLeading = rtl ? rightRoom : leftRoom;
   room.compactTrailing = rtl ? leftRoom : rightRoom;
@@ -171,14 +199,16 @@ Ref<View> DynamicIsland::view(Rect bounds) {
     // The compact presentation: its leading side before the pill, its trailing side after it.
     const Ref<View>& onLeft = rtl ? first.compactTrailing : first.compactLeading;
     const Ref<View>& onRight = rtl ? first.compactLeading : first.compactTrailing;
-    const double lead = widthOf(onLeft), trail = widthOf(onRight);
-    const double left = pill.minX() - (lead > 0 ? kCameraGap + lead + kEndPadding : 0);
-    const double right = pill.maxX() + (trail > 0 ? kCameraGap + trail + kEndPadding : 0);
+    const double trail = widthOf(onRight);
+    const CompactSide leftSide = compactSide(widthOf(onLeft), leftLimit);
+    const CompactSide rightSide = compactSide(trail, rightLimit);
+    const double left = pill.minX() - leftSide.reach;
+    const double right = pill.maxX() + rightSide.reach;
     Ref<Control> island =
         islandPart(Rect(left, pill.minY(), right - left, pill.height()), pill.height() / 2,
                    nameOf(first.compactLeading, first.compactTrailing));
-    place(*island, onLeft, kEndPadding);
-    place(*island, onRight, island->frame().width() - kEndPadding - trail);
+    place(*island, onLeft, leftSide.endPadding);
+    place(*island, onRight, island->frame().width() - rightSide.endPadding - trail);
     st.shown = island->frame();
     return island;
   }

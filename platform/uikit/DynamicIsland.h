@@ -51,12 +51,15 @@ class DynamicIsland {
 
   // Where a notched phone's status bar, `height` tall over a screen `width` wide, draws its time
   // (in statusClockFont) and its battery, which the island keeps clear of: each in the middle of
-  // its corner beside the notch, or with `batteryAtEdge` the battery at the far right, where it
-  // stands while the island reaches into its corner.
+  // its corner beside the notch, or with `atEdges` the time at the far left and the battery at
+  // the far right, where each stands while the island reaches into its corner.
   struct StatusItems {
     Rect clock, battery;
   };
-  static StatusItems statusItems(double width, double height, bool batteryAtEdge = false);
+  static StatusItems statusItems(double width, double height, bool atEdges = false);
+  // The same beside the island as it is shown (`island`, empty when it rests): each item moves
+  // to its edge when the island comes within 4 points of it in its corner.
+  static StatusItems statusItemsBeside(Rect island, double width, double height);
   static Font statusClockFont() { return Font::boldSystemFontOfSize(15); }
 };
 

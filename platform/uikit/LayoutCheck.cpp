@@ -14,6 +14,7 @@
 #include "platform/services/MailComposer.h"
 #include "platform/uikit/AlertController.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/CollectionView.h"
 #include "platform/uikit/HomeScreen.h"
 #include "platform/uikit/ImageView.h"
 #include "platform/uikit/Label.h"
@@ -23,7 +24,9 @@
 #include "platform/uikit/ScreenFrames.h"
 #include "platform/uikit/ScreenLayout.h"
 #include "platform/uikit/ScreenRenderer.h"
+#include "platform/uikit/ScrollView.h"
 #include "platform/uikit/TabBarController.h"
+#include "platform/uikit/TableView.h"
 #include "platform/uikit/TextField.h"
 #include "platform/uikit/TextView.h"
 #include "platform/uikit/Window.h"
@@ -597,6 +600,41 @@ std::vector<LayoutFault> run(Surface& s, const Image* shot) {
   return faults;
 }
 
+// Lists whose last row stays under the home indicator or the tab bar even scrolled to their end,
+// where a person cannot bring it out to read or tap it ("unreachable"). A list held in another
+// scrolling view moves with that one, which is judged instead.
+void unreachableRows(const Surface& s, std::vector<LayoutFault>& faults) {
+  if (!s.screen) return;
+  const double strip = Screen::mainScreen().safeAreaInsets().bottom;
+  for (size_t i = 0; i < s.views.size(); ++i) {
+    const PlacedView& p = s.views[i];
+    auto* list = dynamic_cast<ScrollView*>(p.view);
+    if (!list || p.scrollPort || empty(p.visible) || covered(s, i, p.visible, true)) continue;
+    if (!dynamic_cast<TableView*>(list) && !dynamic_cast<CollectionView*>(list)) continue;
+    double end = list->contentSize.height;  // the last row's end in the content
+    if (auto* table = dynamic_cast<TableView*>(list)) {
+      const auto last = table->indexPathForOrdinal(table->totalRows() - 1);
+      if (!last) continue;
+      end = table->rectForRowAtIndexPath(*last).maxY();
+    }
+    if (end <= 0) continue;
+    const double reach = list->scrollEnabled ? list->maximumContentOffset().y : list->contentOffset.y;
+    const double endOnScreen = p.frame.minY() + end - reach;
+    double clear = s.screen->maxY() - strip;
+    std::string under = "the home indicator";
+    if (s.tabBar && s.tabBar->width() > s.tabBar->height() && s.tabBar->minY() < clear &&
+        s.tabBar->minX() < p.frame.maxX() && s.tabBar->maxX() > p.frame.minX()) {
+      clear = s.tabBar->minY();
+      under = "the tab bar";
+    }
+    if (endOnScreen <= clear + kSlack) continue;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, ": its last row ends at %g, under %s from %g at its furthest",
+                  std::round(endOnScreen), under.c_str(), std::round(clear));
+    faults.push_back({"unreachable", name(p) + buf});
+  }
+}
+
 // The screen the root shows in its tab bar controller's content area, down its containers.
 ViewController* tabContentScreen(Window& window) {
   auto* tabs = dynamic_cast<TabBarController*>(window.rootViewController.get());
@@ -721,7 +759,9 @@ std::vector<LayoutFault> LayoutCheck::check(Window& window, const Image& shot) {
   }
   s.screen = bounds;
   s.drawn = textsDrawn([&] { ScreenRenderer::snapshot(window, 1); });
-  return run(s, &shot);
+  std::vector<LayoutFault> faults = run(s, &shot);
+  unreachableRows(s, faults);
+  return faults;
 }
 
 std::vector<LayoutFault> LayoutCheck::checkView(View& view, const Image& shot) {

@@ -96,7 +96,8 @@ std::vector<View*> ScreenLayout::overlays(ViewController& root) {
 }
 
 double ScreenLayout::barItemWidth(const BarButtonItem& item) {
-  if (item.systemItem == BarButtonSystemItem::FixedSpace) return item.width;
+  // The phone ignores a negative space: the items keep the bar's margin at its edges.
+  if (item.systemItem == BarButtonSystemItem::FixedSpace) return std::max(0.0, item.width);
   if (item.systemItem == BarButtonSystemItem::FlexibleSpace) return 0;
   if (item.customView) return item.customView->frame().width();
   const double pad = 8;

@@ -54,7 +54,7 @@ class ScreenLayout {
     std::optional<Rect> titleView;
   };
   static NavigationBar navigationBar(NavigationController& nav, Rect bar, double statusBar);
-  // The width a bar item takes (spaces by their width; flexible: none).
+  // The width a bar item takes (spaces by their width, a negative one none; flexible: none).
   static double barItemWidth(const BarButtonItem& item);
   // The system Search item is the platform's magnifier, this many points square.
   static constexpr double kMagnifierSize = 22;

@@ -265,14 +265,12 @@ void drawStatusBar(Canvas& c, double width, double height) {
   const Date now = Clock::now();
   const std::string time = DateFormatter("HH:mm").stringFromDate(now);
   if (Screen::mainScreen().isNotched()) {
-    // The expanded island lies over the whole bar; a compact one may reach into the battery's
-    // corner, which then moves to the edge.
+    // The expanded island lies over the whole bar; a compact one may reach into the corners,
+    // whose time and battery then move to the edges.
     if (DynamicIsland::isExpanded()) return;
-    DynamicIsland::StatusItems items = DynamicIsland::statusItems(width, height);
-    const Rect island = DynamicIsland::shownFrame();
-    if (!island.isEmpty() && island.maxX() > items.battery.minX() - 4)
-      items = DynamicIsland::statusItems(width, height, true);
-    c.drawText(time, Rect(0, 0, 2 * items.clock.midX(), height), DynamicIsland::statusClockFont(), ink,
+    const DynamicIsland::StatusItems items =
+        DynamicIsland::statusItemsBeside(DynamicIsland::shownFrame(), width, height);
+    c.drawText(time, items.clock.insetBy(-8, 0), DynamicIsland::statusClockFont(), ink,
                TextAlignment::Center);
     drawBattery(c, ink, Point{items.battery.minX() + 12, items.battery.midY()});
     return;

@@ -541,7 +541,7 @@ void Shell::addBuiltInCommands() {
                   return c.fail("nothing to scroll: every row is on show");
                 TableView& t = *dump.partialTables().front();
                 const double page = t.frame().height();
-                const double end = std::max(0.0, t.contentSize.height - page);
+                const double end = t.maximumContentOffset().y;
                 const double at = t.contentOffset.y;
                 if (c.arg == "up" || c.arg == "top") {
                   t.scrollTo(Point{0, c.arg == "top" ? 0.0 : std::max(0.0, at - page)});
@@ -803,7 +803,7 @@ void Shell::addBuiltInCommands() {
 
   addCommand({"check", "", "name what the screen shows laid out wrong (texts cut or overlapping, "
               "views past an edge or under the tab bar, faint texts, an edited field's caret "
-              "out of sight)",
+              "out of sight, a list's last row kept under the home indicator or the tab bar)",
               [](const Context& c) {
                 Application::sharedApplication().runUntilIdle();
                 Ref<Image> shot = ScreenRenderer::snapshot(c.shell.window());

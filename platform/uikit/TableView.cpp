@@ -217,7 +217,7 @@ void TableView::placeRows() {
   // Content that shrank under a scrolled list (a reload with fewer rows) leaves the offset past
   // its end; the list comes back to its last screenful instead of showing nothing.
   if (const double h = frame().height(); h > 0) {
-    const double last = std::max(0.0, y + contentInset.bottom - h);
+    const double last = maximumContentOffset().y;
     if (contentOffset.y > last) {
       setContentOffset(Point{contentOffset.x, last});  // places the rows again from there
       if (loaded_) return;
@@ -412,14 +412,15 @@ void TableView::scrollToRowAtIndexPath(IndexPath path, bool) {
   ensureLoaded();
   Rect r = rectForRowAtIndexPath(path);
   const double height = frame().height();
-  const double last = height > 0 ? std::max(0.0, contentSize.height - height) : r.y();
+  const double last = height > 0 ? maximumContentOffset().y : r.y();
   setContentOffset(Point{0, std::clamp(r.y(), 0.0, std::max(0.0, last))});
 }
 
 void TableView::scrollRowToVisible(IndexPath path) {
   ensureLoaded();
   Rect r = rectForRowAtIndexPath(path);
-  const double height = frame().height();
+  // The rows the home indicator lies over are not in view.
+  const double height = frame().height() - (adjustedContentInset().bottom - contentInset.bottom);
   const double top = contentOffset.y;
   double y = top;
   if (r.minY() < top || r.height() > height) {
@@ -429,8 +430,7 @@ void TableView::scrollRowToVisible(IndexPath path) {
   }
   if (y == top) return;
   scrolledTo_ = path;
-  const double last = std::max(0.0, contentSize.height - height);
-  setContentOffset(Point{0, std::clamp(y, 0.0, last)});
+  setContentOffset(Point{0, std::clamp(y, 0.0, maximumContentOffset().y)});
 }
 
 void TableView::setEditing(bool editing, bool) {

@@ -494,9 +494,8 @@ TouchPath::Result TouchPath::touchMoved(Point at) {
         if (row && row->table && row->table->isEditing()) f = Touch::Follower::Reorder;
         else if (row && row->table && across && dx < 0) f = Touch::Follower::RowSwipe;
       } else if (auto* sv = dynamic_cast<ScrollView*>(v); sv && sv->scrollEnabled) {
-        Size room{sv->contentSize.width - sv->bounds().width(),
-                  sv->contentSize.height - sv->bounds().height()};
-        if ((across && room.width > 0) || (!across && room.height > 0) || sv->pagingEnabled) {
+        const Point room = sv->maximumContentOffset();
+        if ((across && room.x > 0) || (!across && room.y > 0) || sv->pagingEnabled) {
           f = Touch::Follower::Scroll;
           t.followedStartOffset = sv->contentOffset;
         }
@@ -535,9 +534,9 @@ TouchPath::Result TouchPath::touchMoved(Point at) {
       auto& sv = static_cast<ScrollView&>(*followed);
       Point offset{t.followedStartOffset.x - (at.x - t.start.x),
                    t.followedStartOffset.y - (at.y - t.start.y)};
-      offset.x = std::clamp(offset.x, 0.0, std::max(0.0, sv.contentSize.width - sv.bounds().width()));
-      offset.y =
-          std::clamp(offset.y, 0.0, std::max(0.0, sv.contentSize.height - sv.bounds().height()));
+      const Point end = sv.maximumContentOffset();
+      offset.x = std::clamp(offset.x, 0.0, end.x);
+      offset.y = std::clamp(offset.y, 0.0, end.y);
       if (offset.x != sv.contentOffset.x || offset.y != sv.contentOffset.y) sv.scrollTo(offset);
       break;
     }
@@ -661,7 +660,7 @@ TouchPath::Result TouchPath::scroll(Point at, double dy) {
     }
     auto* sv = dynamic_cast<ScrollView*>(v);
     if (!sv || !sv->scrollEnabled) continue;
-    double end = std::max(0.0, sv->contentSize.height - sv->bounds().height());
+    const double end = sv->maximumContentOffset().y;
     if (end <= 0) continue;
     double y = std::clamp(sv->contentOffset.y + dy, 0.0, end);
     if (y == sv->contentOffset.y) return refused("it is scrolled to its end");

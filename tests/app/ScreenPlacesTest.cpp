@@ -281,10 +281,14 @@ TEST_F(ScreenPlacesTest, TheTypeEditorsNameFieldFillsItsRowOnATablet) {
 const char* const kTypesHintShownKey = "categoriesCoachMarksShown";
 
 // The Types hint's first caption stands under the title button it describes, on a plate of its
-// own that covers the rows beneath, so no row's text shows through or against it.
+// own that covers the rows beneath, so no row's text shows through or against it. Its marks are
+// measured from the status bar's bottom, so on a notched phone too the first one frames the
+// navigation bar and leaves its title whole.
 TEST_F(ScreenPlacesTest, TheTypesHintsCaptionStandsOnItsPlateAndItsDimmingIsNoFault) {
-  for (const char* screen : {"320x568", "375x667", "pad"}) {
+  for (const char* screen : {"320x568", "375x667", "pad", "428x926", "375x812"}) {
     SCOPED_TRACE(screen);
+    const std::string size = screen;
+    const double status = size == "428x926" ? 47 : size == "375x812" ? 44 : 20;
     // The hint shows once per installation: each size starts as a new one.
     asNewInstallation();
     UserDefaults::standardUserDefaults().removeObjectForKey(kTypesHintShownKey);
@@ -299,9 +303,10 @@ TEST_F(ScreenPlacesTest, TheTypesHintsCaptionStandsOnItsPlateAndItsDimmingIsNoFa
       if (v.text == "You can change activity types order in upper menu") caption = &v;
     }
     ASSERT_TRUE(plate && caption) << r.out;
-    // Below the marked title (40, 5, w - 80, 60) and its outline.
-    EXPECT_GE(plate->y, 5 + 60 + 4) << frames;
-    EXPECT_LE(plate->y, 5 + 60 + 20) << frames;
+    // Below the marked title (40, 5, w - 80, 60 under the status bar), its outline and the
+    // navigation bar.
+    EXPECT_GE(plate->y, status + 5 + 60 + 4) << frames;
+    EXPECT_LE(plate->y, status + 5 + 60 + 20) << frames;
     EXPECT_LE(plate->x, caption->x) << frames;
     EXPECT_GE(plate->maxX(), caption->maxX()) << frames;
     EXPECT_LE(plate->y, caption->y) << frames;

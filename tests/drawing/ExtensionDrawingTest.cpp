@@ -3,6 +3,7 @@
 // and the Today widget.
 #include "tests/support/TestPaths.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bridge/ActivityAttribute.h"
@@ -335,6 +336,16 @@ TEST_F(ExtensionDrawingTest, TheIslandsPresentationsKeepToTheirRoom) {
   // A room too short for any of the name keeps the text and the icon.
   room.compactLeading = 40;
   EXPECT_LE(liveActivityInIsland(p, room, Clock::now(), nullptr).compactLeading->frame().width(), 40);
+  // A timer of 1,010 hours is drawn whole, wider than the room: the island makes way for it.
+  state.start = Date(kPinnedNow - 1010 * 3600.0);
+  ui::CanvasTextLog longLog;
+  const ui::DynamicIsland::Presentation long_ =
+      liveActivityInIsland(LiveActivityWidget().dynamicIsland(state), room, Clock::now(), nullptr);
+  ASSERT_TRUE(long_.compactTrailing);
+  EXPECT_GT(long_.compactTrailing->frame().width(), 60);
+  const std::vector<ui::CanvasText> drawn = longLog.texts();
+  EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                          [](const ui::CanvasText& t) { return t.text == "1010:00:00"; }));
 }
 
 // Through the application on a phone with an island: a running activity, the application sent

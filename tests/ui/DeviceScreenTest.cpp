@@ -292,14 +292,16 @@ TEST_F(DeviceScreenTest, TheIslandShowsALiveActivityCompactAndExpandsOnAHold) {
   Ref<Image> picture = ScreenRenderer::snapshot(*window, 1);
   const Rect island = DynamicIsland::shownFrame();
   const DynamicIsland::StatusItems items = DynamicIsland::statusItems(393, 59, true);
-  // The sides as wide as they ask (30 and 80), each with 4 + 6 points, within their room: up
-  // to the time, and up to the battery, which moves to the edge when the island reaches its
+  // The sides as wide as they ask (30 and 80), each with 4 + 6 points where that fits: up to
+  // the time and up to the battery, each of which moves to its edge when the island reaches its
   // corner.
   EXPECT_DOUBLE_EQ(island.minX(), pill.minX() - 40);
   EXPECT_DOUBLE_EQ(island.maxX(), pill.maxX() + 90);
-  EXPECT_DOUBLE_EQ(activities->room.compactTrailing, items.battery.minX() - 4 - 10 - pill.maxX());
-  EXPECT_DOUBLE_EQ(activities->room.compactLeading,
-                   pill.minX() - 10 - DynamicIsland::statusItems(393, 59).clock.maxX() - 4);
+  // The room each side's content may take: as far as 4 points short of the items, the island's
+  // paddings giving way to 2 points at its end.
+  EXPECT_DOUBLE_EQ(activities->room.compactTrailing, items.battery.minX() - 4 - 2 - pill.maxX());
+  EXPECT_DOUBLE_EQ(activities->room.compactLeading, pill.minX() - 2 - items.clock.maxX() - 4);
+  EXPECT_DOUBLE_EQ(items.clock.minX(), 12);
   EXPECT_GT(picture->pixelAtPoint(items.battery.minX() + 10, items.battery.midY()).r, 200);
   for (double x : {island.minX() + 3, island.maxX() - 3})
     EXPECT_TRUE(black(picture->pixelAtPoint(x, island.midY()))) << x;

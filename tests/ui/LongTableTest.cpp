@@ -1,12 +1,15 @@
 // A table longer than its bounds makes cells only for the rows on show and reuses those that
 // scroll away; the shell scrolls it, says how many rows there are, and still reaches any row by
-// its text.
+// its text. On a phone with a home indicator a list reaching over it scrolls its last row out
+// from under it, and the layout check names one that cannot.
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
+#include "platform/uikit/LayoutCheck.h"
 #include "platform/uikit/NavigationController.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/ScreenRenderer.h"
 #include "platform/uikit/ScreenDump.h"
 #include "platform/uikit/Shell.h"
 #include "platform/uikit/TableView.h"
@@ -221,6 +224,39 @@ TEST_F(LongTableTest, AShortTableShowsEveryRowAndHasNothingToScroll) {
   EXPECT_EQ(out.find("(rows"), std::string::npos) << out;
   EXPECT_NE(out.find("  #4 Row 4\n"), std::string::npos) << out;
   EXPECT_NE(out.find("? nothing to scroll: every row is on show"), std::string::npos) << out;
+}
+
+// At 375 x 812 the list, from under the navigation bar to the screen's bottom edge, lies over
+// the home indicator's 34 points: a drag, the shell's scroll and a row scrolled into view all
+// stop with the last row above the indicator, and nothing is named. A list that cannot scroll
+// leaves its last row under it, which the check names.
+TEST_F(LongTableTest, TheLastRowComesOutFromUnderTheHomeIndicator) {
+  ASSERT_TRUE(Screen::mainScreen().configure("375x812"));
+  show(40);
+  TableView& t = *screen->table;
+  const Rect onScreen = t.convertRect(t.bounds());
+  ASSERT_DOUBLE_EQ(onScreen.maxY(), 812);
+  EXPECT_DOUBLE_EQ(t.adjustedContentInset().bottom, 34);
+  const double end = 40 * 44 + 34 - t.frame().height();
+  EXPECT_DOUBLE_EQ(t.maximumContentOffset().y, end);
+  session("scroll bottom\n");
+  EXPECT_DOUBLE_EQ(t.contentOffset.y, end);
+  t.scrollTo(Point{0, 0});
+  t.scrollRowToVisible({0, 39});
+  EXPECT_DOUBLE_EQ(t.contentOffset.y, end);
+  auto check = [&] { return LayoutCheck::check(*window, *ScreenRenderer::snapshot(*window)); };
+  std::vector<LayoutFault> faults = check();
+  EXPECT_TRUE(std::none_of(faults.begin(), faults.end(),
+                           [](const LayoutFault& f) { return f.kind == "unreachable"; }))
+      << LayoutCheck::describe(faults);
+
+  t.scrollTo(Point{0, 0});
+  t.scrollEnabled = false;
+  faults = check();
+  ASSERT_FALSE(faults.empty());
+  EXPECT_EQ(faults.back().kind, "unreachable") << LayoutCheck::describe(faults);
+  EXPECT_NE(faults.back().what.find("under the home indicator from 778"), std::string::npos)
+      << faults.back().what;
 }
 
 }  // namespace

@@ -124,10 +124,8 @@ Ref<ui::BarButtonItem> imageButton(ui::Rect frame, const Action& action,
   return ui::BarButtonItem::withCustomView(button);
 }
 
-// The titled back button with the space before it. The bar keeps 8 points before its first
-// item; the space pulls the button towards the edge but leaves it inside the screen, so the
-// chevron (or the older themes' arrow-shaped button) is drawn whole: the chevron 8 points from
-// the edge, the older button 5.
+// The titled back button with the space before it. The space is negative, and the bar, as the
+// phone does, ignores it: the button keeps the bar's 8 points from the edge and is drawn whole.
 Items titledBackItems(const std::string& title, const Action& action, ApplicationTheme& theme) {
   return {NavBarItemFactory::space(theme.ios7StyleTheme ? -4 : -3),
           titledBackButton(title, action, theme)};
@@ -194,7 +192,7 @@ Items NavBarItemFactory::backButtonWithTarget(Action action) {
   item->customView->clipsToBounds = true;
   item->customView->contentMode = ui::ContentMode::Center;
   // Like the titled back button, the older themes' arrow button (a whole drawn button, as wide as
-  // its frame) stands 5 points from the screen's edge, so its left side is never cut off.
+  // its frame) keeps the bar's margin: the negative space is ignored.
   return {space(t->ios7StyleTheme ? -5 : -3), item};
 }
 

@@ -100,17 +100,15 @@ ui::DynamicIsland::Presentation liveActivityInIsland(
       });
     }
   }
-  // Compact trailing: the timer, centred.
+  // Compact trailing: the whole timer, centred; it has no modifier that would cut it.
   {
     const std::string timer = p.compactTimer.text(now);
     const ui::Font font = widgetFont(p.compactTimer.textStyle);
-    const std::string shown = ui::truncatedToWidth(timer, font, room.compactTrailing);
-    const double width = std::min(room.compactTrailing, std::ceil(font.widthOfText(shown)) + 1);
-    if (width > 0)
-      out.compactTrailing = picture(ui::Size{width, lineHeight(font)}, timer, [&](ui::Canvas& c) {
-        c.drawText(shown, ui::Rect(0, 0, width, lineHeight(font)), font, kInk,
-                   ui::TextAlignment::Center);
-      });
+    const double width = std::ceil(font.widthOfText(timer)) + 1;
+    out.compactTrailing = picture(ui::Size{width, lineHeight(font)}, timer, [&](ui::Canvas& c) {
+      c.drawText(timer, ui::Rect(0, 0, width, lineHeight(font)), font, kInk,
+                 ui::TextAlignment::Center);
+    });
   }
   // Minimal: the icon.
   out.minimal = picture(ui::Size{kCompactIcon, kCompactIcon}, p.compactName, [&](ui::Canvas& c) {
