@@ -9,8 +9,8 @@
 // ("overlap"); an image drawn over a text ("image"); and a text, a navigation bar's title too,
 // that does not stand out 3:1 from what lies under it ("contrast", read from the drawn pixels);
 // a field being edited whose caret, or the text just before it, is out of sight ("caret"); a text
-// view with a line cut or lines out of reach ("clipped"); a list whose last row stays under the home indicator or the tab bar even
-// scrolled to its end ("unreachable").
+// view with a line cut or lines out of reach ("clipped"); a list whose last row stays under the
+// home indicator or the tab bar even scrolled to its end ("unreachable").
 // While the lock screen or the home screen stands in front of the application, only that is
 // looked at.
 // What a person does not see is left alone: views scrolled partly out of a scrolling view,
