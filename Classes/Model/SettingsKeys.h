@@ -72,6 +72,8 @@ inline constexpr const char* kNotifyEmail = "notify_email";
 inline constexpr const char* kClientRevision = "clientRevision";
 inline constexpr const char* kLastSyncDate = "lastSyncDate";
 inline constexpr const char* kLastSyncStatus = "lastSyncStatus";
+// Set by a restore and kept until a synchronisation has merged the whole account with it.
+inline constexpr const char* kRestoreMark = "restoreToMerge";
 
 // The shared account keychain item: identifier and generic attribute.
 inline constexpr const char* kAccountItemIdentifier = "password";

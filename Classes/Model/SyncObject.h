@@ -28,6 +28,9 @@ class SyncObject {
   // YES when both GUIDs are present, non-empty and equal, and both deleted flags are equal.
   // Overridden by the records whose versions carry more than identity.
   virtual bool merge(const SyncObject& other) const;
+  // The same for a local version whose age says nothing (one a restored backup wrote, stamped
+  // with the time of the restore): it agrees only where it holds what the other holds.
+  virtual bool mergeAsOfUnknownAge(const SyncObject& other) const { return merge(other); }
 
   std::optional<std::string> guid;
   int32_t syncStatus = 0;        // 1: changed here and still to be sent; 0: in step with the server

@@ -115,7 +115,16 @@ std::vector<Date> TimeLog::notificationDates() const {
   return dates;
 }
 
-bool TimeLog::merge(const SyncObject& other) const {
+bool TimeLog::merge(const SyncObject& other) const { return agreesWith(other, true); }
+
+bool TimeLog::mergeAsOfUnknownAge(const SyncObject& other) const {
+  if (!agreesWith(other, false)) return false;
+  // The comment goes by the later write otherwise; here no side is known to be later.
+  const auto& o = static_cast<const TimeLog&>(other);
+  return comment.value_or("") == o.comment.value_or("");
+}
+
+bool TimeLog::agreesWith(const SyncObject& other, bool newerWins) const {
   if (other.kind() != ModelKind::TimeLog) return false;
   const auto& o = static_cast<const TimeLog&>(other);
   logLog("Log1", *this);
@@ -140,7 +149,7 @@ bool TimeLog::merge(const SyncObject& other) const {
     }
   }
 
-  if (updatedOn >= o.updatedOn) return agree;
+  if (newerWins && updatedOn >= o.updatedOn) return agree;
 
   if (startDate && o.startDate) {
     if (std::fabs(startDate->timeIntervalSinceDate(*o.startDate)) < 2) {

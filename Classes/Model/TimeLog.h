@@ -28,6 +28,9 @@ class TimeLog : public SyncObject {
   // device's version can be kept without asking. Never writes: the stored log is looked up
   // through the side-effect-free ModelLookup::storedLogByGUID. Logs its decision.
   bool merge(const SyncObject& other) const override;
+  // A restored version is as old as its backup, not as its restore: being written later wins
+  // nothing. It agrees only when the state, start, plan and comment are the same on both sides.
+  bool mergeAsOfUnknownAge(const SyncObject& other) const override;
   bool isEqual(const TimeLog& other) const;
 
   // A new log with a fresh duration cache: guid, comment, categoryGuid, state, startDate, a copy
@@ -71,6 +74,9 @@ class TimeLog : public SyncObject {
   std::optional<std::vector<std::string>> storedIntervalGuids;
 
  private:
+  // `merge`, where with `newerWins` the later-written version agrees on its state and start.
+  bool agreesWith(const SyncObject& other, bool newerWins) const;
+
   std::optional<std::string> categoryGuid_;
   mutable Ref<LogCategory> category_;
   mutable int64_t duration_ = -1;

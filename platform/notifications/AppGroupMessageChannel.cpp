@@ -40,6 +40,7 @@ void AppGroupMessageChannel::passMessage(const std::string& identifier) {
 
 void AppGroupMessageChannel::listenForMessageWithIdentifier(const std::string& identifier,
                                                             std::function<void()> listener) {
+  if (const std::string path = filePath(identifier); !path.empty()) filewrite::removeLeftovers(path);
   listeners_[identifier] = Listener{std::move(listener), counter(identifier)};
 }
 

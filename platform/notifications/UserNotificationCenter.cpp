@@ -57,6 +57,7 @@ NotificationRequest decode(const Value& v) {
 
 std::vector<NotificationRequest> readStore() {
   std::vector<NotificationRequest> out;
+  filewrite::removeLeftovers(storePath().string());
   std::ifstream in(storePath(), std::ios::binary);
   if (!in) return out;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

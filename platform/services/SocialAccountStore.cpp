@@ -22,6 +22,7 @@ struct Stored {
 // Read afresh each time: the shell's command and the application change it in turn.
 Stored load() {
   Stored stored;
+  filewrite::removeLeftovers(SocialAccountStore::storePath());
   std::ifstream in(SocialAccountStore::storePath(), std::ios::binary);
   if (!in) return stored;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

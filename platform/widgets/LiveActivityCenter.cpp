@@ -29,6 +29,7 @@ std::string LiveActivityCenter::storePath() {
 void LiveActivityCenter::load() const {
   if (loaded_) return;
   loaded_ = true;
+  filewrite::removeLeftovers(storePath());
   std::ifstream in(storePath(), std::ios::binary);
   if (!in) return;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

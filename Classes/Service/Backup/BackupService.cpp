@@ -20,6 +20,7 @@
 #include "Classes/Service/DAO.h"
 #include "Classes/Service/GoalService.h"
 #include "Classes/Service/LogService.h"
+#include "Classes/Service/Sync/SyncService.h"
 #include "Classes/Service/UserService.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Localization.h"
@@ -407,5 +408,8 @@ void BackupService::didRestore() {
   CategoryService::sharedInstance().cleanCache();
   // Goals stay in the database, but their types may have changed under them.
   GoalService::sharedInstance().cleanCache();
+  // The restore is this device's alone: the rows it removed stay the account's, and the next
+  // synchronisation brings them back beside the restored ones.
+  SyncService::sharedInstance().mergeWholeAccountAtNextSync();
   NotificationCenter::defaultCenter().post(kBackupRestoredNotification);
 }

@@ -1,6 +1,5 @@
 #include "Classes/Service/Backup/BackupStore.h"
 
-#include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "Classes/Model/Plan.h"
 #include "Classes/Model/TimeLog.h"
 #include "Classes/Service/DAO.h"
+#include "platform/foundation/FileWrite.h"
 #include "platform/foundation/Log.h"
 #include "platform/sqlite/Database.h"
 #include "platform/sqlite/Statement.h"
@@ -191,19 +191,11 @@ bool BackupStore::copyDatabase(const std::string& source, const std::string& tar
 }
 
 void BackupStore::removeInterruptedCopies(const std::string& folder) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const size_t mark = name.rfind(".partial-");
-    if (mark == std::string::npos) continue;
-    const std::string digits = name.substr(mark + std::string_view(".partial-").size());
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    // A copy still being made by a running process (its pid alive) is left to it.
-    const long pid = std::strtol(digits.c_str(), nullptr, 10);
-    if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) == 0) continue;
-    std::error_code removeError;
-    if (!it->is_regular_file(removeError)) continue;
-    ZLOG_INFO("Removing the interrupted copy {}", name);
-    fs::remove(it->path(), removeError);
-  }
+  // A copy still being made by a running process is left to it.
+  filewrite::removeFilesOfGoneProcesses(
+      folder, [](std::string_view name) -> std::optional<std::string_view> {
+        const size_t mark = name.rfind(".partial-");
+        if (mark == std::string_view::npos) return std::nullopt;
+        return name.substr(mark + std::string_view(".partial-").size());
+      });
 }

@@ -19,7 +19,7 @@ SyncMerger::SyncMerger(StrategyProvider strategy) : strategy_(std::move(strategy
 
 std::vector<Ref<SyncMergeConflict>> SyncMerger::lookupMergeConflicts(
     const std::vector<Ref<SyncObject>>& clientRows,
-    const std::vector<Ref<SyncObject>>& serverRows) const {
+    const std::vector<Ref<SyncObject>>& serverRows, bool clientOfUnknownAge) const {
   std::vector<Ref<SyncMergeConflict>> out;
   if (clientRows.empty() || serverRows.empty()) return out;
   std::unordered_map<std::string, Ref<SyncObject>> index;
@@ -34,7 +34,7 @@ std::vector<Ref<SyncMergeConflict>> SyncMerger::lookupMergeConflicts(
     auto conflict = std::make_shared<SyncMergeConflict>();
     conflict->clientObject = c;
     conflict->serverObject = it->second;
-    if (c->merge(*it->second)) {
+    if (clientOfUnknownAge ? c->mergeAsOfUnknownAge(*it->second) : c->merge(*it->second)) {
       conflict->resolvedSyncObject = c;
       conflict->autoResolve = true;
     } else if (strategy == ConflictResolveStrategyRemote) {
@@ -97,10 +97,11 @@ bool SyncMerger::merge(SyncResult& result) const {
     for (const auto& conflict : found)
       (conflict->autoResolve ? decided : open)[{kind, *conflict->clientObject->guid}] = conflict;
   };
-  pairs(Kind::Interval, lookupMergeConflicts(c.timeIntervals, s.timeIntervals));
-  pairs(Kind::Activity, lookupMergeConflicts(c.logs, s.logs));
-  pairs(Kind::Type, lookupMergeConflicts(c.categories, s.categories));
-  pairs(Kind::Goal, lookupMergeConflicts(c.goals, s.goals));
+  const bool restored = !result.restoreMark.empty();
+  pairs(Kind::Interval, lookupMergeConflicts(c.timeIntervals, s.timeIntervals, restored));
+  pairs(Kind::Activity, lookupMergeConflicts(c.logs, s.logs, restored));
+  pairs(Kind::Type, lookupMergeConflicts(c.categories, s.categories, restored));
+  pairs(Kind::Goal, lookupMergeConflicts(c.goals, s.goals, restored));
   result.conflicts = std::move(open);
   result.autoResolved = std::move(decided);
   return result.conflicts.empty();

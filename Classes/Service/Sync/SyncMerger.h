@@ -22,20 +22,24 @@ class SyncMerger {
   // Fills the result's `conflicts` and `autoResolved` (intervals, then activities, types and
   // goals), each pair keyed by its kind and GUID; true when nothing is left open. A server row
   // whose GUID names only a local row of another kind is dropped from the server's changes
-  // (logged), and the synchronisation goes on.
+  // (logged), and the synchronisation goes on. A result that merges a restored backup with the
+  // whole account (`restoreMark`) compares the local rows as of unknown age
+  // (`mergeAsOfUnknownAge`).
   bool merge(SyncResult& result) const;
 
   // One pair per client row whose GUID the server list also holds, in client order. The
   // strategy is read once per call.
   std::vector<Ref<SyncMergeConflict>> lookupMergeConflicts(
       const std::vector<Ref<SyncObject>>& clientRows,
-      const std::vector<Ref<SyncObject>>& serverRows) const;
+      const std::vector<Ref<SyncObject>>& serverRows, bool clientOfUnknownAge = false) const;
 
   template <class T>
   std::vector<Ref<SyncMergeConflict>> lookupMergeConflicts(const std::vector<Ref<T>>& c,
-                                                           const std::vector<Ref<T>>& s) const {
+                                                           const std::vector<Ref<T>>& s,
+                                                           bool clientOfUnknownAge = false) const {
     return lookupMergeConflicts(std::vector<Ref<SyncObject>>(c.begin(), c.end()),
-                                std::vector<Ref<SyncObject>>(s.begin(), s.end()));
+                                std::vector<Ref<SyncObject>>(s.begin(), s.end()),
+                                clientOfUnknownAge);
   }
 
  private:

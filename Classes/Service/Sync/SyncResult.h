@@ -30,6 +30,9 @@ class SyncResult {
 
   uint64_t clientRevision = 0;  // 0 on the first synchronisation after sign-out
   uint64_t syncRevision = 0;    // the server revision the download reported
+  // Set when a restore replaced the local rows since the last store: the download then holds the
+  // whole account, and storing this result brings the device level with it.
+  std::string restoreMark;
   // The latest local write time when the client changes were collected: after a first
   // synchronisation only rows not written since are marked in step.
   int64_t collectedMaxUpdated = 0;

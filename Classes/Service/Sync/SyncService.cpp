@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "Classes/Model/GUID.h"
 #include "Classes/Model/SettingsKeys.h"
 #include "Classes/Model/SyncSettings.h"
 #include "Classes/Model/User.h"
@@ -184,9 +185,15 @@ void SyncService::getChangesAndMerge(ResultHandler handler) {
     DispatchQueue::main().async([handler, e] { handler(nullptr, e); });
   };
   Error revisionError;
-  const int64_t r = revision(&revisionError);
+  int64_t r = revision(&revisionError);
   if (!revisionError.domain.empty()) return fail(localReadError(revisionError));
   auto result = std::make_shared<SyncResult>();
+  result->restoreMark = restoreMark();
+  if (!result->restoreMark.empty()) {
+    ZLOG_INFO("A restore replaced the local data since revision {}: the whole account is merged",
+              r);
+    r = 0;
+  }
   result->clientRevision = static_cast<uint64_t>(r);
   ZLOG_INFO("Revision on client: {}", r);
   HttpClient client = getAuthorizedClient();
@@ -244,6 +251,8 @@ void SyncService::getChangesAndMerge(ResultHandler handler) {
         Error lookupError;
         if (LogService::failedLookupsOnThisThread(&lookupError) != lookupsFailed)
           return fail(localReadError(lookupError));
+        // Nothing to store on either side: the device is level with the account already.
+        if (!local.hasChanges() && !server->hasChanges()) forgetRestoreMark(result->restoreMark);
         handler(result, std::nullopt);
       });
   std::lock_guard<std::mutex> lock(taskMutex_);
@@ -253,6 +262,7 @@ void SyncService::getChangesAndMerge(ResultHandler handler) {
 void SyncService::getChanges(ResultHandler handler) {
   auto result = std::make_shared<SyncResult>();
   result->clientRevision = static_cast<uint64_t>(revision());
+  result->restoreMark = restoreMark();  // the replacement makes the device level too
   ZLOG_INFO("Revision on client: {}", 0);
   getAuthorizedClient().GET(
       "sync/changes/0",
@@ -349,6 +359,7 @@ bool SyncService::saveResult(const Ref<SyncResult>& result, int64_t syncRevision
                                                  guidsOf(lists.intervalsServer));
     }
     saveRevision(syncRevision);
+    forgetRestoreMark(result->restoreMark);
     ZLOG_INFO("Saved sync data");
   }
   if (anyTypes) {
@@ -755,6 +766,7 @@ void SyncService::logout() {
   UserDefaults& d = UserDefaults::standardUserDefaults();
   d.removeObjectForKey(K::kLastSyncDate);
   d.removeObjectForKey(K::kLastSyncStatus);
+  d.removeObjectForKey(K::kRestoreMark);
   d.synchronize();
   resetSyncInfo();
 }
@@ -768,6 +780,26 @@ int64_t SyncService::revision(Error* error) const {
 void SyncService::saveRevision(int64_t revision) {
   UserDefaults& d = UserDefaults::standardUserDefaults();
   d.setInteger(revision, K::kClientRevision);
+  d.synchronize();
+}
+
+void SyncService::mergeWholeAccountAtNextSync() {
+  // A new mark for every restore, so that a synchronisation that began before this one cannot
+  // take it away.
+  UserDefaults& d = UserDefaults::standardUserDefaults();
+  d.setObject(Value(generateGUID()), K::kRestoreMark);
+  d.synchronize();
+  ZLOG_INFO("A restore replaced the local data: the next sync merges the whole account");
+}
+
+std::string SyncService::restoreMark() const {
+  return UserDefaults::standardUserDefaults().stringForKey(K::kRestoreMark).value_or("");
+}
+
+void SyncService::forgetRestoreMark(const std::string& mark) {
+  if (mark.empty() || restoreMark() != mark) return;
+  UserDefaults& d = UserDefaults::standardUserDefaults();
+  d.removeObjectForKey(K::kRestoreMark);
   d.synchronize();
 }
 

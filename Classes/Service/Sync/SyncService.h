@@ -114,6 +114,12 @@ class SyncService {
   Ref<SyncInfo> syncInfo();
   void saveSyncInfo(const Ref<SyncInfo>& info);
   void resetSyncInfo();
+  // A restore replaced this device's rows: the rows it wrote are marked changed, and those it
+  // removed may still be the account's. Until a synchronisation has stored its result, each one
+  // downloads the whole account (from revision 0) and merges it with the local rows, which count
+  // as of unknown age, so the account's rows the backup lacks come back, the restored ones go up,
+  // and a difference goes by the conflict strategy. Any thread.
+  void mergeWholeAccountAtNextSync();
   // Forgets the sync state: every row marked changed and unsent, client revision 0, the last
   // sync date and status removed. The keychain is left alone.
   void logout();
@@ -154,6 +160,10 @@ class SyncService {
   void silentMerged(const Ref<SyncResult>& result);
   void finishSilent(int32_t status, bool postError, bool postFinished);
   void scheduleRetry();
+  // The mark of a restore not yet merged with the account ("" when none), and forgetting it once
+  // a result that began after that restore is stored (a later restore's mark stays).
+  std::string restoreMark() const;
+  void forgetRestoreMark(const std::string& mark);
   void storeAndReply(const Ref<SyncResult>& result, const Value& reply, bool cancelled,
                      ReplyHandler handler);
 
