@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/notifications/UserNotificationCenter.h"
+#include "platform/services/MailComposer.h"
 #include "platform/uikit/WebPage.h"
 
 namespace ui {
@@ -58,6 +62,51 @@ std::string schemeOf(const std::string& url) {
                  [](unsigned char c) { return char(std::tolower(c)); });
   return s;
 }
+
+// A part of a link as written, made plain; kept as written when it is not valid percent-encoding.
+std::string decoded(const std::string& part) {
+  std::string out;
+  return removePercentEncoding(part, &out) ? out : part;
+}
+
+// Comma-separated addresses, each made plain and trimmed; empty ones left out.
+void addAddresses(const std::string& list, std::vector<std::string>& to) {
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = std::min(list.find(',', start), list.size());
+    std::string address = decoded(list.substr(start, comma - start));
+    const size_t first = address.find_first_not_of(' ');
+    const size_t last = address.find_last_not_of(' ');
+    if (first != std::string::npos) to.push_back(address.substr(first, last - first + 1));
+    start = comma + 1;
+  }
+}
+
+// The message a "mailto:" link writes: its addresses, and the subject, body and further
+// recipients its query names (other fields are left to the person).
+MailMessage messageOfMailLink(const std::string& url) {
+  MailMessage m;
+  std::string rest = url.substr(url.find(':') + 1);
+  if (const size_t hash = rest.find('#'); hash != std::string::npos) rest.resize(hash);
+  const size_t question = std::min(rest.find('?'), rest.size());
+  addAddresses(rest.substr(0, question), m.toRecipients);
+  size_t start = question + 1;
+  while (start <= rest.size()) {
+    const size_t amp = std::min(rest.find('&', start), rest.size());
+    const std::string field = rest.substr(start, amp - start);
+    start = amp + 1;
+    const size_t eq = field.find('=');
+    if (eq == std::string::npos) continue;
+    std::string name = field.substr(0, eq);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string value = field.substr(eq + 1);
+    if (name == "subject") m.subject = decoded(value);
+    else if (name == "body") m.body = decoded(value);
+    else if (name == "to") addAddresses(value, m.toRecipients);
+  }
+  return m;
+}
 }  // namespace
 
 Application& Application::sharedApplication() {
@@ -87,7 +136,9 @@ bool Application::openURL(const std::string& url, std::function<void(bool)> comp
   bool ok = canOpenURL(url);
   if (ok) {
     opened_.push_back(url);
-    WebPage::show(url);
+    // A mail link opens the mail sheet, written as the link says; everything else a browser.
+    if (schemeOf(url) == "mailto") MailComposer::present(messageOfMailLink(url), nullptr);
+    else WebPage::show(url);
   }
   if (completion) completion(ok);
   return ok;

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "platform/foundation/Home.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/uikit/AlertController.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Label.h"
 #include "platform/uikit/TableViewCell.h"
@@ -32,6 +34,31 @@ std::vector<std::string> extensionsOf(const std::string& type) {
   if (type == "public.comma-separated-values-text") return {".csv"};
   return {};
 }
+
+// A line the picker draws from what it holds when drawn: its title over the list, the folder on
+// show at the list's head. The screen's text reads the same from the picker's title and the
+// list's section header, so it is not a label of its own.
+class DrawnLine : public View {
+ public:
+  DrawnLine(Rect frame, std::function<std::string()> text, Font font, Color colour,
+            TextAlignment alignment, LineBreakMode mode)
+      : View(frame), text_(std::move(text)), font_(font), colour_(colour), alignment_(alignment),
+        mode_(mode) {}
+  std::string kind() const override { return "DrawnLine"; }
+  void drawRect(Canvas& canvas, Rect rect) override {
+    canvas.drawText(text_(), rect, font_, colour_, alignment_, mode_);
+  }
+
+ private:
+  std::function<std::string()> text_;
+  Font font_;
+  Color colour_;
+  TextAlignment alignment_;
+  LineBreakMode mode_;
+};
+
+constexpr double kBarHeight = 44;
+constexpr double kBarButtonWidth = 80;
 
 }  // namespace
 
@@ -88,7 +115,7 @@ void DocumentPickerViewController::reload() {
     std::error_code kind;
     if (it->is_directory(kind)) {
       found.push_back(Entry{name, true});
-    } else if (mode != Mode::Export && it->is_regular_file(kind) && offers(name)) {
+    } else if (it->is_regular_file(kind) && (mode == Mode::Export || offers(name))) {
       found.push_back(Entry{name, false});
     }
   }
@@ -101,19 +128,31 @@ void DocumentPickerViewController::reload() {
 
 void DocumentPickerViewController::viewDidLoad() {
   setTitle(mode == Mode::Import ? "Import" : mode == Mode::Open ? "Open" : "Save to Files");
-  auto cancelButton = std::make_shared<Button>(ButtonType::System, Rect(0, 0, 80, 44));
+  view()->backgroundColor = Color::whiteColor();
+  Rect b = view()->bounds();
+  // The bar: Cancel, the title, and Save when saving.
+  auto cancelButton = std::make_shared<Button>(ButtonType::System, Rect(0, 0, kBarButtonWidth, kBarHeight));
   cancelButton->setTitle("Cancel", ControlState::Normal);
   cancelButton->addTarget(kTouchUpInside, [this](Control&) { cancel(); });
   view()->addSubview(cancelButton);
-  Rect b = view()->bounds();
+  auto titleLine = std::make_shared<DrawnLine>(
+      Rect(kBarButtonWidth, 0, std::max(0.0, b.width() - 2 * kBarButtonWidth), kBarHeight),
+      [this] { return title(); }, Font::boldSystemFontOfSize(17), Color::blackColor(),
+      TextAlignment::Center, LineBreakMode::TruncateTail);
+  titleLine->autoresizingMask = kAutoresizingFlexibleWidth;
+  view()->addSubview(titleLine);
   if (mode == Mode::Export) {
-    auto saveButton = std::make_shared<Button>(ButtonType::System, Rect(b.width() - 80, 0, 80, 44));
+    auto saveButton = std::make_shared<Button>(
+        ButtonType::System, Rect(b.width() - kBarButtonWidth, 0, kBarButtonWidth, kBarHeight));
     saveButton->setTitle("Save", ControlState::Normal);
     saveButton->autoresizingMask = kAutoresizingFlexibleLeftMargin;
     saveButton->addTarget(kTouchUpInside, [this](Control&) { save(); });
     view()->addSubview(saveButton);
   }
-  table_ = std::make_shared<TableView>(Rect(0, 44, b.width(), std::max(0.0, b.height() - 44)));
+  table_ = std::make_shared<TableView>(
+      Rect(0, kBarHeight, b.width(), std::max(0.0, b.height() - kBarHeight)));
+  table_->autoresizingMask = kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight;
+  table_->sectionHeaderHeight = 28;
   table_->dataSource = this;
   table_->delegate = this;
   view()->addSubview(table_);
@@ -129,6 +168,9 @@ Ref<TableViewCell> DocumentPickerViewController::cellForRowAtIndexPath(TableView
   const Entry& e = entries_[size_t(p.row)];
   cell->textLabel()->text = e.folder && e.name != ".." ? e.name + "/" : e.name;
   if (e.folder) cell->accessoryType = TableViewCellAccessoryType::DisclosureIndicator;
+  // Saving, the files already there are shown faded: they tell the folder apart, and are not
+  // chosen.
+  if (!e.folder && mode == Mode::Export) cell->textLabel()->enabled = false;
   return cell;
 }
 
@@ -136,12 +178,24 @@ std::optional<std::string> DocumentPickerViewController::titleForHeaderInSection
   return folder_;
 }
 
+Ref<View> DocumentPickerViewController::viewForHeaderInSection(TableView& table, int) {
+  // The folder on show, its own name kept whole when the path is long.
+  auto header = std::make_shared<View>(Rect(0, 0, table.bounds().width(), table.sectionHeaderHeight));
+  header->backgroundColor = Color::colorWithWhite(0.94);
+  auto folder = std::make_shared<DrawnLine>(
+      header->bounds().insetBy(16, 0), [this] { return folder_; }, Font::systemFontOfSize(13),
+      Color::colorWithWhite(0.4), TextAlignment::Left, LineBreakMode::TruncateHead);
+  folder->autoresizingMask = kAutoresizingFlexibleWidth;
+  header->addSubview(folder);
+  return header;
+}
+
 void DocumentPickerViewController::didSelectRowAtIndexPath(TableView&, IndexPath p) {
   if (p.row < 0 || p.row >= int(entries_.size())) return;
   Entry e = entries_[size_t(p.row)];
   if (e.folder) {
     showFolder(e.name);
-  } else {
+  } else if (mode != Mode::Export) {
     pick((fs::path(folder_) / e.name).string());
   }
 }
@@ -163,7 +217,12 @@ bool DocumentPickerViewController::save() {
     to = fs::path(folder_) / (from.stem().string() + " " + std::to_string(n) +
                               from.extension().string());
   if (!fs::copy_file(from, to, fs::copy_options::none, ec)) {
-    setTitle("Not saved: " + (ec ? ec.message() : std::string("the file is there")));
+    // The picker stays, and says why in an alert over it.
+    auto alert = AlertController::alertControllerWithTitle(
+        "Not saved", ec ? ec.message() : std::string("A file of that name is there already."),
+        AlertControllerStyle::Alert);
+    alert->addAction(AlertAction::actionWithTitle("OK", AlertActionStyle::Cancel, nullptr));
+    presentViewController(alert, true);
     return false;
   }
   Ref<ViewController> keep = self();
@@ -172,6 +231,8 @@ bool DocumentPickerViewController::save() {
   if (handler) handler(to.string());
   return true;
 }
+
+void DocumentPickerViewController::dismissByDrag() { cancel(); }
 
 void DocumentPickerViewController::cancel() {
   Ref<ViewController> keep = self();

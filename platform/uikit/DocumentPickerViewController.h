@@ -1,11 +1,13 @@
 // The system's document picker: a screen listing one folder's files of the offered document
 // types ("public.png", "public.image", ...) and its sub-folders, with Cancel. The person opens a
 // folder, goes up, or chooses a file by tapping its row (pick), which closes the picker and hands
-// the file's path to the delegate; Cancel closes it without a file. It starts in the home's
-// Documents folder; showFolder() is the person browsing elsewhere. In the export mode it saves a
-// file instead: it lists the folders, and its Save puts a copy of the file into the folder on
-// show (under a name no file there has yet), closes the picker and hands the copy's path to the
-// delegate. Main thread only.
+// the file's path to the delegate; Cancel (or a drag down, as a sheet) closes it without a file.
+// It draws its title between its bar's buttons and the folder on show at the list's head. It
+// starts in the home's Documents folder; showFolder() is the person browsing elsewhere. In the
+// export mode it saves a file instead: it lists the folders and, faded, the files there, and its
+// Save puts a copy of the file into the folder on show (under a name no file there has yet),
+// closes the picker and hands the copy's path to the delegate; a copy that fails leaves the
+// picker open under an alert saying why. Main thread only.
 #pragma once
 #include <functional>
 #include <string>
@@ -47,15 +49,17 @@ class DocumentPickerViewController : public ViewController,
   void pick(const std::string& path);
   void cancel();
   // Export mode: the person saves the file into the folder on show; false (the picker stays,
-  // saying why in its title) when it cannot be written there.
+  // saying why in an alert) when it cannot be written there.
   bool save();
   // Export mode: the file saved.
   const std::string& exportedPath() const { return exported_; }
 
   void viewDidLoad() override;
+  void dismissByDrag() override;
   int numberOfRowsInSection(TableView&, int) override;
   Ref<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath) override;
   std::optional<std::string> titleForHeaderInSection(TableView&, int) override;
+  Ref<View> viewForHeaderInSection(TableView&, int) override;
   void didSelectRowAtIndexPath(TableView&, IndexPath) override;
 
  private:

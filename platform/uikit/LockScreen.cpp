@@ -1,6 +1,7 @@
 #include "platform/uikit/LockScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/AutoreleasePool.h"
 #include "platform/foundation/Clock.h"
@@ -62,6 +63,21 @@ Ref<Label> label(const std::string& text, Rect frame, Font font, TextAlignment a
   return l;
 }
 
+constexpr double kNotificationLines = 4;  // a notification's text shows at most this many lines
+constexpr double kNotificationGap = 8;
+
+Font notificationFont() { return Font::systemFontOfSize(15); }
+
+// How tall a notification's platter is `width` wide: its time over as many lines of its text as
+// it takes, up to four (one line keeps the platter's least height).
+double notificationHeight(const LocalNotification& n, double width) {
+  const Font font = notificationFont();
+  const double lines = std::clamp(
+      std::round(font.sizeOfText(n.alertBody, width - 24).height / font.lineHeight()), 1.0,
+      kNotificationLines);
+  return std::max(64.0, 8 + 16 + lines * font.lineHeight() + 8);
+}
+
 // A delivered notification: its time and text on a light platter; a tap unlocks and opens it.
 Ref<View> notificationView(const LocalNotification& n, Rect frame) {
   auto button = std::make_shared<Button>(ButtonType::Custom, frame);
@@ -77,9 +93,9 @@ Ref<View> notificationView(const LocalNotification& n, Rect frame) {
     button->addSubview(when);
   }
   auto body = label(n.alertBody, Rect(inner.minX(), inner.minY() + 16, inner.width(), inner.height() - 16),
-                    Font::systemFontOfSize(15), TextAlignment::Left);
+                    notificationFont(), TextAlignment::Left);
   body->textColor = Color::blackColor();
-  body->numberOfLines = 2;
+  body->numberOfLines = int(kNotificationLines);
   button->addSubview(body);
   button->addTarget(kTouchUpInside, [n](Control&) {
     const auto& centre = Application::sharedApplication().notificationCentre();
@@ -170,9 +186,11 @@ View& LockScreen::view(Rect bounds) {
     y += f.height() + 8;
   }
   // The newest notification first.
-  for (auto it = centre.rbegin(); it != centre.rend() && y + 72 < bounds.height(); ++it) {
-    root->addSubview(notificationView(*it, Rect((width - platter) / 2, y, platter, 64)));
-    y += 72;
+  for (auto it = centre.rbegin(); it != centre.rend(); ++it) {
+    const double h = notificationHeight(*it, platter);
+    if (y + h + kNotificationGap >= bounds.height()) break;
+    root->addSubview(notificationView(*it, Rect((width - platter) / 2, y, platter, h)));
+    y += h + kNotificationGap;
   }
   s.current = root;
   s.size = bounds.size;

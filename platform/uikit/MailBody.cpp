@@ -211,112 +211,118 @@ void MailBody::readHTML(std::string_view html, const std::function<bool(const Bl
 namespace {
 
 constexpr double kTextSize = 15, kCellSize = 13;
+constexpr double kCellGap = 10;  // between two columns
 
-// Wrapped lines of a text at `size` from `y` down, as far as the room's bottom; `y` moves past
-// them.
+Font fontOf(double size, bool bold) {
+  return bold ? Font::boldSystemFontOfSize(size) : Font::systemFontOfSize(size);
+}
+
+// Wrapped lines of a text at `size` from `y` down, as wide as the room; `y` moves past them.
 void wrap(std::vector<MailBody::Line>& out, const std::string& text, double size, bool bold,
-          const Rect& room, double& y) {
-  const Font font = bold ? Font::boldSystemFontOfSize(size) : Font::systemFontOfSize(size);
+          double width, double& y) {
+  const Font font = fontOf(size, bold);
   const double h = font.lineHeight();
-  // The lines this room can still show, not more: the rest of a long text is never measured.
-  const int roomLines = int((room.maxY() - y) / h) + 1;
-  TextFitRule rule;
-  rule.numberOfLines = std::max(1, roomLines);
-  rule.mode = LineBreakMode::WordWrap;
-  const FittedText fitted = fitText(text, font, room.width(), 0, rule);
-  for (const std::string& line : fitted.lines) {
-    if (y + h > room.maxY()) return;
-    out.push_back({line, Rect(room.minX(), y, room.width(), h), size, bold});
+  for (const std::string& line : font.wrappedLines(text, width)) {
+    out.push_back({line, Rect(0, y, width, h), size, bold});
     y += h;
   }
 }
 
-// Rows of one table in columns: each column as wide as its widest cell among these rows, the
-// wider columns narrowed alike when they do not all fit; a cell too long is cut with "…".
-void table(std::vector<MailBody::Line>& out, const std::vector<MailBody::Block>& rows,
-           const Rect& room, double& y) {
+// The widest word of a text: a column narrower than this cuts the word.
+double widestWord(const std::string& text, const Font& font) {
+  double widest = 0;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    if (end > start) widest = std::max(widest, font.widthOfText(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return widest;
+}
+
+// The columns' widths, as a mail reader sizes a table to its content: each column as wide as its
+// widest cell when they all fit; otherwise each keeps at least its widest word and the room left
+// goes to the columns by how much more their cells would take; when even the words do not fit,
+// the columns share the room by their words' widths, and words wider than their column break.
+std::vector<double> columnWidths(const std::vector<MailBody::Block>& rows, double width) {
   size_t columns = 0;
   for (const auto& r : rows) columns = std::max(columns, r.cells.size());
-  if (columns == 0) return;
-  constexpr double kGap = 10;
-  std::vector<double> widths(columns, 0);
+  std::vector<double> widest(columns, 0);
   for (const auto& r : rows)
     for (size_t c = 0; c < r.cells.size(); ++c) {
       const MailBody::Cell& cell = r.cells[c];
-      const Font font = cell.header ? Font::boldSystemFontOfSize(kCellSize)
-                                    : Font::systemFontOfSize(kCellSize);
-      widths[c] = std::max(widths[c], cell.indent + font.widthOfText(cell.text));
+      widest[c] = std::max(widest[c], cell.indent + fontOf(kCellSize, cell.header).widthOfText(cell.text));
     }
-  const double avail = std::max(1.0, room.width() - kGap * double(columns - 1));
-  // The columns narrower than an even share keep their width; the others share what is left.
-  std::vector<bool> fixed(columns, false);
-  for (bool changed = true; changed;) {
-    changed = false;
-    double left = avail;
-    size_t open = 0;
-    for (size_t c = 0; c < columns; ++c) {
-      if (fixed[c]) left -= widths[c];
-      else ++open;
-    }
-    if (open == 0) break;
-    const double share = std::max(0.0, left / double(open));
-    double wanted = 0;
-    for (size_t c = 0; c < columns; ++c)
-      if (!fixed[c]) wanted += widths[c];
-    if (wanted <= left) break;
-    for (size_t c = 0; c < columns; ++c) {
-      if (fixed[c]) continue;
-      if (widths[c] <= share) {
-        fixed[c] = true;
-        changed = true;
-      }
-    }
-    if (!changed)
-      for (size_t c = 0; c < columns; ++c)
-        if (!fixed[c]) widths[c] = share;
-  }
-  const double h = Font::systemFontOfSize(kCellSize).lineHeight() + 6;
-  for (const auto& r : rows) {
-    if (y + h > room.maxY()) return;
-    double x = room.minX();
+  const double avail = std::max(1.0, width - kCellGap * double(columns ? columns - 1 : 0));
+  double wanted = 0;
+  for (double w : widest) wanted += w;
+  if (wanted <= avail) return widest;
+  std::vector<double> least(columns, 0);
+  for (const auto& r : rows)
     for (size_t c = 0; c < r.cells.size(); ++c) {
       const MailBody::Cell& cell = r.cells[c];
-      const Font font = cell.header ? Font::boldSystemFontOfSize(kCellSize)
-                                    : Font::systemFontOfSize(kCellSize);
-      const double w = std::max(0.0, widths[c] - cell.indent);
-      if (!cell.text.empty() && w > 0)
-        out.push_back({truncatedToWidth(asOneLine(cell.text), font, w),
-                       Rect(x + cell.indent, y, w, h), kCellSize, cell.header});
-      x += widths[c] + kGap;
+      least[c] = std::max(least[c], cell.indent + widestWord(cell.text, fontOf(kCellSize, cell.header)));
     }
-    y += h;
-    out.push_back({"", Rect(room.minX(), y - 0.5, room.width(), 0.5), 0, false});
+  double needed = 0;
+  for (double w : least) needed += w;
+  std::vector<double> out(columns, 0);
+  for (size_t c = 0; c < columns; ++c) {
+    if (needed >= avail) out[c] = needed > 0 ? least[c] * avail / needed : avail / double(columns);
+    else out[c] = least[c] + (widest[c] - least[c]) * (avail - needed) / (wanted - needed);
+  }
+  return out;
+}
+
+// Rows of one table in columns, each row as tall as its tallest cell, the cells' text wrapped
+// within their column.
+void table(std::vector<MailBody::Line>& out, const std::vector<MailBody::Block>& rows,
+           double width, double& y) {
+  const std::vector<double> widths = columnWidths(rows, width);
+  if (widths.empty()) return;
+  const double lineH = Font::systemFontOfSize(kCellSize).lineHeight();
+  for (const auto& r : rows) {
+    double x = 0;
+    size_t tallest = 1;
+    for (size_t c = 0; c < r.cells.size(); ++c) {
+      const MailBody::Cell& cell = r.cells[c];
+      const Font font = fontOf(kCellSize, cell.header);
+      const double w = std::max(1.0, widths[c] - cell.indent);
+      if (!cell.text.empty()) {
+        const std::string text = asOneLine(cell.text);
+        const std::vector<std::string> lines =
+            font.widthOfText(text) <= w ? std::vector<std::string>{text} : font.wrappedLines(text, w);
+        for (size_t i = 0; i < lines.size(); ++i)
+          out.push_back({lines[i], Rect(x + cell.indent, y + 3 + double(i) * lineH, w, lineH),
+                         kCellSize, cell.header});
+        tallest = std::max(tallest, lines.size());
+      }
+      x += widths[c] + kCellGap;
+    }
+    y += double(tallest) * lineH + 6;
+    out.push_back({"", Rect(0, y - 0.5, width, 0.5), 0, false});
   }
 }
 
 }  // namespace
 
-std::vector<MailBody::Line> MailBody::layout(const std::string& body, bool html, const Rect& room) {
+std::vector<MailBody::Line> MailBody::layout(const std::string& body, bool html, double width) {
   std::vector<Line> out;
-  double y = room.minY();
+  double y = 0;
   if (!html) {
-    for (size_t start = 0; start <= body.size() && y < room.maxY();) {
+    const double blank = Font::systemFontOfSize(kTextSize).lineHeight();
+    for (size_t start = 0; start <= body.size();) {
       size_t end = body.find('\n', start);
       if (end == std::string::npos) end = body.size();
       const std::string line = body.substr(start, end - start);
-      if (line.empty()) y += Font::systemFontOfSize(kTextSize).lineHeight();
-      else if (y + Font::systemFontOfSize(kTextSize).lineHeight() > room.maxY()) break;
-      else wrap(out, line, kTextSize, false, room, y);
+      if (line.empty()) y += blank;
+      else wrap(out, line, kTextSize, false, width, y);
       start = end + 1;
     }
     return out;
   }
   std::vector<Block> rows;
-  // The rows the room can still hold: a table is measured only that far.
-  const double rowHeight = Font::systemFontOfSize(kCellSize).lineHeight() + 6;
   auto endTable = [&] {
     if (rows.empty()) return;
-    table(out, rows, room, y);
+    table(out, rows, width, y);
     rows.clear();
     y += 16;
   };
@@ -324,42 +330,51 @@ std::vector<MailBody::Line> MailBody::layout(const std::string& body, bool html,
     switch (b.kind) {
       case Block::Kind::Row:
         rows.push_back(b);
-        if (y + double(rows.size() - 1) * rowHeight >= room.maxY()) {
-          endTable();
-          return false;
-        }
-        return true;
+        break;
       case Block::Kind::TableEnd:
         endTable();
         break;
       case Block::Kind::Heading:
         endTable();
-        if (y > room.minY()) y += 10;
-        wrap(out, b.text, b.level <= 1 ? 22 : b.level == 2 ? 18 : 16, true, room, y);
+        if (y > 0) y += 10;
+        wrap(out, b.text, b.level <= 1 ? 22 : b.level == 2 ? 18 : 16, true, width, y);
         y += 6;
         break;
       case Block::Kind::Paragraph:
         endTable();
-        wrap(out, b.text, kTextSize, false, room, y);
+        wrap(out, b.text, kTextSize, false, width, y);
         y += 8;
         break;
     }
-    return y < room.maxY();
+    return true;
   });
   endTable();
   return out;
 }
 
-void MailBody::draw(Canvas& c, const std::vector<Line>& lines, const Color& ink, const Color& rule) {
+double MailBody::height(const std::vector<Line>& lines) {
+  double bottom = 0;
+  for (const Line& l : lines) bottom = std::max(bottom, l.rect.maxY());
+  return bottom;
+}
+
+void MailBody::draw(Canvas& c, const std::vector<Line>& lines, Point origin, const Rect& shown,
+                    const Color& ink, const Color& rule) {
+  c.save();
+  c.clipToRect(shown);
+  // Only the lines the room shows: a long body holds many thousands.
+  const double top = shown.minY() - origin.y, bottom = shown.maxY() - origin.y;
   for (const Line& l : lines) {
+    if (l.rect.maxY() <= top || l.rect.minY() >= bottom) continue;
+    const Rect at(l.rect.minX() + origin.x, l.rect.minY() + origin.y, l.rect.width(), l.rect.height());
     if (l.text.empty()) {
       c.setFillColor(rule);
-      c.fillRect(l.rect);
+      c.fillRect(at);
       continue;
     }
-    c.drawText(l.text, l.rect,
-               l.bold ? Font::boldSystemFontOfSize(l.size) : Font::systemFontOfSize(l.size), ink);
+    c.drawText(l.text, at, fontOf(l.size, l.bold), ink);
   }
+  c.restore();
 }
 
 }  // namespace ui

@@ -3,8 +3,9 @@
 // cells in columns, the page's head (its title and style rules) and its tags left out, character
 // references decoded. It knows the elements reports are written with (h1-h6, p, div, br, table,
 // tr, th, td and an indent given as padding-left); any other tag only passes its text on.
-// The layout is made once for a room and reaches only as far as the room holds, however long
-// the body: the sheet draws it again from the same lines. Value functions; the main thread.
+// A table's columns take their cells' widths as a mail reader gives them, and a cell's text wraps
+// within its column. The layout is made once for a width, the whole body in its own coordinates,
+// and the sheet draws the part of it that its room shows. Value functions; the main thread.
 #pragma once
 #include <functional>
 #include <string>
@@ -44,10 +45,13 @@ class MailBody {
     double size = 15;
     bool bold = false;
   };
-  // The body laid out in `room`: the lines that fit inside it, from its top down.
-  static std::vector<Line> layout(const std::string& body, bool html, const Rect& room);
-  static void draw(Canvas& canvas, const std::vector<Line>& lines, const Color& ink,
-                   const Color& rule);
+  // The whole body laid out `width` wide, from its top (0) down.
+  static std::vector<Line> layout(const std::string& body, bool html, double width);
+  // How tall the laid-out body is.
+  static double height(const std::vector<Line>& lines);
+  // The lines with the body's top left at `origin`, as far as they lie in `shown`.
+  static void draw(Canvas& canvas, const std::vector<Line>& lines, Point origin, const Rect& shown,
+                   const Color& ink, const Color& rule);
 };
 
 }  // namespace ui

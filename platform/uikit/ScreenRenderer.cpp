@@ -537,6 +537,21 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
     drawView(c, *cover, bounds.origin, bounds);
     return finishDeviceEdges(c, bounds, status);
   }
+  drawWindow(c, window, bounds, status);
+  return finishDeviceEdges(c, bounds, status);
+}
+
+Ref<Image> ScreenRenderer::snapshotContent(Window& window) {
+  window.layoutIfNeeded();
+  Rect bounds = Screen::mainScreen().bounds();
+  Canvas c(bounds.size, Screen::mainScreen().scale(), true);
+  c.setFillColor(window.backgroundColor.value_or(Color::whiteColor()));
+  c.fillRect(bounds);
+  drawWindow(c, window, bounds, statusBarHeight(window));
+  return c.takeImage();
+}
+
+void ScreenRenderer::drawWindow(Canvas& c, Window& window, Rect bounds, double status) {
   ViewController* vc = window.rootViewController.get();
   if (vc) {
     drawController(c, *vc, bounds, status);
@@ -563,7 +578,6 @@ Ref<Image> ScreenRenderer::snapshot(Window& window, double scale) {
   drawKeyboard();
   for (const SystemSheet& sheet : SystemSheet::onShow(bounds, status)) sheet.draw(c, bounds);
   drawOverlay(c, bounds);
-  return finishDeviceEdges(c, bounds, status);
 }
 
 Ref<Image> ScreenRenderer::snapshotView(View& view) {

@@ -28,6 +28,9 @@ class ScreenRenderer {
   static Ref<Image> snapshot(Window& window);
   // The same at `scale` pixels per point (a desktop window's own scale).
   static Ref<Image> snapshot(Window& window, double scale);
+  // The application's own picture: what its window draws, without what the device lays over it
+  // (the status bar, the home indicator, the island).
+  static Ref<Image> snapshotContent(Window& window);
   // Writes the snapshot as PNG; false (and a reason) when the file cannot be written.
   static bool savePNG(Window& window, const std::string& path, std::string* error = nullptr);
   // Any view alone, in its own bounds, at the screen's scale (what an extension shows).
@@ -57,6 +60,8 @@ class ScreenRenderer {
 
  private:
   static TabBarLook& look();
+  // The window's screens, keyboard, alerts, sheets and overlay, under a status bar `status` tall.
+  static void drawWindow(Canvas& canvas, Window& window, Rect bounds, double status);
 };
 
 }  // namespace ui

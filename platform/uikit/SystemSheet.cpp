@@ -30,21 +30,53 @@ Font buttonFont(bool bold) {
   return bold ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(17);
 }
 
-// The shown message's body laid out for its room: made again only for another message or room.
+// The shown message's body laid out at a width: made again only for another message or width.
 const std::vector<MailBody::Line>& bodyLines(const std::shared_ptr<const MailMessage>& m,
-                                             const Rect& room) {
+                                             double width) {
   struct Laid {
     std::shared_ptr<const MailMessage> message;
-    Rect room;
+    double width = -1;
     std::vector<MailBody::Line> lines;
   };
   static Laid laid;
-  if (laid.message != m || laid.room != room) {
-    laid.lines = m ? MailBody::layout(m->body, m->bodyIsHTML, room) : std::vector<MailBody::Line>{};
+  if (laid.message != m || laid.width != width) {
+    laid.lines = m ? MailBody::layout(m->body, m->bodyIsHTML, width) : std::vector<MailBody::Line>{};
     laid.message = m;
-    laid.room = room;
+    laid.width = width;
   }
   return laid.lines;
+}
+
+// How far the shown message's body is scrolled: from its top for each new message.
+double& bodyOffset(const std::shared_ptr<const MailMessage>& m) {
+  static std::shared_ptr<const MailMessage> scrolled;
+  static double offset = 0;
+  if (scrolled != m) {
+    scrolled = m;
+    offset = 0;
+  }
+  return offset;
+}
+
+// Where the mail sheet shows the message's body: below its header fields and attachments.
+Rect mailBodyRoom(const Rect& sheet, const MailMessage& m) {
+  const double y = sheet.minY() + kBarHeight + 3 * kRowHeight + 12 +
+                   double(m.attachments.size()) * kRowHeight;
+  return Rect(sheet.minX() + 16, y, sheet.width() - 32, std::max(0.0, sheet.maxY() - y - 10));
+}
+
+// Moves the body `dy` points further down (up when negative), within its ends; false when it is
+// there already.
+bool scrollBody(const Rect& room, double dy) {
+  const auto shown = MailComposer::presented();
+  if (!shown) return false;
+  double& offset = bodyOffset(shown);
+  const double end =
+      std::max(0.0, MailBody::height(bodyLines(shown, room.width())) - room.height());
+  const double to = std::clamp(offset + dy, 0.0, end);
+  if (to == offset) return false;
+  offset = to;
+  return true;
 }
 
 std::string fileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
@@ -99,20 +131,20 @@ void drawMail(Canvas& c, const SystemSheet& s) {
   field("Subject:", m.subject);
   hairline(c, sheet.minX() + 16, y, sheet.width() - 16);
   y += 12;
-  Rect text(sheet.minX() + 16, y, sheet.width() - 32, 0);
+  const Rect room = mailBodyRoom(sheet, m);
   for (const auto& a : m.attachments) {
     // An attachment: a document symbol with its name.
-    Rect icon(text.minX(), y + 4, 24, 30);
+    Rect icon(room.minX(), y + 4, 24, 30);
     c.setStrokeColor(secondary());
     c.setLineWidth(1);
     c.strokeRect(icon);
-    c.drawText(a.fileName, Rect(icon.maxX() + 10, y, text.width() - 34, 38), fieldFont,
+    c.drawText(a.fileName, Rect(icon.maxX() + 10, y, room.width() - 34, 38), fieldFont,
                Color::blackColor());
     y += kRowHeight;
   }
-  // The body is laid out once for the message and drawn as far as the sheet shows it.
-  const Rect room(text.minX(), y, text.width(), std::max(0.0, sheet.maxY() - y - 10));
-  MailBody::draw(c, bodyLines(shown, room), Color::blackColor(), separator());
+  // The body is laid out once for the message and drawn where it is scrolled to.
+  MailBody::draw(c, bodyLines(shown, room.width()), Point{room.minX(), room.minY() - bodyOffset(shown)},
+                 room, Color::blackColor(), separator());
 }
 
 // The post composer: a card with Cancel and Post over the text to be posted.
@@ -239,6 +271,11 @@ std::vector<SystemSheet> SystemSheet::onShow(Rect bounds, double statusBar) {
                          [] { return MailComposer::cancel(); }});
     s.buttons.push_back({"Send", Rect(bar.maxX() - 96, bar.minY(), 80, bar.height()),
                          [] { return MailComposer::finish(MailComposeResult::Sent); }, true});
+    // The message below the bar moves under a drag or the wheel, its body scrolling.
+    const auto shown = MailComposer::presented();
+    const Rect room = mailBodyRoom(s.panel, shown ? *shown : MailMessage{});
+    s.scrollArea = Rect(s.panel.minX(), bar.maxY(), w, s.panel.maxY() - bar.maxY());
+    s.scroll = [room](double dy) { return scrollBody(room, dy); };
     out.push_back(std::move(s));
   }
   if (MailComposer::draftQuestionOnShow()) {

@@ -4,7 +4,7 @@
 // where its buttons are, so the renderer draws them, the touch path presses them by point and the
 // text dump lists them, all from the same rectangles. A touch on a sheet that meets none of its
 // buttons does nothing, except a touch beside the options menu, which closes it as the phone
-// does. Made afresh for each picture or touch. Main thread only.
+// does; a drag or the wheel over the mail sheet's message scrolls its body. Made afresh for each picture or touch. Main thread only.
 #pragma once
 #include <functional>
 #include <string>
@@ -33,6 +33,10 @@ class SystemSheet {
   std::vector<Button> buttons;
   // What a touch beside the panel does; none: nothing.
   std::function<bool()> outside;
+  // Where a drag or the wheel moves what the sheet shows (empty: nowhere), and the move: `dy`
+  // points further down (up when negative); false when it is at that end already.
+  Rect scrollArea;
+  std::function<bool(double dy)> scroll;
 
   // The sheets on show over a screen of `bounds` under a status bar `statusBar` points tall, in
   // the order they are drawn (the last lies on top and takes the touches).

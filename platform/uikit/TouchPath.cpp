@@ -139,11 +139,21 @@ Result turnWheel(PickerView& picker, int component, int row) {
 
 const char* kNothingTaps = "nothing there answers a tap";
 
+// The form sheet on top that a drag down closes; null when the top screen is no such sheet.
+ViewController* sheetClosedByDrag(Window& window) {
+  auto [base, alert] = topScreens(window);
+  if (alert || !base || base == window.rootViewController.get()) return nullptr;
+  if (base->modalPresentationStyle != ModalPresentationStyle::FormSheet || base->modalInPresentation)
+    return nullptr;
+  return base;
+}
+
 }  // namespace
 
 // The touch in progress: where it went down, what was under it and what follows its drag.
 struct TouchPath::Touch {
-  enum class Follower { None, Responder, Slider, Area, Reorder, RowSwipe, Wheel, Pages, Scroll };
+  // Sheet: a system sheet's content; Dismiss: a form sheet pulled down.
+  enum class Follower { None, Responder, Slider, Area, Reorder, RowSwipe, Wheel, Pages, Scroll, Sheet, Dismiss };
   Point start, last;
   Hit hit;
   std::weak_ptr<View> view;  // the view under the finger when it went down
@@ -154,6 +164,7 @@ struct TouchPath::Touch {
   Follower follower = Follower::None;
   std::weak_ptr<View> followed;  // the view following the drag
   Point followedStartOffset;     // a scroll view's offset when the drag began
+  std::weak_ptr<ViewController> sheet;  // the form sheet a drag down closes
 };
 
 TouchPath::TouchPath(Window& window) : window_(window) {}
@@ -186,6 +197,7 @@ TouchPath::Hit TouchPath::hitTest(Point p) {
     hit.layer = Hit::Layer::Sheet;
     if (const SystemSheet::Button* b = top.buttonAt(p)) hit.press = b->press;
     else if (!inside(top.panel, p)) hit.press = top.outside;
+    if (top.scroll && inside(top.scrollArea, p)) hit.scrollSheet = top.scroll;
     return hit;
   }
   auto [base, alert] = topScreens(window_);
@@ -505,6 +517,21 @@ TouchPath::Result TouchPath::touchMoved(Point at) {
         t.followed = v->weak_from_this();
       }
     }
+    if (t.hit.layer == Hit::Layer::Sheet) t.follower = Touch::Follower::Sheet;
+    // A form sheet goes with a drag down that nothing else takes, or that pulls a list at its top.
+    const bool pulled = t.follower == Touch::Follower::None ||
+                        (t.follower == Touch::Follower::Scroll && t.followedStartOffset.y <= 0);
+    if (!across && dy > 0 && pulled &&
+        (t.hit.layer == Hit::Layer::Content || t.hit.layer == Hit::Layer::NavigationBar)) {
+      if (ViewController* sheet = sheetClosedByDrag(window_)) {
+        t.follower = Touch::Follower::Dismiss;
+        t.sheet = sheet->shared_from_this();
+      }
+    }
+  }
+  if (t.follower == Touch::Follower::Sheet) {
+    if (t.hit.scrollSheet) t.hit.scrollSheet(prev.y - at.y);
+    return done();
   }
   Ref<View> followed = t.followed.lock();
   if (!followed) return done();
@@ -564,10 +591,21 @@ TouchPath::Result TouchPath::touchEnded(Point at, double heldSeconds) {
     }
     return tap(t->start);
   }
+  const double dx = at.x - t->start.x, dy = at.y - t->start.y;
+  if (t->follower == Touch::Follower::Sheet)
+    return t->hit.scrollSheet ? done() : refused("nothing there follows a drag");
+  if (t->follower == Touch::Follower::Dismiss) {
+    Ref<ViewController> sheet = t->sheet.lock();
+    if (!sheet || sheet.get() != sheetClosedByDrag(window_)) return refused("the sheet is gone");
+    if (dy < Screen::mainScreen().bounds().height() / 4)
+      return refused("drag further down to close the sheet");
+    AutoreleasePool::Scope event;
+    sheet->dismissByDrag();
+    return done();
+  }
   Ref<View> followed = t->followed.lock();
   if (!followed) return refused("nothing there follows a drag");
   AutoreleasePool::Scope event;
-  const double dx = at.x - t->start.x, dy = at.y - t->start.y;
   switch (t->follower) {
     case Touch::Follower::Responder: {
       auto frame = frameOf(*followed);
@@ -625,6 +663,8 @@ TouchPath::Result TouchPath::touchEnded(Point at, double heldSeconds) {
       return row->table->swipeToDelete(row->path) ? done() : refused("the row has no swipe action");
     }
     case Touch::Follower::None:
+    case Touch::Follower::Sheet:    // answered above
+    case Touch::Follower::Dismiss:
       break;
   }
   return refused("nothing there follows a drag");
@@ -647,6 +687,10 @@ TouchPath::Result TouchPath::drag(Point from, Point to) {
 TouchPath::Result TouchPath::scroll(Point at, double dy) {
   Hit hit = hitTest(at);
   if (hit.layer == Hit::Layer::Blocked) return refused(hit.why);
+  if (hit.layer == Hit::Layer::Sheet) {
+    if (!hit.scrollSheet) return refused("nothing there scrolls");
+    return hit.scrollSheet(dy) ? done() : refused("it is scrolled to its end");
+  }
   if (!hit.view) return refused("nothing there scrolls");
   for (View* v = hit.view; v; v = v->superview()) {
     if (auto* r = dynamic_cast<TouchResponder*>(v);

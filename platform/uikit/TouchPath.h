@@ -14,7 +14,9 @@
 //  - hold: the long-press recogniser on the view or above it; without one the lift is a tap;
 //  - drag: a TouchResponder that follows it, a slider, a colour field, a row being reordered, a
 //    row swiped fully to the left (its first swipe action), a wheel, page dots, else the nearest
-//    scroll view (a paged one settles on a page);
+//    scroll view (a paged one settles on a page); on a form sheet a drag down that nothing
+//    else follows (or that pulls a list at its top) closes the sheet when it goes a quarter of
+//    the screen down, unless the screen may not be left that way (a lock screen);
 //  - scroll: a TouchResponder that takes it (a date wheel), the nearest scroll view that can move
 //    that way, or a wheel;
 //  - pinch: a TouchResponder's pinched.
@@ -66,6 +68,8 @@ class TouchPath {
     // Sheet: what the touch presses (a button of the sheet, or beside a sheet that closes so);
     // none where the sheet answers nothing.
     std::function<bool()> press;
+    // Sheet: what a drag or the wheel there moves (the mail sheet's message); none: nothing.
+    std::function<bool(double dy)> scrollSheet;
   };
   Hit hitTest(Point screen);
 

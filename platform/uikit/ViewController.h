@@ -76,6 +76,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
                              std::function<void()> completion = nullptr);
   // Dismisses what this screen presented (or, when it presents nothing, this screen itself).
   void dismissViewControllerAnimated(bool animated, std::function<void()> completion = nullptr);
+  // The person pulled this sheet down to close it: it is dismissed; a screen whose presenter
+  // must hear of it (a picker's cancel) says so its own way.
+  virtual void dismissByDrag() { dismissViewControllerAnimated(true); }
   const Ref<ViewController>& presentedViewController() const { return presented_; }
   ViewController* presentingViewController() const { return presenting_; }
 

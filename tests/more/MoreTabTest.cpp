@@ -86,6 +86,10 @@ TEST_F(MoreTest, UpgradeRowShowsOnlyWhenAskedAndTheOtherApplicationIsMissing) {
             (std::vector<std::string>{"show-upgrade", "click-show-upgrade", "click-upgrade"}));
   EXPECT_EQ(ui::Application::sharedApplication().openedURLs(),
             std::vector<std::string>{SMoreController::kUpgradeStoreURL});
+  // The button finishes the page: the sheet goes, and a second press opens nothing more.
+  EXPECT_FALSE(nav->presentedViewController());
+  offer->actionButton->tap();
+  EXPECT_EQ(ui::Application::sharedApplication().openedURLs().size(), 1u);
 
   ui::Application::sharedApplication().registerInstalledScheme("corvella");
   more->initCells();

@@ -78,43 +78,60 @@ TEST(MailBodyTest, CharacterReferencesAreDecoded) {
   for (const auto& [in, out] : cases) EXPECT_EQ(MailBody::decodeEntities(in), out) << in;
 }
 
-TEST(MailBodyTest, TheLayoutReachesOnlyAsFarAsTheRoomAndKeepsCellsApart) {
-  std::string html = "<h1>Report</h1><table><tr><th>Type</th><th>Duration</th><th>Comment</th></tr>";
-  for (int i = 0; i < 50000; ++i)
-    html += "<tr><td>Work " + std::to_string(i) + "</td><td>1h 05m</td><td>" +
-            std::string(200, 'x') + "</td></tr>\n";
-  html += "</table><h2>After</h2>";
-  const Rect room(16, 200, 396, 600);
-  const std::vector<MailBody::Line> lines = MailBody::layout(html, true, room);
+// The whole body is laid out, as a mail reader's page: a table's columns as wide as their
+// content allows, every cell's text whole, wrapped within its column where the room is short,
+// each row as tall as its tallest cell; what follows the table comes after its last row.
+TEST(MailBodyTest, TheLayoutHoldsTheWholeBodyWithEveryCellWrappedWithinItsColumn) {
+  std::string html = "<h1>Report</h1><table><tr><th>Activity type</th><th>Duration</th>"
+                     "<th>From</th><th>To</th><th>Comment</th></tr>";
+  const int rows = 2000;
+  for (int i = 0; i < rows; ++i)
+    html += "<tr><td>Work " + std::to_string(i) + "</td><td>1h 05m</td><td>Dec 31 09:41 PM</td>"
+            "<td>Dec 31 10:46 PM</td><td>ticket 12" + std::to_string(i) +
+            " reviewed with the whole team over a long call</td></tr>\n";
+  html += "</table><h2>Activity types</h2>";
+  const double width = 361;
+  const std::vector<MailBody::Line> lines = MailBody::layout(html, true, width);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front().text, "Report");
   EXPECT_TRUE(lines.front().bold);
-  int cells = 0;
-  double typeRight = 0, durationLeft = 1e9;
+  struct Column {
+    double left = 1e9, right = 0;
+  };
+  Column from, to, comment;
+  int works = 0;
+  std::string lastWords;
+  double lastRow = 0;
   for (const MailBody::Line& l : lines) {
-    EXPECT_GE(l.rect.minY(), room.minY());
-    EXPECT_LE(l.rect.maxY(), room.maxY()) << l.text;
-    EXPECT_LE(l.rect.maxX(), room.maxX() + 0.5) << l.text;
-    EXPECT_NE(l.text, "After");
-    if (l.text.rfind("Work ", 0) == 0) {
-      ++cells;
-      typeRight = std::max(typeRight, l.rect.maxX());
-    }
-    if (l.text == "1h 05m") durationLeft = std::min(durationLeft, l.rect.minX());
+    EXPECT_GE(l.rect.minX(), 0) << l.text;
+    EXPECT_LE(l.rect.maxX(), width + 0.5) << l.text;
+    EXPECT_EQ(l.text.find("\xE2\x80\xA6"), std::string::npos) << l.text;  // nothing cut with "…"
+    auto widen = [&l](Column& c) {
+      c.left = std::min(c.left, l.rect.minX());
+      c.right = std::max(c.right, l.rect.maxX());
+    };
+    if (l.text == "1h 05m") ++works;
+    if (l.text.find("09:41") != std::string::npos) widen(from);
+    if (l.text.find("10:46") != std::string::npos) widen(to);
+    if (l.text.rfind("ticket", 0) == 0) widen(comment);
+    if (l.text.find("call") != std::string::npos) lastRow = std::max(lastRow, l.rect.maxY());
+    if (l.text == "Activity types") lastWords = l.text;
   }
-  // A screenful of rows, each cell in its own column.
-  EXPECT_GT(cells, 20);
-  EXPECT_LT(cells, 40);
-  EXPECT_LT(typeRight, durationLeft);
+  EXPECT_EQ(works, rows);
+  // The times read whole, each in its own column.
+  EXPECT_LE(from.right, to.left);
+  EXPECT_LE(to.right, comment.left);
+  EXPECT_EQ(lastWords, "Activity types");
+  EXPECT_GT(MailBody::height(lines), lastRow);
+  EXPECT_EQ(lines.back().text, "Activity types");
 
-  // A plain body: its lines wrapped, as far as the room goes.
+  // A plain body: every line of it, wrapped.
   std::string plain;
-  for (int i = 0; i < 100000; ++i) plain += "line " + std::to_string(i) + "\n";
-  const auto plainLines = MailBody::layout(plain, false, room);
-  ASSERT_FALSE(plainLines.empty());
-  EXPECT_EQ(plainLines.front().text, "line 0");
-  EXPECT_LE(plainLines.back().rect.maxY(), room.maxY());
-  EXPECT_LT(plainLines.size(), 40u);
+  for (int i = 0; i < 1000; ++i) plain += "line " + std::to_string(i) + "\n";
+  const auto plainLines = MailBody::layout(plain, false, width);
+  ASSERT_EQ(plainLines.size(), 1000u);
+  EXPECT_EQ(plainLines.back().text, "line 999");
+  EXPECT_DOUBLE_EQ(MailBody::height(plainLines), plainLines.back().rect.maxY());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Classes/Service/DAO.h"
 #include "Classes/Service/UserService.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/sqlite/DatabaseQueue.h"
 #include "platform/uikit/Keyboard.h"
@@ -550,6 +551,26 @@ TEST_F(DeviceWindowTest, AYearsHtmlReportInTheMailSheetOpensAndAnswers) {
   for (int y = 300; y < 800; ++y)
     for (int x = 16; x < 412; ++x) ink += (sheet.rgb[size_t(y) * sheet.width + x] & 0xFF) < 100;
   EXPECT_GT(ink, 2000u) << "the body's text on the sheet";
+  // The wheel and a drag move the body; the bar with Cancel stays where it is.
+  auto differs = [](const Capture& a, const Capture& b, int from, int to) {
+    size_t n = 0;
+    for (int y = from; y < to; ++y)
+      for (int x = 16; x < 412; ++x)
+        n += a.rgb[size_t(y) * a.width + x] != b.rgb[size_t(y) * b.width + x];
+    return n;
+  };
+  app->wheel(ui::Point{214, 600}, 10);
+  Capture wheeled;
+  ASSERT_TRUE(eventually([&] {
+    wheeled = captureWindow(*display, app->windowId());
+    return wheeled.width == 428 && differs(sheet, wheeled, 300, 800) > 2000;
+  })) << "the wheel scrolls the body";
+  EXPECT_EQ(differs(sheet, wheeled, int(cancel->minY()), int(cancel->maxY())), 0u);
+  app->drag(ui::Point{214, 700}, ui::Point{214, 350});
+  EXPECT_TRUE(eventually([&] {
+    const Capture dragged = captureWindow(*display, app->windowId());
+    return dragged.width == 428 && differs(wheeled, dragged, 300, 800) > 2000;
+  })) << "a drag scrolls the body";
 
   app->click(centre(*cancel));
   ASSERT_TRUE(app->waitFor("Delete Draft", 30).has_value()) << app->out();
@@ -559,6 +580,26 @@ TEST_F(DeviceWindowTest, AYearsHtmlReportInTheMailSheetOpensAndAnswers) {
   std::istringstream lines(app->err());
   for (std::string line; std::getline(lines, line);)
     if (line.find("after the press") != std::string::npos) std::cout << line << "\n";
+  EXPECT_EQ(app->quit(), 0) << app->err();
+}
+
+// The upgrade offer, a form sheet, goes with a drag of the mouse down the screen; its button
+// opens the store once and closes it too.
+TEST_F(DeviceWindowTest, TheUpgradeOfferClosesByADragDownAndByItsButton) {
+  markWhatsNewSeen(home());
+  UserDefaults::standardUserDefaults().setBool(true, "show-upgrade-more-tab");
+  UserDefaults::standardUserDefaults().synchronize();
+  ASSERT_TRUE(start(1, "app/zentrel", {"--window"}, {{"ZENTREL_SCREEN", "375x667"}})) << app->err();
+  ASSERT_TRUE(clickOn("More")) << app->out();
+  ASSERT_TRUE(clickOn("Upgrade")) << app->out();
+  ASSERT_TRUE(app->waitFor("Open the App Store").has_value()) << app->out();
+  app->drag(ui::Point{187, 150}, ui::Point{187, 600});
+  EXPECT_TRUE(eventually([&] { return !app->where("Open the App Store", 5); }, 20)) << app->out();
+  ASSERT_TRUE(clickOn("Upgrade")) << app->out();
+  ASSERT_TRUE(clickOn("Open the App Store")) << app->out();
+  ASSERT_TRUE(clickOn("Zentrel")) << app->out();  // back from the store's page
+  EXPECT_TRUE(eventually([&] { return app->where("Upgrade", 5).has_value(); }, 20)) << app->out();
+  EXPECT_FALSE(app->where("Open the App Store", 5)) << app->out();
   EXPECT_EQ(app->quit(), 0) << app->err();
 }
 

@@ -127,8 +127,9 @@ void PieChartDetailsView::hideAnimated() {
 Ref<ui::Image> PieChartDetailsView::screenshot() {
   ui::Window* window = ui::Application::sharedApplication().keyWindow();
   if (!window || !window->rootViewController) return nullptr;
-  // The picture of the screen as the person sees it at this moment, bars included.
-  return ui::ScreenRenderer::snapshot(*window);
+  // The picture of the application's screen at this moment, its own bars included; the
+  // status bar and the island are the device's and stay where they are, outside the picture.
+  return ui::ScreenRenderer::snapshotContent(*window);
 }
 
 ui::Rect PieChartDetailsView::fullViewRect() {

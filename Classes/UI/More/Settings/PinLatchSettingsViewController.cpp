@@ -89,6 +89,8 @@ void PinLatchSettingsViewController::presentEntry(unsigned mode) {
   auto nav = std::make_shared<ui::NavigationController>(entry);
   if (ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad) {
     nav->modalPresentationStyle = ui::ModalPresentationStyle::FormSheet;
+    // The code is finished or cancelled on the screen itself, never pulled away half typed.
+    nav->modalInPresentation = true;
     nav->navigationBar.barStyle = 1;
     nav->navigationBar.translucent = true;
   } else if (ui::NavigationController* own = navigationController()) {

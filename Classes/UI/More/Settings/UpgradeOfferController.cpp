@@ -14,13 +14,15 @@ void UpgradeOfferController::viewDidLoad() {
   actionButton =
       std::make_shared<ui::Button>(ui::ButtonType::System, ui::Rect(20, 220, width - 40, 44));
   actionButton->setTitle(actionTitle);
-  actionButton->addTarget(ui::kTouchUpInside, [this](ui::Control&) {
-    if (onAction) onAction();
-  });
+  // The action finishes the page: it runs once and the sheet goes.
+  actionButton->addTarget(ui::kTouchUpInside, [this](ui::Control&) { complete(); });
   view()->addSubview(actionButton);
 }
 
 void UpgradeOfferController::complete() {
+  if (completed_) return;
+  completed_ = true;
+  Ref<ui::ViewController> keep = self();
   if (onAction) onAction();
   dismissViewControllerAnimated(true);
 }

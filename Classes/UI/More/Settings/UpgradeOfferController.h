@@ -1,5 +1,6 @@
 // The one-page offer of the maker's other application: a title, a description and an action
-// button. The action and the completion (closing the page) both run `onAction`. Main thread only.
+// button. The button finishes the page: it runs `onAction` once and closes the sheet. A drag down
+// closes the sheet without the action, as any form sheet. Main thread only.
 #pragma once
 #include <functional>
 #include <string>
@@ -22,6 +23,9 @@ class UpgradeOfferController : public ui::ViewController {
   Ref<ui::Button> actionButton;
 
   void viewDidLoad() override;
-  // The person finishes the page without the button.
+  // The page is finished: `onAction` runs (once) and the sheet closes.
   void complete();
+
+ private:
+  bool completed_ = false;
 };
