@@ -62,6 +62,17 @@ TEST_F(FutureStartThroughTheShellTest, TheRowCountsNothingAndAStopOrPauseSaysItW
   }
 }
 
+// The activity editor's running interval counts nothing until the start either: it reads 0, not
+// the wait as a negative time.
+TEST_F(FutureStartThroughTheShellTest, TheEditorsRunningIntervalCountsNothing) {
+  const std::string startText = startWorkAhead();
+  ZentrelRun run = runZentrel(home(), "tap #2\nshow\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string editor = run.after("show");
+  EXPECT_NE(editor.find(" | " + startText + " | 00:00:00 >"), std::string::npos) << run.out;
+  EXPECT_EQ(editor.find(" | -"), std::string::npos) << run.out;
+}
+
 // A start whose rule stops or pauses the running activities says the same of one that had not
 // started yet; a stop asked by a link, which shows no alert, leaves it in the log.
 TEST_F(FutureStartThroughTheShellTest, AStartRuleSaysSoAndALinkLogsIt) {
