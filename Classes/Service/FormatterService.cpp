@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "Classes/Model/DateExtension.h"
 #include "Classes/Model/User.h"
 #include "Classes/Service/UserService.h"
 #include "platform/foundation/DateFormatter.h"
@@ -190,6 +191,13 @@ std::string FormatterService::formatDate(Date date) const {
 std::string FormatterService::formatDateWithYear(Date date) const {
   std::lock_guard lock(mutex_);
   return dateWithYearFormatter_->stringFromDate(date);
+}
+
+std::pair<std::string, std::string> FormatterService::formatDayRange(Date from, Date to) const {
+  auto year = [](Date d) { return DateExtension::dayComponent(d).year; };
+  const auto thisYear = year(Date::now());
+  if (year(from) == thisYear && year(to) == thisYear) return {formatDate(from), formatDate(to)};
+  return {formatDateWithYear(from), formatDateWithYear(to)};
 }
 
 std::string FormatterService::formatDate(Date date, int withFormatter) const {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
@@ -42,6 +43,9 @@ class FormatterService {
   std::string formatDate(Date date) const;
   // In the day format with the year, as the CSV writes it but always with four digits.
   std::string formatDateWithYear(Date date) const;
+  // A range's two ends in the day format. Both name their year unless both lie in the current
+  // one, so that a range reaching into another year always shows which.
+  std::pair<std::string, std::string> formatDayRange(Date from, Date to) const;
   // In the given day format, with a formatter of its own (the settings preview).
   std::string formatDate(Date date, int withFormatter) const;
   std::string formatTime(Date date) const;

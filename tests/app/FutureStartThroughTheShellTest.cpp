@@ -62,6 +62,32 @@ TEST_F(FutureStartThroughTheShellTest, TheRowCountsNothingAndAStopOrPauseSaysItW
   }
 }
 
+// The activity editor's running interval counts nothing until the start either: it reads 0, not
+// the wait as a negative time.
+TEST_F(FutureStartThroughTheShellTest, TheEditorsRunningIntervalCountsNothing) {
+  const std::string startText = startWorkAhead();
+  ZentrelRun run = runZentrel(home(), "tap #2\nshow\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string editor = run.after("show");
+  EXPECT_NE(editor.find(" | " + startText + " | 00:00:00 >"), std::string::npos) << run.out;
+  EXPECT_EQ(editor.find(" | -"), std::string::npos) << run.out;
+}
+
+// A goal's time left shown on the row stands still until the start too: the goal's two hours,
+// not those and the wait.
+TEST_F(FutureStartThroughTheShellTest, AGoalsTimeLeftStandsStillUntilTheStart) {
+  ASSERT_EQ(runZentrel(home(), "tab 3\ntap +\ntap Activity type\ntap Work\ntap Save\n"
+                               "tap Goal duration\ntap #3\ntap per day\ntap Save\ntap Save\nquit\n")
+                .status,
+            0);
+  startWorkAhead();
+  ZentrelRun run = runZentrel(home(), "show\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.after("show").find(" Work | 00:00 | 00 | Time Left | 02:00:00\n"),
+            std::string::npos)
+      << run.out;
+}
+
 // A start whose rule stops or pauses the running activities says the same of one that had not
 // started yet; a stop asked by a link, which shows no alert, leaves it in the log.
 TEST_F(FutureStartThroughTheShellTest, AStartRuleSaysSoAndALinkLogsIt) {

@@ -113,7 +113,7 @@ TEST_F(ScreenTextsTest, AnIntervalOverMidnightReadsUnderEachDayOfATypesHistoryAs
   EXPECT_EQ(shown.find(" -  "), std::string::npos) << shown;  // no doubled blank after a dash
 }
 
-TEST_F(ScreenTextsTest, TheBulkDeleteRangeNamesItsYearsWhenEitherEndLiesOutsideThisYear) {
+TEST_F(ScreenTextsTest, TheBulkDeleteRangeAndItsEditorNameTheYearsWhenEitherEndLiesOutsideThisYear) {
   firstRun();
   const std::time_t t = std::time(nullptr);
   std::tm today{};
@@ -140,6 +140,12 @@ TEST_F(ScreenTextsTest, TheBulkDeleteRangeNamesItsYearsWhenEitherEndLiesOutsideT
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string shown = screenAfter(run, "show");
     EXPECT_NE(shown.find("Date range | " + c.shown + " >"), std::string::npos) << shown;
+    if (c.from.empty()) continue;
+    // The range editor's From and To read as the row does, while the range is being chosen.
+    const size_t dash = c.shown.find(" - ");
+    const std::string editor = run.after("pick " + c.to);
+    EXPECT_NE(editor.find("From | " + c.shown.substr(0, dash) + "\n"), std::string::npos) << editor;
+    EXPECT_NE(editor.find("To | " + c.shown.substr(dash + 3) + "\n"), std::string::npos) << editor;
   }
 }
 

@@ -316,9 +316,11 @@ void CurrentActivityItem::calculatePlannedStuff(CurrentGoalTimes* shared) {
         if (other->startDate && covers(*goalTime.goal, other->categoryGuid()))
           finishes.push_back(counted(*other->startDate).dateByAddingTimeInterval(left));
     }
-    if (!finishes.empty())
+    if (!finishes.empty()) {
       plannedFinishDate = *std::min_element(finishes.begin(), finishes.end());
-    else if (!lefts.empty())
+      // As with a plan: a start still to come has used none of the goal yet.
+      plannedFinishFollowsStart = running && timeLog->startDate;
+    } else if (!lefts.empty())
       plannedDuration = *std::min_element(lefts.begin(), lefts.end());
     return;
   }

@@ -102,18 +102,11 @@ Ref<ui::TableViewCell> BulkDeleteController::cellForRowAtIndexPath(ui::TableView
   cell->selectionStyle = ui::TableViewCellSelectionStyle::Gray;
   cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
   if (path.row == 0) {
-    const FormatterService& formatter = FormatterService::sharedInstance();
-    const Date from = reportDateRange->fromDate().value_or(Date());
-    const Date to = reportDateRange->toDate().value_or(Date());
-    // A deletion must show which year it covers: both ends name theirs unless both lie in this one.
-    auto year = [](Date d) { return DateExtension::dayComponent(d).year; };
-    const auto thisYear = year(Date::now());
-    const bool withYear = year(from) != thisYear || year(to) != thisYear;
-    auto text = [&](Date d) {
-      return withYear ? formatter.formatDateWithYear(d) : formatter.formatDate(d);
-    };
+    // A deletion must show which year it covers.
+    const auto [from, to] = FormatterService::sharedInstance().formatDayRange(
+        reportDateRange->fromDate().value_or(Date()), reportDateRange->toDate().value_or(Date()));
     cell->titleLabel->text = L("Date range");
-    cell->detailLabel->text = text(from) + " - " + text(to);
+    cell->detailLabel->text = from + " - " + to;
   } else {
     cell->titleLabel->text = L("Activity types");
     cell->detailLabel->text = categoryRule->title();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "Classes/Model/DateExtension.h"
 #include "Classes/Model/User.h"
@@ -134,19 +135,25 @@ Ref<ui::TableViewCell> EditIntervalViewController::cellForRowAtIndexPath(ui::Tab
   cell->selectionStyle = ui::TableViewCellSelectionStyle::Gray;
   cell->setSeparatorOffset(0);
   FormatterService& formatter = FormatterService::sharedInstance();
+  const Ref<DateRange>& range = dateRange_;
   auto text = [&](const std::optional<Date>& d) {
     if (!d) return std::string();
     return selectDates ? formatter.formatDate(*d) : formatter.formatDateTime(*d);
   };
-  const Ref<DateRange>& range = dateRange_;
+  std::string fromText = range ? text(range->fromDate()) : "";
+  std::string toText = range ? text(range->toDate()) : "";
+  // The days of a range name their year as the row that opened them does, so the range being
+  // chosen shows which year it reaches into.
+  if (selectDates && range && range->fromDate() && range->toDate())
+    std::tie(fromText, toText) = formatter.formatDayRange(*range->fromDate(), *range->toDate());
   switch (path.row) {
     case 0:
       cell->titleLabel->text = L("From");
-      cell->detailLabel->text = range ? text(range->fromDate()) : "";
+      cell->detailLabel->text = fromText;
       break;
     case 1:
       cell->titleLabel->text = L("To");
-      cell->detailLabel->text = range ? text(range->toDate()) : "";
+      cell->detailLabel->text = toText;
       break;
     default:
       cell->titleLabel->text = L("Duration");

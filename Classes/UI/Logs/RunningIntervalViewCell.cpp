@@ -1,5 +1,7 @@
 #include "Classes/UI/Logs/RunningIntervalViewCell.h"
 
+#include <algorithm>
+
 #include "Classes/Service/FormatterService.h"
 #include "Classes/UI/Common/ViewAutoresizing.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -43,6 +45,9 @@ void RunningIntervalViewCell::setupWithDate(const std::optional<Date>& date) {
 }
 
 void RunningIntervalViewCell::updateTimerLabel() {
-  timerLabel->text =
-      startDate ? FormatterService::formatDurationInSecondsFrom(*startDate, Date::now()) : "";
+  // A start still to come has counted nothing yet: the row reads 0 until then, as the Activities
+  // row does, instead of the wait as a negative time.
+  timerLabel->text = startDate ? FormatterService::formatDurationInSecondsFrom(
+                                     *startDate, std::max(Date::now(), *startDate))
+                               : "";
 }
