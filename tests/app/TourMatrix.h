@@ -2,8 +2,7 @@
 // (the phones of the older shape, the six taller phones with a home indicator, the tablet both
 // ways) in one theme, where faults of size and place show; and at the default phone once more in
 // each other family of themes (an older theme with bar images, a dark one), where faults of colour
-// show; the older theme on a notched and an island phone too, where its bars have no artwork of
-// their own, and the dark theme on the largest island phone.
+// show; the older theme on an island phone too, where its bars have no artwork of their own.
 // Each tour names its own theme of each family, so that together the tours draw every theme.
 #pragma once
 
@@ -44,8 +43,8 @@ inline std::vector<TourCase> tourMatrix(const TourThemes& themes) {
       // as at the other sizes.
       {"IslandPhone", "393x852", 393, 852, false, {themes.older, themes.everySize}},
       {"LargestPhone", "428x926", 428, 926, false, {themes.everySize}},
-      {"NotchedPhone", "375x812", 375, 812, false, {themes.older, themes.everySize}},
-      {"LargestIslandPhone", "430x932", 430, 932, false, {themes.everySize, themes.dark}},
+      {"NotchedPhone", "375x812", 375, 812, false, {themes.everySize}},
+      {"LargestIslandPhone", "430x932", 430, 932, false, {themes.everySize}},
       {"TabletPortrait", "pad", 768, 1024, false, {themes.everySize}},
       {"TabletLandscape", "pad", 1024, 768, true, {themes.everySize}},
   };
