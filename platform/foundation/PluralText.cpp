@@ -2,27 +2,40 @@
 
 #include "platform/foundation/Localization.h"
 
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+#include <unicode/unistr.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
 namespace {
 
-// The plural category of a whole number in a language; "" for "other".
-const char* pluralCategory(const std::string& language, long long count) {
-  const long long n = count < 0 ? -count : count;
+// The plural category ICU's rules for a language give a whole number; "" for "other". The rules
+// are made once per language; `select` is const and safe from any thread.
+std::string pluralCategory(const std::string& language, long long count) {
+  static std::mutex lock;
+  static std::map<std::string, std::unique_ptr<icu::PluralRules>> rulesByLanguage;
   const std::string base = language.substr(0, language.find_first_of("-_"));
-  if (base == "ja" || base == "zh") return "";
-  if (base == "ru") {
-    if (n % 10 == 1 && n % 100 != 11) return "one";
-    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return "few";
-    return "many";
+  const icu::PluralRules* rules = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<icu::PluralRules>& slot = rulesByLanguage[base];
+    if (!slot) {
+      UErrorCode status = U_ZERO_ERROR;
+      slot.reset(icu::PluralRules::forLocale(icu::Locale(base.c_str()), status));
+      if (U_FAILURE(status)) slot.reset();
+    }
+    rules = slot.get();
   }
-  if (base == "ar") {
-    if (n == 0) return "zero";
-    if (n == 1) return "one";
-    if (n == 2) return "two";
-    if (n % 100 >= 3 && n % 100 <= 10) return "few";
-    if (n % 100 >= 11) return "many";
-    return "";
-  }
-  return n == 1 ? "one" : "";  // English, Spanish, Italian
+  if (!rules) return "";
+  const long long n = count < 0 ? -count : count;
+  std::string category;
+  (n <= INT32_MAX ? rules->select(static_cast<int32_t>(n)) : rules->select(static_cast<double>(n)))
+      .toUTF8String(category);
+  return category == "other" ? "" : category;
 }
 
 }  // namespace
