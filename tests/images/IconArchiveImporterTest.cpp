@@ -102,7 +102,11 @@ TEST_F(IconArchiveImporterTest, HostileArchivesAreRefusedAndWriteNothing) {
   }
 
   std::vector<ZipItem> many;
-  for (int i = 0; i < 6; ++i) many.push_back({"i" + std::to_string(i) + ".png", "x"});
+  for (int i = 0; i < 6; ++i) {
+    std::string name = "i";  // appended, not summed: the optimiser misjudges the sum's length
+    name += std::to_string(i);
+    many.push_back({name + ".png", "x"});
+  }
   ASSERT_TRUE(writeZip(zip_, many));
   Error error;
   EXPECT_EQ(IconArchiveImporter::importArchive(zip_, nullptr, &error, ZipArchive::Limits{5, 1000}),
